@@ -1,0 +1,741 @@
+#include "app/daily_sheet.h"
+
+#include "app/data_module.h"
+#include "app/program.h"
+#include "entry/hour_work_list.h"
+#include "entry/operation_chooser.h"
+#include "entry/painting_operator.h"
+#include "entry/record_editor.h"
+#include "platform/lookup_combo_box.h"
+#include "reference/nomenclature_group_list.h"
+#include "reference/operation_kind_list.h"
+#include "reference/operation_list.h"
+#include "reference/product_list.h"
+#include "reference/worker_list.h"
+#include "reports/reports_window.h"
+#include "timesheets/nomenclature_timesheet.h"
+#include "timesheets/payroll_summary.h"
+#include "timesheets/piecework_timesheet.h"
+#include "timesheets/shift_timesheet.h"
+#include "platform/data_grid.h"
+#include "platform/messages.h"
+#include "platform/rounding.h"
+#include "platform/sql_error.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+
+bool isWeekend(const QDate &date)
+{
+    return date.dayOfWeek() >= Qt::Saturday;
+}
+
+bool isConfirmed(const QString &ok)
+{
+    return ok == QStringLiteral("ok") || ok == QStringLiteral("да");
+}
+
+// Shows the wait cursor for the lifetime of the object.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Enter in the date picker counts as choosing the date.
+class EnterFilter : public QObject
+{
+public:
+    EnterFilter(QObject *parent, std::function<void()> onEnter)
+        : QObject(parent)
+        , m_onEnter(std::move(onEnter))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_onEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEnter;
+};
+
+} // namespace
+
+TForm1::TForm1(Program *program, QWidget *parent)
+    : platform::Form(parent)
+    , m_program(program)
+    , m_dm(program->DataModule6)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Табель"));
+    resize(1100, 640);
+
+    auto makeShift = [this](const char *name, const QString &caption) {
+        auto *b = new QRadioButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoFillBackground(true);
+        return b;
+    };
+    RadioButton1 = makeShift("RadioButton1", QStringLiteral("Смена №1"));
+    RadioButton2 = makeShift("RadioButton2", QStringLiteral("Смена №2"));
+    RadioButton3 = makeShift("RadioButton3", QStringLiteral("Смена №3"));
+    RadioButton4 = makeShift("RadioButton4", QStringLiteral("Переработка"));
+    RadioButton1->setChecked(true);
+
+    CBox1 = new QCheckBox(QStringLiteral("Выходной"), this);
+    CBox1->setObjectName(QStringLiteral("CBox1"));
+    DateT = new QDateEdit(QDate::currentDate(), this);
+    DateT->setObjectName(QStringLiteral("DateT"));
+    DateT->setCalendarPopup(true);
+    DateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+
+    DBGrid2 = new platform::DataGrid(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setTitlesBold(true);
+    const auto center = Qt::AlignCenter;
+    DBGrid2->setColumns({
+        {QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), true, Qt::AlignLeft | Qt::AlignVCenter, 170, {}},
+        {QStringLiteral("marka"), QStringLiteral("Марка изделия"), true, Qt::AlignLeft | Qt::AlignVCenter, 150, {}},
+        {QStringLiteral("vid"), QStringLiteral("Операция"), true, Qt::AlignLeft | Qt::AlignVCenter, 140, {}},
+        {QStringLiteral("nmn"), QStringLiteral("Вид"), true, Qt::AlignLeft | Qt::AlignVCenter, 130, {}},
+        {QStringLiteral("color"), QStringLiteral("Цвет"), true, center, 50, {}},
+        {QStringLiteral("time"), QStringLiteral("Часы"), true, Qt::AlignRight | Qt::AlignVCenter, 50, {}},
+        {QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), true, Qt::AlignRight | Qt::AlignVCenter, 70, {}},
+        {QStringLiteral("brak"), QStringLiteral("Брак"), true, Qt::AlignRight | Qt::AlignVCenter, 50, {}},
+        {QStringLiteral("summa"), QStringLiteral("Итого (р.)"), true, Qt::AlignRight | Qt::AlignVCenter, 90, {}},
+        {QStringLiteral("prize"), QStringLiteral("Премия (%)"), false, Qt::AlignRight | Qt::AlignVCenter, 0, {}},
+        {QStringLiteral("ok"), QStringLiteral("OK"), true, center, 40, {}},
+        {QStringLiteral("vvod"), QStringLiteral("Заведен"), true, center, 140, {}},
+    });
+    DBGrid2->setCellLook([](const platform::Dataset &ds, int row, const platform::GridColumn &col) {
+        platform::CellLook look;
+        if (col.field == QLatin1String("ok")) {
+            look.bold = true;
+            look.text = isConfirmed(ds.value(row, QStringLiteral("ok")).toString().trimmed()) ? kGreen
+                                                                                             : kRed;
+        }
+        return look;
+    });
+
+    auto makeButton = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    Button1 = makeButton("Button1", QStringLiteral("Добавить"));
+    Button2 = makeButton("Button2", QStringLiteral("Изменить"));
+    Button3 = makeButton("Button3", QStringLiteral("Удалить"));
+    Button6 = makeButton("Button6", QStringLiteral("Покраска"));
+    Button7 = makeButton("Button7", QStringLiteral("Бригада"));
+    Button8 = makeButton("Button8", QStringLiteral("Обновить"));
+    Button5 = makeButton("Button5", QStringLiteral("Ср.сд./хоз. работы"));
+    Button4 = makeButton("Button4", QStringLiteral("Выход"));
+
+    Copy1 = new QAction(QStringLiteral("Копия"), this);
+    Copy1->setObjectName(QStringLiteral("Copy1"));
+    Button1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Button1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu menu(this);
+        menu.addAction(Copy1);
+        menu.exec(Button1->mapToGlobal(pos));
+    });
+
+    buildMenu();
+
+    auto *top = new QHBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(RadioButton1), static_cast<QWidget *>(RadioButton2),
+                       static_cast<QWidget *>(RadioButton3), static_cast<QWidget *>(RadioButton4),
+                       static_cast<QWidget *>(CBox1), static_cast<QWidget *>(DateT)})
+        top->addWidget(w);
+    top->addStretch();
+    auto *bottom = new QHBoxLayout;
+    for (QPushButton *b : {Button1, Button2, Button3, Button6, Button7})
+        bottom->addWidget(b);
+    bottom->addStretch();
+    for (QPushButton *b : {Button8, Button5, Button4})
+        bottom->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(MainMenu);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid2, 1);
+    layout->addLayout(bottom);
+
+    ver = new platform::Dataset(QStringLiteral("ver"), this);
+    ver->setSql(QStringLiteral("select d, t, delim from accounts_dep.ver"));
+    ver->setDatabase(m_dm->ADO_DB);
+    updtOK.setSql(QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id"));
+    updtOK.setDatabase(m_dm->ADO_DB);
+    CurQuery = m_dm->Smena1;
+    DBGrid2->setDataset(m_dm->Smena1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(30000);
+    connect(Timer1, &QTimer::timeout, this, [this] { platform::guarded([this] { VersionCheck(); }); });
+    Timer1->start();
+
+    auto guard = [](auto fn) { return [fn] { platform::guarded(fn); }; };
+    const QRadioButton *shifts[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    for (int i = 0; i < 4; ++i) {
+        connect(shifts[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                ShiftSelected(i + 1);
+        });
+    }
+    connect(CBox1, &QCheckBox::toggled, this, [this] { updateDayOffLook(); });
+    connect(DateT->calendarWidget(), &QCalendarWidget::clicked, this,
+            guard([this] { DateTChange(); }), Qt::QueuedConnection);
+    connect(DateT->calendarWidget(), &QCalendarWidget::activated, this,
+            guard([this] { DateTChange(); }), Qt::QueuedConnection);
+    DateT->installEventFilter(new EnterFilter(this, [this] { platform::guarded([this] { DateTChange(); }); }));
+    connect(Button8, &QPushButton::clicked, this, guard([this] { Button8Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
+    connect(Copy1, &QAction::triggered, this, guard([this] { Copy1Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
+    connect(DBGrid2, &platform::DataGrid::rowDoubleClicked, this, guard([this] { DBGrid2DblClick(); }));
+    connect(Button6, &QPushButton::clicked, this, guard([this] { Button6Click(); }));
+    connect(Button7, &QPushButton::clicked, this, guard([this] { Button7Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
+    connect(Button4, &QPushButton::clicked, this, [this] { reject(); });
+    connect(this, &platform::Form::activated, this, guard([this] { FormActivate(); }));
+
+    updateShiftLook();
+    updateDayOffLook();
+}
+
+void TForm1::buildMenu()
+{
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    auto item = [this](QMenu *menu, const QString &caption, std::function<void()> handler) {
+        QAction *a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, [handler] { platform::guarded(handler); });
+        return a;
+    };
+    ReferenceMenu = MainMenu->addMenu(QStringLiteral("Справочники"));
+    ReferenceMenu->setObjectName(QStringLiteral("ReferenceMenu"));
+    item(ReferenceMenu, QStringLiteral("Рабочие"), [this] { WorkersClick(); });
+    item(ReferenceMenu, QStringLiteral("Изделия"), [this] { ProductsClick(); });
+    item(ReferenceMenu, QStringLiteral("Цены"), [this] { PricesClick(); });
+    item(ReferenceMenu, QStringLiteral("Операции"), [this] { OperationKindsClick(); });
+    item(ReferenceMenu, QStringLiteral("Ном. группы"), [this] { NomenclatureGroupsClick(); });
+
+    TimesheetMenu = MainMenu->addMenu(QStringLiteral("Табель"));
+    TimesheetMenu->setObjectName(QStringLiteral("TimesheetMenu"));
+    item(TimesheetMenu, QStringLiteral("Табель сделка"), [this] { PieceworkTimesheetClick(9); });
+    item(TimesheetMenu, QStringLiteral("Табель по сменам"), [this] { ShiftTimesheetClick(); });
+    QMenu *utility = TimesheetMenu->addMenu(QStringLiteral("Табель хоз. работ"));
+    item(utility, QStringLiteral("По людям"), [this] { PieceworkTimesheetClick(14); });
+    item(utility, QStringLiteral("По номенклатуре"), [this] { NomenclatureTimesheetClick(7777); });
+    QMenu *average = TimesheetMenu->addMenu(QStringLiteral("Табель ср. сдельная"));
+    item(average, QStringLiteral("По людям"), [this] { PieceworkTimesheetClick(15); });
+    item(average, QStringLiteral("По номенклатуре"), [this] { NomenclatureTimesheetClick(7778); });
+    item(TimesheetMenu, QStringLiteral("Общий табель"), [this] { PieceworkTimesheetClick(17); });
+    item(TimesheetMenu, QStringLiteral("Общий табель ЗП"), [this] { PayrollSummaryClick(); });
+
+    ReportsMenu = MainMenu->addMenu(QStringLiteral("Отчеты"));
+    ReportsMenu->setObjectName(QStringLiteral("ReportsMenu"));
+    item(ReportsMenu, QStringLiteral("Сводные отчеты"), [this] { ReportsClick(); });
+
+    ExitMenu = MainMenu->addAction(QStringLiteral("Выход"));
+    ExitMenu->setObjectName(QStringLiteral("ExitMenu"));
+    connect(ExitMenu, &QAction::triggered, this, [this] { reject(); });
+}
+
+platform::Dataset *TForm1::shiftDataset() const
+{
+    return m_dm->shiftDataset(CurSmena);
+}
+
+void TForm1::setTimesheetMenuEnabled(bool enabled)
+{
+    TimesheetMenu->menuAction()->setEnabled(enabled);
+}
+
+void TForm1::setShiftFilter(const QString &ok)
+{
+    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+        ds->setParam(QStringLiteral("ok"), ok);
+}
+
+void TForm1::VersionCheck()
+{
+    const platform::BuildStamp build = m_program->buildStamp;
+    ver->close();
+    ver->open();
+    ver->first();
+    m_dm->Delim = ver->text(QStringLiteral("delim"));
+    const platform::BuildStamp stored{ver->integer(QStringLiteral("d")), ver->integer(QStringLiteral("t"))};
+    if (stored < build) {
+        platform::Command post;
+        post.setDatabase(m_dm->ADO_DB);
+        post.setSql(ver->isEmpty()
+                        ? QStringLiteral("insert into accounts_dep.ver(d, t) values(:d, :t)")
+                        : QStringLiteral("update accounts_dep.ver set d=:d, t=:t"));
+        post.setParam(QStringLiteral("d"), build.date);
+        post.setParam(QStringLiteral("t"), build.time);
+        post.exec();
+    }
+    ver->close();
+    ver->open();
+    ver->first();
+    const platform::BuildStamp now{ver->integer(QStringLiteral("d")), ver->integer(QStringLiteral("t"))};
+    ver->close();
+    if (build < now) {
+        m_program->outdated();
+    }
+}
+
+void TForm1::FormActivate()
+{
+    DateT->setDate(QDate::currentDate());
+    if (isWeekend(DateT->date()))
+        CBox1->setChecked(true);
+    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4}) {
+        ds->close();
+        ds->setFiltered(false);
+    }
+    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4}) {
+        ds->setParam(QStringLiteral("data"), DateT->date());
+        ds->open();
+    }
+    // Only shift 1 stays open; the others load on a date change or a refresh.
+    for (platform::Dataset *ds : {m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+        ds->close();
+}
+
+void TForm1::DateTChange()
+{
+    {
+        WaitCursor wait;
+        for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+            ds->close();
+        for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4}) {
+            ds->setParam(QStringLiteral("data"), DateT->date());
+            ds->open();
+        }
+        CBox1->setChecked(isWeekend(DateT->date()));
+    }
+    DBGrid2->setFocus();
+}
+
+void TForm1::ShiftSelected(int shift)
+{
+    DBGrid2->setDataset(m_dm->shiftDataset(shift));
+    CurSmena = shift;
+    updateShiftLook();
+}
+
+void TForm1::updateShiftLook()
+{
+    QRadioButton *buttons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    for (QRadioButton *b : buttons) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Window, b->isChecked() ? kGreen : palette().color(QPalette::Button));
+        b->setPalette(pal);
+        QFont f = b->font();
+        f.setBold(b->isChecked());
+        b->setFont(f);
+    }
+}
+
+void TForm1::updateDayOffLook()
+{
+    QPalette pal = palette();
+    if (CBox1->isChecked())
+        pal.setColor(QPalette::WindowText, kRed);
+    CBox1->setPalette(pal);
+    QFont f = CBox1->font();
+    f.setBold(CBox1->isChecked());
+    CBox1->setFont(f);
+}
+
+void TForm1::reopenAllShifts()
+{
+    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+        ds->close();
+    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+        ds->open();
+}
+
+void TForm1::Button8Click()
+{
+    WaitCursor wait;
+    reopenAllShifts();
+}
+
+void TForm1::Button3Click()
+{
+    platform::Dataset *ds = shiftDataset();
+    const QDate date = DateT->date();
+    if (ds->field(QStringLiteral("id")).isNull())
+        return;
+    if (!platform::Messages::question(QStringLiteral("Удаление"),
+                                      QStringLiteral("Удалить позицию из списка?"))) {
+        ds->close();
+        ds->open();
+        return;
+    }
+    const int recordId = ds->integer(QStringLiteral("id"));
+    const int workerId = ds->integer(QStringLiteral("w_id"));
+    const int shift = CurSmena;
+    {
+        // The record and its timesheet day go together or not at all.
+        platform::Transaction transaction(m_dm->ADO_DB);
+        m_dm->DelSmena.setSql(QStringLiteral("delete from accounts_dep.smena where id=:id"));
+        m_dm->DelSmena.setParam(QStringLiteral("id"), recordId);
+        m_dm->DelSmena.exec();
+
+        m_dm->Control->close();
+        m_dm->Control->setSql(QStringLiteral(
+            "select sum(time) as tim from accounts_dep.smena where w_id=:w_id and smena=:smena "
+            "and data=:data group by w_id, smena, data"));
+        m_dm->Control->setParam(QStringLiteral("w_id"), workerId);
+        m_dm->Control->setParam(QStringLiteral("smena"), shift);
+        m_dm->Control->setParam(QStringLiteral("data"), date);
+        m_dm->Control->open();
+        const int hours = m_dm->Control->isEmpty() ? 0 : m_dm->Control->integer(QStringLiteral("tim"));
+        m_dm->Control->close();
+
+        platform::Command &fix = hours == 0 ? m_dm->DelSmena : m_dm->H_Tabel_ins;
+        if (hours == 0) {
+            // The worker's whole row of that shift and month; the shift timesheet rebuilds it.
+            fix.setSql(QStringLiteral("delete from accounts_dep.h_tabel where w_id=:w_id and "
+                                      "smena=:smena and month=:month and year=:year"));
+        } else {
+            fix.setSql(QStringLiteral("update accounts_dep.h_tabel set d%1=:hours where w_id=:w_id "
+                                      "and smena=:smena and month=:month and year=:year")
+                           .arg(date.day()));
+            fix.setParam(QStringLiteral("hours"), hours);
+        }
+        fix.setParam(QStringLiteral("w_id"), workerId);
+        fix.setParam(QStringLiteral("smena"), shift);
+        fix.setParam(QStringLiteral("month"), date.month());
+        fix.setParam(QStringLiteral("year"), date.year());
+        fix.exec();
+        transaction.commit();
+    }
+    ds->close();
+    ds->open();
+}
+
+void TForm1::DBGrid2DblClick()
+{
+    if (UserCode == app::kEntryCode)
+        return;
+    CurQuery = shiftDataset();
+    if (CurQuery->isEmpty())
+        return;
+    updtOK.setParam(QStringLiteral("ok"), isConfirmed(CurQuery->text(QStringLiteral("ok")))
+                                              ? QStringLiteral("no")
+                                              : QStringLiteral("ok"));
+    updtOK.setParam(QStringLiteral("id"), CurQuery->integer(QStringLiteral("id")));
+    updtOK.exec();
+    const int rec = CurQuery->recNo();
+    CurQuery->close();
+    CurQuery->open();
+    CurQuery->setRecNo(rec);
+}
+
+void TForm1::Button1Click()
+{
+    CurQuery = shiftDataset();
+    TForm11 *editor = m_program->Form11;
+    editor->DTimeP->setDate(DateT->date());
+    for (QLineEdit *e : {editor->Edit1, editor->Edit2, editor->Edit3, editor->Edit5})
+        e->clear();
+    editor->Edit4->setText(QStringLiteral("0"));
+    editor->Edit6->setText(QStringLiteral("0"));
+    editor->person->close();
+    editor->setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
+    editor->Tag = 1;
+    editor->RecordId = 0;
+    editor->exec();
+}
+
+void TForm1::Button2Click()
+{
+    CurQuery = shiftDataset();
+    const int rec = CurQuery->recNo();
+    if (CurQuery->isEmpty())
+        return;
+    const int operation = CurQuery->integer(QStringLiteral("o_id"));
+    // Shares of a helper or a painting operator are changed in their own windows.
+    if (operation == 7779 || operation == 7780)
+        return;
+    TForm11 *editor = m_program->Form11;
+    editor->setWindowTitle(QStringLiteral("Изменение данных о позиции (11)"));
+    if (editor->Tag != 3)
+        editor->Tag = 2;
+    editor->FinalPrice = CurQuery->number(QStringLiteral("cena"));
+    const double quantity = CurQuery->number(QStringLiteral("kol_vo"));
+    editor->Edit7->setText(platform::plainNumber(platform::roundHalfEven(editor->FinalPrice, 4)));
+    editor->Edit9->setText(
+        platform::plainNumber(platform::roundHalfEven(quantity * editor->FinalPrice, 4)));
+    editor->DTimeP->setDate(CurQuery->field(QStringLiteral("data")).toDate());
+    editor->Edit1->setText(CurQuery->text(QStringLiteral("fio")));
+    const QString kind = CurQuery->text(QStringLiteral("vid"));
+    editor->Edit2->setText(CurQuery->text(QStringLiteral("marka")) + QStringLiteral("; ") + kind
+                           + QStringLiteral("; ")
+                           + (CurQuery->integer(QStringLiteral("naimen")) == 0
+                                  ? QStringLiteral("Готовая продукция")
+                                  : QStringLiteral("Заготовки")));
+    editor->Edit3->setText(CurQuery->text(QStringLiteral("kol_vo")));
+    editor->Edit4->setText(CurQuery->text(QStringLiteral("brak")));
+    editor->WorkerId = CurQuery->integer(QStringLiteral("w_id"));
+    editor->ProductId = CurQuery->integer(QStringLiteral("i_id"));
+    editor->OperationId = operation;
+    editor->Edit6->setText(QString::number(CurQuery->integer(QStringLiteral("time"))));
+    const bool painting = kind.toUpper().contains(QStringLiteral("КРАСКА"));
+    if (painting)
+        editor->Edit5->setText(CurQuery->text(QStringLiteral("color")));
+    else
+        editor->Edit5->clear();
+    editor->Edit5->setEnabled(painting);
+    editor->Label6->setEnabled(painting);
+    editor->exec();
+    CurQuery->setRecNo(rec);
+}
+
+void TForm1::Copy1Click()
+{
+    m_program->Form11->Tag = 3;
+    Button2Click();
+    m_program->Form11->Tag = 0;
+}
+
+void TForm1::openPainting(bool painting)
+{
+    TForm33 *window = m_program->Form33;
+    window->setWindowTitle(painting ? QStringLiteral("Оператор покраски")
+                                    : QStringLiteral("Подсобный рабочий"));
+    platform::Dataset *operations = m_program->Form134->painting;
+    if (painting) {
+        operations->setFilter(QStringLiteral("v_id=2 or v_id=3"));
+    } else {
+        operations->setFiltered(false);
+    }
+    window->ShareFactor = painting ? 1.2 : 0.7;
+    window->Edit1->clear();
+    window->painting_temp->close();
+    window->painting_temp_sum->close();
+    window->painting_temp->setParam(QStringLiteral("p_id"), 0);
+    window->WorkerId = 0;
+    window->exec();
+
+    const int rec = CurQuery->isEmpty() ? 0 : CurQuery->recNo();
+    CurQuery->close();
+    CurQuery->open();
+    if (!CurQuery->isEmpty() && rec > 0)
+        CurQuery->setRecNo(rec);
+}
+
+void TForm1::Button6Click()
+{
+    openPainting(true);
+}
+
+void TForm1::Button7Click()
+{
+    openPainting(false);
+}
+
+void TForm1::Button5Click()
+{
+    m_program->Form25->DTPcker1->setDate(DateT->date());
+    m_program->Form25->exec();
+}
+
+namespace {
+
+// Opens a reference list in maintenance mode over its dataset.
+template<typename List>
+void showList(List *list, platform::Dataset *dataset)
+{
+    list->Tag = 0;
+    dataset->open();
+    list->Button2->setText(QStringLiteral("Изменить"));
+    list->Button2->setDefault(false);
+    list->Button1->setVisible(true);
+    list->Button3->setVisible(true);
+    list->exec();
+    dataset->close();
+}
+
+} // namespace
+
+void TForm1::WorkersClick()
+{
+    showList(m_program->Form5, m_dm->Workers);
+}
+
+void TForm1::ProductsClick()
+{
+    showList(m_program->Form3, m_dm->Izdel);
+}
+
+void TForm1::PricesClick()
+{
+    showList(m_program->Form4, m_dm->Oper);
+}
+
+void TForm1::OperationKindsClick()
+{
+    m_dm->Vid_oper->setFiltered(false);
+    showList(m_program->Form8, m_dm->Vid_oper);
+}
+
+void TForm1::NomenclatureGroupsClick()
+{
+    TForm26 *list = m_program->Form26;
+    list->Tag = 0;
+    list->item->open();
+    list->Button3->setText(QStringLiteral("Изменить"));
+    list->Button1->setVisible(true);
+    list->Button2->setVisible(true);
+    list->exec();
+    list->item->close();
+}
+
+void TForm1::ReportsClick()
+{
+    const QDate today = QDate::currentDate();
+    const QDate thisMonth(today.year(), today.month(), 1);
+    TForm18 *reports = m_program->Form18;
+    reports->DTPicker1->setDate(thisMonth.addMonths(-1));
+    reports->DTPicker2->setDate(thisMonth);
+    reports->exec();
+}
+
+void TForm1::ShiftTimesheetClick()
+{
+    TForm19 *timesheet = m_program->Form19;
+    const QDate date = DateT->date();
+    timesheet->ComboBox1->setCurrentIndex(date.month() - 1);
+    // The sheet's year when the list has it; otherwise the list keeps its choice.
+    const QString year = QString::number(date.year());
+    for (int i = 0; i < timesheet->ComboBox2->count(); ++i) {
+        if (timesheet->ComboBox2->itemText(i) == year) {
+            timesheet->ComboBox2->setCurrentIndex(i);
+            break;
+        }
+    }
+    timesheet->ComboBox1Change();
+    timesheet->exec();
+    m_dm->H_Tabel_1->close();
+    m_dm->H_Tabel_2->close();
+    m_dm->H_Tabel_3->close();
+}
+
+void TForm1::PieceworkTimesheetClick(int tag)
+{
+    // The night-flag column and "Час (р.)".
+    const QString kNightColumn = QStringLiteral("s_night");
+    const QString kPerHourColumn = QStringLiteral("average_price");
+    TForm27 *timesheet = m_program->Form27;
+    struct Mode
+    {
+        QString caption;
+        platform::Dataset *dataset;
+        bool night;
+        bool perHour;
+    };
+    Mode mode;
+    switch (tag) {
+    case 14:
+        mode = {QStringLiteral("Табель хоз. работы (27)"), timesheet->H_Tabel7777, true, true};
+        break;
+    case 15:
+        mode = {QStringLiteral("Табель ср. сдельная (27)"), timesheet->H_Tabel7778, true, true};
+        break;
+    case 17:
+        mode = {QStringLiteral("Общий табель (27)"), timesheet->H_Tabel_all, false, false};
+        break;
+    default:
+        mode = {QStringLiteral("Табель сделка (27)"), timesheet->H_Tabel0, false, true};
+        break;
+    }
+    timesheet->Tag = tag;
+    timesheet->setWindowTitle(mode.caption);
+    timesheet->CurrentDataset = mode.dataset;
+    timesheet->DBGrid->setColumnShown(kNightColumn, mode.night);
+    timesheet->DBGrid->setColumnShown(kPerHourColumn, mode.perHour);
+    const QDate today = QDate::currentDate();
+    timesheet->ComboBox1->setCurrentIndex(today.month() - 1);
+    timesheet->cb_year->setKeyValue(today.year());
+    timesheet->q_year->open();
+    timesheet->ComboBox1Change();
+    timesheet->exec();
+    mode.dataset->close();
+    timesheet->q_year->close();
+    timesheet->DBGrid->setColumnShown(kNightColumn, true);
+    timesheet->DBGrid->setColumnShown(kPerHourColumn, true);
+}
+
+void TForm1::NomenclatureTimesheetClick(int tag)
+{
+    TForm31 *timesheet = m_program->Form31;
+    const bool utility = tag == 7777;
+    timesheet->Tag = tag;
+    timesheet->setWindowTitle(utility ? QStringLiteral("Табель по ном. гр. хоз. работы (31)")
+                                      : QStringLiteral("Табель по ном. гр. ср. сдельная (31)"));
+    timesheet->CurrentQuery = utility ? timesheet->H_Tabel_7777 : timesheet->H_Tabel_7778;
+    const QDate today = QDate::currentDate();
+    timesheet->ComboBox1->setCurrentIndex(today.month() - 1);
+    timesheet->cb_year->setKeyValue(today.year());
+    timesheet->CurrentQuery->open();
+    timesheet->H_Tabel_Eh->open();
+    timesheet->q_year->open();
+    timesheet->ComboBox1Change();
+    timesheet->exec();
+    timesheet->CurrentQuery->close();
+    timesheet->H_Tabel_Eh->close();
+    timesheet->q_year->close();
+}
+
+void TForm1::PayrollSummaryClick()
+{
+    TForm30 *timesheet = m_program->Form30;
+    const QDate today = QDate::currentDate();
+    timesheet->ComboBox1->setCurrentIndex(today.month() - 1);
+    timesheet->cb_year->setKeyValue(today.year());
+    timesheet->H_Tabel->open();
+    timesheet->H_Tabel_Mem->open();
+    timesheet->q_year->open();
+    timesheet->ComboBox1Change();
+    timesheet->exec();
+    timesheet->H_Tabel->close();
+    timesheet->H_Tabel_Mem->close();
+    timesheet->q_year->close();
+}

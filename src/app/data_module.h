@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/dataset.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+
+// The data module: the one connection and the datasets and commands that
+// every window shares.
+class TDataModule6 : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDataModule6(QObject *parent = nullptr);
+    ~TDataModule6() override;
+
+    // Closes the connection, assigns the connection string and opens it again.
+    // False (with the driver's text in *error) when it cannot be opened.
+    bool openConnection(const QString &connectionString, QString *error = nullptr);
+
+    // Shows `message` under "Ошибка" and answers true when the statement's
+    // `cnt` is above 0 (a duplicate).
+    bool CheckCount(const QString &sql, const QVariantMap &params = {},
+                    const QString &message = {});
+    // Rewrites the first decimal separator of a typed number to Delim.
+    QString FixDecimal(const QString &text);
+
+    // The shift dataset of a shift number; anything but 2, 3, 4 means shift 1.
+    platform::Dataset *shiftDataset(int smena) const;
+
+    QSqlDatabase ADO_DB;
+    // Decimal separator the database expects; loaded by the version check.
+    QString Delim;
+
+    platform::Dataset *Workers;
+    platform::Dataset *Izdel;
+    platform::Dataset *Oper;
+    platform::Dataset *Vid_oper;
+    platform::Dataset *Smena1;
+    platform::Dataset *Smena2;
+    platform::Dataset *Smena3;
+    platform::Dataset *Smena4;
+    platform::Dataset *H_Tabel_1;
+    platform::Dataset *H_Tabel_2;
+    platform::Dataset *H_Tabel_3;
+    platform::Dataset *Control;
+
+    // General-purpose commands: the caller sets the statement and its parameters.
+    platform::Command DelSmena;
+    platform::Command H_Tabel_ins;
+    platform::Command SQL_exec;
+    platform::Command Oper_ins;
+    platform::Command Oper_ed;
+    platform::Command Oper_del;
+
+private:
+    platform::Dataset *makeDataset(const char *name, const QString &sql);
+    QString m_connectionName;
+};

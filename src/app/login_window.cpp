@@ -1,0 +1,97 @@
+#include "app/login_window.h"
+
+#include "app/access_codes.h"
+#include "app/daily_sheet.h"
+#include "app/data_module.h"
+#include "app/program.h"
+#include "platform/messages.h"
+#include "platform/sql_error.h"
+#include "app/role_restrictions.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TForm23::TForm23(Program *program, QWidget *parent)
+    : platform::Form(parent)
+    , m_program(program)
+{
+    setObjectName(QStringLiteral("Form23"));
+    setWindowTitle(QStringLiteral("Авторизация"));
+    setModal(false);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setMinimumWidth(220);
+
+    Button1 = new QPushButton(QStringLiteral("Вход"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    Timer1->setSingleShot(true);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Код доступа:"), Edit1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { m_program->terminate(); });
+    connect(this, &platform::Form::activated, this, [this] { FormActivate(); });
+}
+
+void TForm23::FormActivate()
+{
+    platform::guarded([this] { m_program->Form1->VersionCheck(); });
+    const platform::BuildStamp stamp = m_program->buildStamp;
+    setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(stamp.date).arg(stamp.time));
+}
+
+void TForm23::Button1Click()
+{
+    using app::Role;
+    TForm1 *sheet = m_program->Form1;
+    const QString code = app::trimmedCode(Edit1->text());
+    sheet->CurSmena = 1;
+    sheet->UserCode = code;
+    const Role role = app::roleForCode(code);
+    sheet->setTimesheetMenuEnabled(role == Role::Full);
+    if (role == Role::Rejected) {
+        platform::Messages::error(QStringLiteral("Ошибка"), QStringLiteral("Введены неверные данные."));
+        return;
+    }
+    app::applyRoleRestrictions(role, sheet, m_program->Form18);
+    sheet->setShiftFilter(QStringLiteral("ta"));
+    runSession();
+}
+
+void TForm23::runSession()
+{
+    hide();
+    m_program->Form1->exec();
+    close();
+    m_program->terminate();
+}
+
+void TForm23::reject()
+{
+    // The login window is the main window: "Отмена", Esc and its close box end the program.
+    QDialog::reject();
+    m_program->terminate();
+}

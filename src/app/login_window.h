@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/form.h"
+
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class Program;
+
+// Login window: takes the access code and runs the session in the daily sheet.
+class TForm23 : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm23(Program *program, QWidget *parent = nullptr);
+
+    QLineEdit *Edit1;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QTimer *Timer1;   // ends the program 5 s after a failed version check
+
+    void Button1Click();
+    void FormActivate();
+
+protected:
+    void reject() override;
+
+private:
+    void runSession();
+
+    Program *m_program;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/form.h"
+
+class QPushButton;
+class TDataModule6;
+
+namespace platform {
+class DataGrid;
+class Dataset;
+}
+
+// Chooser of the day's record a painting operator or crew helper shared in.
+class TForm134 : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm134(TDataModule6 *dm, QWidget *parent = nullptr);
+
+    platform::DataGrid *DBGrid2;
+    QPushButton *Button1;   // "Выбрать"
+    QPushButton *Button2;   // "Выход"
+
+    // Records of one date and shift with hours above 0 (parameters i_smena,
+    // d_date); the painting operator mode filters it by operation kind (v_id).
+    platform::Dataset *painting;
+
+    double Hours = 0.0;   // hours typed for the chosen record
+    double Rate = 0.0;    // roubles per hour computed for it
+
+private:
+    TDataModule6 *m_dm;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/form.h"
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class TDataModule6;
+
+namespace platform {
+class DataGrid;
+class Dataset;
+}
+
+// Painting operator and crew helper: a worker's share of the day's records.
+class TForm33 : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm33(TDataModule6 *dm, QWidget *parent = nullptr);
+
+    QGroupBox *GroupBox1;   // "Закрыто мастером"
+    QLineEdit *Edit1;       // "ФИО": the worker, set by the worker list
+    QPushButton *Button3;   // "..." beside the worker
+    QLineEdit *DBEdit1;     // "Сумма (р.)": total amount of painting_temp_sum
+    QLineEdit *DBEdit2;     // "Время (ч.)": total hours of painting_temp_sum
+    platform::DataGrid *DBGrid1;
+    QPushButton *Button5;   // "Добавить"
+    QPushButton *Button7;   // "Удалить"
+    QPushButton *Button1;   // "Сохранить"
+    QPushButton *Button2;   // "Выход"
+
+    // The worker's pending rows and their totals (parameter p_id = WorkerId).
+    platform::Dataset *painting_temp;
+    platform::Dataset *painting_temp_sum;
+
+    int WorkerId = 0;           // 0 until a worker is picked
+    // 1.2 painting operator, 0.7 crew helper; set by the daily sheet.
+    double ShareFactor = 0.0;
+
+private:
+    TDataModule6 *m_dm;
+};

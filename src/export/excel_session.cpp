@@ -1,0 +1,139 @@
+#include "export/excel_session.h"
+
+#include "export/xlsx_backend.h"
+#include "platform/messages.h"
+
+using platform::Messages;
+
+namespace {
+
+ExcelSession::BackendFactory &installedFactory()
+{
+    static ExcelSession::BackendFactory factory;
+    return factory;
+}
+
+std::unique_ptr<SpreadsheetBackend> makeBackend()
+{
+    if (const auto &factory = installedFactory())
+        return factory();
+    return std::make_unique<XlsxBackend>();
+}
+
+const QString kErrorTitle = QStringLiteral("Ошибка");
+
+void showCannotStart()
+{
+    Messages::error(kErrorTitle, QStringLiteral("Невозможно открыть Microsoft Excel."),
+                    Messages::Icon::Stop);
+}
+
+void showCannotOpenFile()
+{
+    Messages::error(kErrorTitle, QStringLiteral("Ошибка открытия файла Microsoft Excel."),
+                    Messages::Icon::Stop);
+}
+
+} // namespace
+
+ExcelSession::ExcelSession()
+    : m_backend(makeBackend())
+{
+}
+
+ExcelSession::ExcelSession(std::unique_ptr<SpreadsheetBackend> backend)
+    : m_backend(std::move(backend))
+{
+}
+
+ExcelSession::~ExcelSession() = default;
+
+void ExcelSession::setBackendFactory(BackendFactory factory)
+{
+    installedFactory() = std::move(factory);
+}
+
+int ExcelSession::ExcelOpen(const QString &fileName)
+{
+    // A failed attach is reported, but the workbook step still runs: it fails
+    // too unless the backend already held an application from an earlier call.
+    if (!m_backend->attach())
+        showCannotStart();
+    if (!m_backend->openWorkbook(fileName)) {
+        showCannotOpenFile();
+        return -1;
+    }
+    return 1;
+}
+
+int ExcelSession::ExcelWriteCell(int sheet, int column, int row, const QString &text,
+                                 bool asText, bool autofit, bool bold)
+{
+    SpreadsheetBackend::CellWrite cell;
+    cell.sheet = sheet;
+    cell.column = column;
+    cell.row = row;
+    cell.text = text;
+    cell.form = SpreadsheetBackend::CellForm::Formatted;
+    cell.asText = asText;
+    cell.autofit = autofit;
+    cell.bold = bold;
+    return writeCell(cell);
+}
+
+int ExcelSession::ExcelWriteCellPlain(int sheet, int column, int row, const QString &text)
+{
+    SpreadsheetBackend::CellWrite cell;
+    cell.sheet = sheet;
+    cell.column = column;
+    cell.row = row;
+    cell.text = text;
+    cell.form = SpreadsheetBackend::CellForm::Plain;
+    return writeCell(cell);
+}
+
+int ExcelSession::writeCell(const SpreadsheetBackend::CellWrite &cell)
+{
+    // An empty text leaves the cell as it was, format and font included.
+    if (cell.text.isEmpty())
+        return 1;
+
+    const auto errorText = [&cell] {
+        return QStringLiteral("Ошибка при записи: лист %1, столбец %2, строка %3")
+            .arg(cell.sheet)
+            .arg(cell.column)
+            .arg(cell.row);
+    };
+    switch (m_backend->writeCell(cell)) {
+    case SpreadsheetBackend::CellResult::Written:
+        return 1;
+    case SpreadsheetBackend::CellResult::NoSuchSheet:
+        Messages::error(QStringLiteral("Ошибочный номер листа Microsoft Excel"), errorText(),
+                        Messages::Icon::Stop);
+        return -1;
+    case SpreadsheetBackend::CellResult::Failed:
+        break;
+    }
+    Messages::error(QStringLiteral("Ошибка Microsoft Excel"), errorText(), Messages::Icon::Stop);
+    return -1;
+}
+
+int ExcelSession::ExcelSetVisible(bool visible)
+{
+    if (!m_backend->isAttached())
+        return 1;
+    switch (m_backend->setVisible(visible)) {
+    case SpreadsheetBackend::ShowResult::Shown:
+        return 1;
+    case SpreadsheetBackend::ShowResult::NotSaved:
+        // Nothing reached the user: the same pair of messages as a spreadsheet
+        // application that cannot be reached at all.
+        showCannotStart();
+        showCannotOpenFile();
+        return -1;
+    case SpreadsheetBackend::ShowResult::NotOpened:
+        break;
+    }
+    showCannotOpenFile();
+    return -1;
+}

@@ -1,0 +1,27 @@
+#include "app/login_window.h"
+#include "app/program.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tabel"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    try {
+        Program program;
+        if (!program.start(QApplication::arguments().mid(1)))
+            return 1;
+        program.Form23->show();
+        if (program.terminated())
+            return 1;
+        return QApplication::exec();
+    } catch (const std::exception &e) {
+        platform::Messages::error(QStringLiteral("Ошибка"), QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}

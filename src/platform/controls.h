@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/data_grid.h"
+
+#include <QString>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace platform {
+
+// Factories for the controls every window builds the same way. Each control
+// gets its given name as objectName, so tests find it with findChild.
+
+QPushButton *makeButton(const QString &name, const QString &text);
+QLineEdit *makeEdit(const QString &name, const QString &text = {});
+// A box the user reads but does not type into and does not reach with Tab;
+// a click still gives it the focus (some windows open a picker on it).
+QLineEdit *makeReadOnlyEdit(const QString &name);
+// Refuses everything but the digits 0-9, typed or pasted.
+QLineEdit *makeDigitsEdit(const QString &name, const QString &text = {});
+// A date picker showing dd.MM.yyyy with a drop-down calendar.
+QDateEdit *makeDatePicker(const QString &name);
+QCheckBox *makeCheckBox(const QString &name, const QString &text, bool bold = false);
+QLabel *makeLabel(const QString &text, bool bold = false);
+// A group box whose caption alone is bold (its children keep the normal font).
+QGroupBox *makeGroupBox(const QString &title, bool boldTitle = false);
+
+void setBold(QWidget *widget, bool bold = true);
+
+// A grid column with the usual width and display format.
+GridColumn column(const QString &field, const QString &title,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                  bool visible = true);
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+namespace platform {
+
+// A window of the program: created once at start-up, hidden, shown modally
+// with exec() and reused; `Tag` is the mode its opener sets before showing.
+class Form : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget *parent = nullptr);
+
+    int Tag = 0;
+
+signals:
+    // Emitted each time the window is shown (the old activation event).
+    void activated();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+} // namespace platform

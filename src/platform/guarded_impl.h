@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/messages.h"
+
+#include <QApplication>
+
+namespace platform {
+
+template<typename F>
+bool guarded(F &&handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const SqlError &e) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        Messages::sqlError(e);
+        return false;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/messages.h"
+
+#include "platform/sql_error.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+Messages::Backend *g_backend = nullptr;
+
+QMessageBox::Icon boxIcon(Messages::Icon icon)
+{
+    switch (icon) {
+    case Messages::Icon::Error:
+    case Messages::Icon::Stop:
+        return QMessageBox::Critical;
+    case Messages::Icon::Warning:
+        return QMessageBox::Warning;
+    case Messages::Icon::Question:
+        return QMessageBox::Question;
+    case Messages::Icon::Information:
+        return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void Messages::error(const QString &title, const QString &text, Icon icon)
+{
+    if (g_backend) {
+        g_backend->show(title, text, icon);
+        return;
+    }
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool Messages::question(const QString &title, const QString &text, Icon icon)
+{
+    if (g_backend)
+        return g_backend->ask(title, text, icon);
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Messages::sqlError(const SqlError &e)
+{
+    error(QApplication::applicationName(), e.text(), Icon::Error);
+}
+
+void Messages::setBackend(Backend *backend)
+{
+    g_backend = backend;
+}
+
+Messages::Backend *Messages::backend()
+{
+    return g_backend;
+}
+
+SqlError::SqlError(const QString &statement, const QSqlError &error)
+    : std::runtime_error(error.text().toStdString())
+    , m_statement(statement)
+{
+    m_text = error.databaseText().trimmed();
+    if (m_text.isEmpty())
+        m_text = error.text().trimmed();
+    if (!error.driverText().isEmpty() && !m_text.contains(error.driverText()))
+        m_text += QStringLiteral("\n") + error.driverText();
+}
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Rounds to `decimals` places, an exact half going to the even neighbour. The
+// value is taken as its 15-significant-digit decimal text, so 1.00005 counts as
+// an exact half even though the double lies just below it.
+double roundHalfEven(double value, int decimals);
+
+// The shortest text of the value with up to 15 significant digits, with the
+// decimal separator of the given locale name ("" = the workstation's).
+QString plainNumber(double value, const QString &localeName = {});
+
+} // namespace platform

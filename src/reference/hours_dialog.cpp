@@ -1,0 +1,44 @@
+#include "reference/hours_dialog.h"
+
+#include "platform/controls.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm132::TForm132(TDataModule6 *dm, QWidget *parent)
+    : platform::Form(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("Form132"));
+    setWindowTitle(QStringLiteral("Ввод данных (132)"));
+
+    Label1 = platform::makeLabel({}, true);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setMinimumWidth(300);
+    Edit1 = platform::makeDigitsEdit(QStringLiteral("Edit1"));
+    Edit1->setMaximumWidth(80);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(Label1, 0, 0, 1, 2);
+    fields->addWidget(platform::makeLabel(QStringLiteral("Отработано (ч.)"), true), 1, 0);
+    fields->addWidget(Edit1, 1, 1, Qt::AlignLeft);
+
+    Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Запись"));
+    Button1->setDefault(true);
+    Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDataModule6;
+
+// Hours input dialog for a picked helper worker or painting operator.
+class TForm132 : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm132(TDataModule6 *dm, QWidget *parent = nullptr);
+
+    QLabel *Label1;        // the worker's name, set by the caller
+    QLineEdit *Edit1;      // hours, digits only
+    QPushButton *Button1;  // "Запись"
+    QPushButton *Button2;  // "Отмена"
+
+private:
+    TDataModule6 *m_dm;
+};

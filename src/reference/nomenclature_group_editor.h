@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class TDataModule6;
+
+// Nomenclature group editor: name and not-in-use mark.
+class TForm29 : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm29(TDataModule6 *dm, QWidget *parent = nullptr);
+
+    // Tag: 1 new group, 2 change the list's current group.
+
+    QLineEdit *Edit1;       // "Наименование"
+    QCheckBox *CheckBox1;   // "Не используется"
+    QPushButton *Button1;   // "Записать"
+    QPushButton *Button6;   // "Выход"
+
+private:
+    TDataModule6 *m_dm;
+};

@@ -1,0 +1,45 @@
+#include "reference/operation_kind_list.h"
+
+#include "platform/controls.h"
+#include "platform/data_grid.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm8::TForm8(TDataModule6 *dm, QWidget *parent)
+    : platform::Form(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Виды операций (8)"));
+
+    DBGrid1 = new platform::DataGrid;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({platform::column(QStringLiteral("VID"), QStringLiteral("Операции"))});
+    DBGrid1->setMinimumSize(420, 400);
+
+    Edit1 = platform::makeEdit(QStringLiteral("Edit1"));
+    Edit1->setVisible(false);
+    Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));
+    Button1->setDefault(true);
+    Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Изменить"));
+    Button3 = platform::makeButton(QStringLiteral("Button3"), QStringLiteral("Удалить"));
+    Button4 = platform::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    buttons->addStretch();
+    buttons->addWidget(Button4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1);
+    layout->addWidget(Edit1);
+    layout->addLayout(buttons);
+
+    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/form.h"
+
+class QLineEdit;
+class QPushButton;
+class TDataModule6;
+
+namespace platform {
+class DataGrid;
+}
+
+// Products list; also picks a product for the operation editor.
+class TForm3 : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm3(TDataModule6 *dm, QWidget *parent = nullptr);
+
+    // Tag: 0 maintenance, 1 pick for the operation editor.
+
+    platform::DataGrid *DBGrid1;
+    QLineEdit *Edit1;       // search by the beginning of the mark
+    QPushButton *Button1;   // "Добавить"
+    QPushButton *Button2;   // "Изменить"; "Выбрать" while picking
+    QPushButton *Button3;   // "Удалить"
+    QPushButton *Button4;   // "Выход"
+
+private:
+    TDataModule6 *m_dm;
+};

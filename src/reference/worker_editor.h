@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/form.h"
+
+class QLineEdit;
+class QPushButton;
+class TDataModule6;
+
+namespace platform {
+class LookupComboBox;
+}
+
+// Worker editor: name and department of one worker.
+class TForm2 : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm2(TDataModule6 *dm, QWidget *parent = nullptr);
+
+    // Tag: 1 new worker, 2 change the worker person_id.
+
+    QLineEdit *Edit1;                         // "ФИО"
+    platform::LookupComboBox *LCB_department; // "Подразделение"
+    platform::LookupComboBox *LCB_staffpos;   // "Должность"
+    platform::LookupComboBox *LCB_roles;      // "Роль"
+    QPushButton *Button1;                     // "Записать"
+    QPushButton *Button2;                     // "Отмена"
+
+    int person_id = 0;
+
+private:
+    TDataModule6 *m_dm;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/form.h"
+
+class QComboBox;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class TDataModule6;
+
+namespace platform {
+class DataGrid;
+}
+
+// Shift-time timesheet: a month's hours per worker and day, one tab per shift.
+class TForm19 : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm19(TDataModule6 *dm, QWidget *parent = nullptr);
+
+    QTabWidget *PageControl1;   // tabs "Смена №1", "Смена №2", "Смена №3"
+    platform::DataGrid *DBGrid1;   // shift 1 (H_Tabel_1)
+    platform::DataGrid *DBGrid2;   // shift 2 (H_Tabel_2)
+    platform::DataGrid *DBGrid3;   // shift 3 (H_Tabel_3)
+    QPushButton *Button1;       // "Перестроить"
+    QProgressBar *PB;           // rebuild progress by day
+    QPushButton *Button2;       // "Excel"
+    QComboBox *ComboBox1;       // month: position + 1
+    QComboBox *ComboBox2;       // year as text
+    QPushButton *Button5;       // "Обновить"
+    QPushButton *Button6;       // "Печать"
+    QPushButton *Button4;       // "Выход"
+
+    // Month change: reloads the three grids for the chosen month and year and
+    // marks the weekend and past-the-month day columns. Runs when the user
+    // picks a month or a year, and from the opener before showing.
+    void ComboBox1Change();
+
+private:
+    TDataModule6 *m_dm;
+};

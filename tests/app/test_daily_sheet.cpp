@@ -1,0 +1,377 @@
+// The daily sheet: what it shows, its date and shifts, delete, confirmation,
+// the record editor's prefill and the windows it opens.
+#include "app/daily_sheet.h"
+#include "app/data_module.h"
+#include "entry/record_editor.h"
+#include "platform/data_grid.h"
+#include "platform/sql_error.h"
+#include "support/modal_driver.h"
+#include "support/test_main.h"
+#include "support/test_program.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QDate kMonday(2026, 12, 7);
+
+// A small plant: two workers, one painting and one plain operation.
+struct Plant
+{
+    explicit Plant(TestDatabase &db)
+    {
+        ivanov = db.addWorker(QStringLiteral("Иванов И.И."));
+        petrov = db.addWorker(QStringLiteral("Петров П.П."));
+        const int group = db.addGroup(QStringLiteral("Каркасы"));
+        product = db.addProduct(QStringLiteral("КР-12"), group);
+        const int cutting = db.addKind(QStringLiteral("Резка"));
+        const int painting = db.addKind(QStringLiteral("Грунт краска"));
+        plainOp = db.addOperation(product, cutting, 0, QStringLiteral("12.5"));
+        paintOp = db.addOperation(product, painting, 1, QStringLiteral("3.33335"));
+    }
+    int ivanov, petrov, product, plainOp, paintOp;
+};
+
+// Logs in as `code` without showing the sheet: the state login and activation leave.
+void openSheet(TestProgram &t, const QString &code, const QDate &date)
+{
+    TForm1 *sheet = t.program->Form1;
+    sheet->UserCode = code;
+    sheet->setShiftFilter(QStringLiteral("ta"));
+    sheet->FormActivate();
+    sheet->DateT->setDate(date);
+    sheet->DateTChange();
+}
+
+int rowOf(platform::Dataset *ds, const QString &fio)
+{
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        if (ds->value(r, QStringLiteral("fio")).toString().trimmed() == fio)
+            return r;
+    }
+    return -1;
+}
+
+} // namespace
+
+class DailySheetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        if (!TestDatabase::available(&why))
+            QSKIP(qPrintable(why));
+    }
+
+    void showsConfirmedAndUnconfirmedInColour()
+    {
+        TestProgram t;
+        Plant p(t.db);
+        const int sidorov = t.db.addWorker(QStringLiteral("Сидоров С.С."));
+        const int orlov = t.db.addWorker(QStringLiteral("Орлов О.О."));
+        const struct { int worker; QString ok; } rows[] = {
+            {p.ivanov, QStringLiteral("ok")}, {p.petrov, QStringLiteral("да")},
+            {sidorov, QStringLiteral("no")}, {orlov, QString()}};
+        for (const auto &r : rows)
+            t.db.addRecord({kMonday, 1, r.worker, p.product, p.plainOp, QStringLiteral("12.5"), 10, 2,
+                            0, 8, r.ok});
+        openSheet(t, QStringLiteral("3857"), kMonday);
+        platform::Dataset *ds = t.program->DataModule6->Smena1;
+        TForm1 *sheet = t.program->Form1;
+        QCOMPARE(ds->recordCount(), 3);   // the record without a mark is not listed
+        QCOMPARE(rowOf(ds, QStringLiteral("Орлов О.О.")), -1);
+        const int okColumn = 10;
+        QCOMPARE(sheet->DBGrid2->columns().at(okColumn).field, QStringLiteral("ok"));
+        const struct { QString fio; QColor colour; } expected[] = {
+            {QStringLiteral("Иванов И.И."), QColor(0, 128, 0)},
+            {QStringLiteral("Петров П.П."), QColor(0, 128, 0)},
+            {QStringLiteral("Сидоров С.С."), QColor(255, 0, 0)}};
+        for (const auto &e : expected) {
+            const int row = rowOf(ds, e.fio);
+            QVERIFY(row >= 0);
+            const platform::CellLook look = sheet->DBGrid2->cellLook(row, okColumn);
+            QCOMPARE(look.text.value(), e.colour);
+            QVERIFY(look.bold.value());
+            QVERIFY(!sheet->DBGrid2->cellLook(row, 0).text.has_value());
+            QCOMPARE(sheet->DBGrid2->cellText(row, QStringLiteral("summa")), QStringLiteral("100.00"));
+        }
+    }
+
+    void dayOffFollowsThePickedDate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("dayOff");
+        QTest::newRow("saturday") << QDate(2026, 12, 12) << true;
+        QTest::newRow("sunday") << QDate(2026, 12, 13) << true;
+        QTest::newRow("monday") << kMonday << false;
+        QTest::newRow("friday") << QDate(2026, 12, 11) << false;
+    }
+    void dayOffFollowsThePickedDate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(bool, dayOff);
+        TestProgram t;
+        TForm1 *sheet = t.program->Form1;
+        openSheet(t, QStringLiteral("3857"), date);
+        QCOMPARE(sheet->CBox1->isChecked(), dayOff);
+        QCOMPARE(sheet->CBox1->font().bold(), dayOff);
+        QCOMPARE(sheet->CBox1->palette().color(QPalette::WindowText) == QColor(255, 0, 0), dayOff);
+    }
+
+    void activationLeavesOnlyFirstShiftOpen()
+    {
+        TestProgram t;
+        Plant p(t.db);
+        const QDate today = QDate::currentDate();
+        t.db.addRecord({today, 1, p.ivanov, p.product, p.plainOp});
+        t.db.addRecord({today, 2, p.petrov, p.product, p.plainOp});
+        TForm1 *sheet = t.program->Form1;
+        sheet->setShiftFilter(QStringLiteral("ta"));
+        sheet->FormActivate();
+        QCOMPARE(sheet->DateT->date(), today);
+        QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 1);
+        sheet->RadioButton2->setChecked(true);
+        QCOMPARE(sheet->CurSmena, 2);
+        QCOMPARE(sheet->DBGrid2->dataset(), t.program->DataModule6->Smena2);
+        QCOMPARE(sheet->DBGrid2->model()->rowCount(), 0);
+        QVERIFY(sheet->RadioButton2->font().bold());
+        QVERIFY(!sheet->RadioButton1->font().bold());
+        QCOMPARE(sheet->RadioButton2->palette().color(QPalette::Window), QColor(0, 128, 0));
+        sheet->Button8Click();
+        QCOMPARE(sheet->DBGrid2->model()->rowCount(), 1);
+        // Shift buttons do not re-point CurQuery.
+        QCOMPARE(sheet->CurQuery, t.program->DataModule6->Smena1);
+    }
+
+    void deleteKeepsTimesheetDay_data()
+    {
+        QTest::addColumn<bool>("secondRecord");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("recordsLeft");
+        QTest::addColumn<QVariant>("dayHours");   // invalid: the timesheet row is gone
+        QTest::newRow("only record") << false << true << 0 << QVariant();
+        QTest::newRow("one of two") << true << true << 1 << QVariant(5);
+        QTest::newRow("answered no") << true << false << 2 << QVariant(8);
+    }
+    void deleteKeepsTimesheetDay()
+    {
+        QFETCH(bool, secondRecord);
+        QFETCH(bool, answer);
+        QFETCH(int, recordsLeft);
+        QFETCH(QVariant, dayHours);
+        TestProgram t;
+        Plant p(t.db);
+        t.db.addRecord({kMonday, 2, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 1, 3});
+        if (secondRecord)
+            t.db.addRecord({kMonday, 2, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 2, 5});
+        t.db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena, d7) "
+                                 "values(?, 12, 2026, 2, 8)"),
+                  {p.ivanov});
+        openSheet(t, QStringLiteral("3857"), kMonday);
+        TForm1 *sheet = t.program->Form1;
+        sheet->RadioButton2->setChecked(true);
+        t.messages.answers.enqueue(answer);
+        sheet->Button3Click();
+        QCOMPARE(t.messages.lines(), QStringList{QStringLiteral("Удаление: Удалить позицию из списка?")});
+        QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(),
+                 recordsLeft);
+        QCOMPARE(t.program->DataModule6->Smena2->recordCount(), recordsLeft);
+        const auto day = t.db.rows(QStringLiteral("select d7 from accounts_dep.h_tabel"));
+        if (dayHours.isValid()) {
+            QCOMPARE(day.size(), 1);
+            QCOMPARE(day.at(0).at(0).toInt(), dayHours.toInt());
+        } else {
+            QVERIFY(day.isEmpty());
+        }
+    }
+
+    void deleteIsUndoneWhenTimesheetFails()
+    {
+        TestProgram t;
+        Plant p(t.db);
+        t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 1, 3});
+        t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 2, 5});
+        t.db.exec(QStringLiteral("create function accounts_dep.no_update() returns trigger "
+                                 "language plpgsql as $$ begin raise exception 'timesheet locked'; end $$"));
+        t.db.exec(QStringLiteral("create trigger lock_h before update on accounts_dep.h_tabel "
+                                 "for each row execute function accounts_dep.no_update()"));
+        t.db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena, d7) "
+                                 "values(?, 12, 2026, 1, 8)"),
+                  {p.ivanov});
+        openSheet(t, QStringLiteral("3857"), kMonday);
+        QVERIFY(!platform::guarded([&] { t.program->Form1->Button3Click(); }));
+        QCOMPARE(t.messages.boxes.size(), 2);
+        QVERIFY(t.messages.boxes.at(1).text.contains(QStringLiteral("timesheet locked")));
+        QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 2);
+        // The sheet still works afterwards.
+        t.program->Form1->Button8Click();
+        QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 2);
+    }
+
+    void deleteOnEmptyShiftDoesNothing()
+    {
+        TestProgram t;
+        openSheet(t, QStringLiteral("3857"), kMonday);
+        t.program->Form1->Button3Click();
+        t.program->Form1->DBGrid2DblClick();
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void confirmationToggle_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("full: no -> ok") << "3857" << "no" << "ok";
+        QTest::newRow("full: да -> no") << "3857" << "да" << "no";
+        QTest::newRow("full: ok -> no") << "61730482" << "ok" << "no";
+        QTest::newRow("acceptance: no -> ok") << "pomur" << "no" << "ok";
+        QTest::newRow("entry: refused") << "kelvinx" << "no" << "no";
+    }
+    void confirmationToggle()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        TestProgram t;
+        Plant p(t.db);
+        t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp});
+        const int id = t.db.addRecord({kMonday, 1, p.petrov, p.product, p.plainOp, QStringLiteral("1"),
+                                       1, 0, 0, 8, before});
+        openSheet(t, code, kMonday);
+        platform::Dataset *ds = t.program->DataModule6->Smena1;
+        ds->setRecNo(2);
+        t.program->Form1->DBGrid2DblClick();
+        QCOMPARE(t.db.scalar(QStringLiteral("select trim(ok) from accounts_dep.smena where id=?"), {id})
+                     .toString(),
+                 after);
+        QCOMPARE(ds->recNo(), 2);
+        QCOMPARE(ds->text(QStringLiteral("ok")), after);
+    }
+
+    void prefillsEditorForNewRecord()
+    {
+        TestProgram t;
+        openSheet(t, QStringLiteral("3857"), kMonday);
+        TForm11 *editor = t.program->Form11;
+        editor->Edit1->setText(QStringLiteral("старое"));
+        editor->Edit4->setText(QStringLiteral("7"));
+        editor->RecordId = 55;
+        bool shown = false;
+        onNextModal([&](QDialog *d) {
+            shown = d == editor;
+            QCOMPARE(editor->Tag, 1);
+            QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение новой позиции (11)"));
+            QCOMPARE(editor->DTimeP->date(), kMonday);
+            QVERIFY(editor->Edit1->text().isEmpty());
+            QCOMPARE(editor->Edit4->text(), QStringLiteral("0"));
+            QCOMPARE(editor->Edit6->text(), QStringLiteral("0"));
+            QCOMPARE(editor->RecordId, 0);
+            d->reject();
+        });
+        t.program->Form1->Button1Click();
+        QVERIFY(shown);
+    }
+
+    void prefillsEditorForChangeAndCopy_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("change") << false;
+        QTest::newRow("copy") << true;
+    }
+    void prefillsEditorForChangeAndCopy()
+    {
+        QFETCH(bool, copy);
+        TestProgram t;
+        Plant p(t.db);
+        t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp, QStringLiteral("12.5"), 4, 1, 0, 6});
+        t.db.addRecord({kMonday, 1, p.petrov, p.product, p.paintOp, QStringLiteral("3.33335"), 3, 0, 9, 7});
+        openSheet(t, QStringLiteral("3857"), kMonday);
+        platform::Dataset *ds = t.program->DataModule6->Smena1;
+        ds->setRecNo(2);
+        TForm11 *editor = t.program->Form11;
+        int tagWhileShown = -1;
+        onNextModal([&](QDialog *d) {
+            tagWhileShown = editor->Tag;
+            QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных о позиции (11)"));
+            QCOMPARE(editor->Edit1->text(), QStringLiteral("Петров П.П."));
+            QCOMPARE(editor->Edit2->text(), QStringLiteral("КР-12; Грунт краска; Заготовки"));
+            QCOMPARE(editor->Edit3->text(), QStringLiteral("3"));
+            QCOMPARE(editor->Edit4->text(), QStringLiteral("0"));
+            QCOMPARE(editor->Edit6->text(), QStringLiteral("7"));
+            QCOMPARE(editor->Edit5->text(), QStringLiteral("9"));
+            QVERIFY(editor->Edit5->isEnabled() && editor->Label6->isEnabled());
+            // 3.33335 rounds half to even at 4 places; the sum is 3 x the unrounded price.
+            QCOMPARE(editor->Edit7->text(), QStringLiteral("3.3334"));
+            QCOMPARE(editor->Edit9->text(), QStringLiteral("10"));
+            QCOMPARE(editor->WorkerId, p.petrov);
+            QCOMPARE(editor->OperationId, p.paintOp);
+            QCOMPARE(editor->ProductId, p.product);
+            QCOMPARE(editor->FinalPrice, 3.33335);
+            ds->setRecNo(1);   // whatever the editor does, the sheet comes back to its record
+            d->reject();
+        });
+        if (copy)
+            t.program->Form1->Copy1Click();
+        else
+            t.program->Form1->Button2Click();
+        QCOMPARE(tagWhileShown, copy ? 3 : 2);
+        QCOMPARE(editor->Tag, copy ? 0 : 2);
+        QCOMPARE(ds->recNo(), 2);
+
+        // A plain operation disables the colour.
+        ds->setRecNo(1);
+        onNextModal([&](QDialog *d) {
+            QVERIFY(editor->Edit5->text().isEmpty());
+            QVERIFY(!editor->Edit5->isEnabled() && !editor->Label6->isEnabled());
+            QCOMPARE(editor->Edit7->text(), QStringLiteral("12.5"));
+            QCOMPARE(editor->Edit9->text(), QStringLiteral("50"));
+            d->reject();
+        });
+        t.program->Form1->Button2Click();
+    }
+
+    void changeSkipsHelperAndPaintingShares_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("helper 7779") << 7779 << false;
+        QTest::newRow("painting 7780") << 7780 << false;
+        QTest::newRow("crew helper 7781") << 7781 << true;
+    }
+    void changeSkipsHelperAndPaintingShares()
+    {
+        QFETCH(int, operation);
+        QFETCH(bool, opens);
+        TestProgram t;
+        Plant p(t.db);
+        t.db.addRecord({kMonday, 1, p.ivanov, operation == 7779 ? p.product : operation, operation,
+                        QStringLiteral("54"), 1, 0, operation == 7779 ? 0 : operation, 3});
+        openSheet(t, QStringLiteral("3857"), kMonday);
+        QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 1);
+        TForm11 *editor = t.program->Form11;
+        editor->setWindowTitle(QStringLiteral("не открыт"));
+        bool shown = false;
+        if (opens) {
+            onNextModal([&](QDialog *d) {
+                shown = true;
+                d->reject();
+            });
+        }
+        t.program->Form1->Button2Click();
+        QCOMPARE(shown, opens);
+        QCOMPARE(editor->windowTitle() == QStringLiteral("не открыт"), !opens);
+    }
+};
+
+TABEL_TEST(DailySheetTest)
+#include "test_daily_sheet.moc"

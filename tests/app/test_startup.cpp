@@ -1,0 +1,258 @@
+// Start-up: connection string, access codes and roles, the version check.
+#include "app/access_codes.h"
+#include "app/connection_string.h"
+#include "app/daily_sheet.h"
+#include "app/data_module.h"
+#include "app/login_window.h"
+#include "platform/data_grid.h"
+#include "platform/radio_group.h"
+#include "reports/reports_window.h"
+#include "support/test_main.h"
+#include "support/test_program.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTimer>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QString kTail = QStringLiteral(
+    ";PORT=%1;UID=sys;PWD=wobnexu;SSLmode=allow;ReadOnly=0;Protocol=7.4;FakeOidIndex=0;"
+    "ShowOidColumn=0;RowVersioning=0;ShowSystemTables=0;Fetch=100;UnknownSizes=0;"
+    "MaxVarcharSize=255;MaxLongVarcharSize=8190;Debug=0;CommLog=0;UseDeclareFetch=0;"
+    "TextAsLongVarchar=1;UnknownsAsLongVarchar=0;BoolsAsChar=1;Parse=0;ExtraSysTablePrefixes=;"
+    "LFConversion=1;UpdatableCursors=1;TrueIsMinus1=0;BI=0;ByteaAsLongVarBinary=1;"
+    "UseServerSidePrepare=1;LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1");
+
+QString expected(const QString &db, const QString &server, const QString &port = QStringLiteral("5432"))
+{
+    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + db + QStringLiteral(";SERVER=")
+           + server + kTail.arg(port);
+}
+
+// Names of the disabled controls among those a role may switch off.
+QStringList disabledOnSheet(TForm1 *sheet)
+{
+    QStringList off;
+    const QList<QWidget *> widgets = {sheet->Button1, sheet->Button2, sheet->Button3, sheet->Button4,
+                                      sheet->Button5, sheet->Button6, sheet->Button7, sheet->Button8,
+                                      sheet->RadioButton1, sheet->RadioButton2, sheet->RadioButton3,
+                                      sheet->RadioButton4, sheet->CBox1, sheet->DateT, sheet->DBGrid2};
+    for (QWidget *w : widgets) {
+        if (!w->isEnabled())
+            off << w->objectName();
+    }
+    if (!sheet->ReferenceMenu->menuAction()->isEnabled())
+        off << QStringLiteral("Справочники");
+    if (!sheet->TimesheetMenu->menuAction()->isEnabled())
+        off << QStringLiteral("Табель");
+    if (!sheet->ReportsMenu->menuAction()->isEnabled())
+        off << QStringLiteral("Отчеты");
+    if (!sheet->ExitMenu->isEnabled())
+        off << QStringLiteral("Выход");
+    return off;
+}
+
+QStringList disabledOnReports(TForm18 *reports)
+{
+    QStringList off;
+    for (QWidget *w : QList<QWidget *>{reports->Button1, reports->Button2, reports->Button3,
+                                       reports->Button4, reports->Button5, reports->Button6,
+                                       reports->RadioGroup1}) {
+        if (!w->isEnabled())
+            off << w->objectName();
+    }
+    return off;
+}
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        if (!TestDatabase::available(&why))
+            QSKIP(qPrintable(why));
+    }
+
+    void connectionString_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no arguments") << QStringList{}
+                                      << expected(QStringLiteral("norva_erp"), app::configuredServer());
+        QTest::newRow("database only") << QStringList{QStringLiteral("other")}
+                                       << expected(QStringLiteral("norva_erp"), app::configuredServer());
+        QTest::newRow("database and server")
+            << QStringList{QStringLiteral("plant"), QStringLiteral("db.plant.local")}
+            << expected(QStringLiteral("plant"), QStringLiteral("db.plant.local"));
+        QTest::newRow("empty database, server")
+            << QStringList{QString(), QStringLiteral("10.0.0.5")}
+            << expected(QString(), QStringLiteral("10.0.0.5"));
+        QTest::newRow("host:port") << QStringList{QStringLiteral("norva_erp"), QStringLiteral("127.0.0.1:5433")}
+                                   << expected(QStringLiteral("norva_erp"), QStringLiteral("127.0.0.1"),
+                                               QStringLiteral("5433"));
+    }
+    void connectionString()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        QCOMPARE(app::connectionString(arguments), expected);
+    }
+
+    void unreachableServerEndsWithMessage()
+    {
+        MessageRecorder messages;
+        Program program;
+        bool ended = false;
+        program.onTerminate = [&ended] { ended = true; };
+        QVERIFY(!program.start({QStringLiteral("norva_erp"), QStringLiteral("127.0.0.1:1")}));
+        QCOMPARE(messages.lines(), QStringList{QStringLiteral("Ошибка!: Подключение к БД отсутсвует!!!")});
+        QVERIFY(program.Form23 == nullptr);
+    }
+
+    void roles_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("sheetOff");
+        QTest::addColumn<QStringList>("reportsOff");
+        QTest::addColumn<int>("reportKind");
+        const QStringList menus{QStringLiteral("Справочники"), QStringLiteral("Табель")};
+        const QStringList reportButtons{QStringLiteral("Button1"), QStringLiteral("Button2"),
+                                        QStringLiteral("Button4"), QStringLiteral("Button6")};
+        QTest::newRow("full 8 digits") << QStringLiteral("61730482") << QStringList{} << QStringList{} << 0;
+        QTest::newRow("full 4 digits, blanks") << QStringLiteral("  3857\t") << QStringList{}
+                                               << QStringList{} << 0;
+        QTest::newRow("read-only")
+            << QStringLiteral("vultra")
+            << (QStringList{QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3"),
+                            QStringLiteral("Button8"), QStringLiteral("RadioButton1"),
+                            QStringLiteral("RadioButton2"), QStringLiteral("RadioButton3"),
+                            QStringLiteral("RadioButton4"), QStringLiteral("CBox1"),
+                            QStringLiteral("DateT"), QStringLiteral("DBGrid2")}
+                + menus)
+            << QStringList{} << 0;
+        QTest::newRow("entry") << QStringLiteral("kelvinx")
+                               << (QStringList{QStringLiteral("Button2"), QStringLiteral("Button3")} + menus)
+                               << reportButtons << 0;
+        QTest::newRow("acceptance")
+            << QStringLiteral("pomur")
+            << (QStringList{QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3")}
+                + menus)
+            << (reportButtons + QStringList{QStringLiteral("RadioGroup1")}) << 1;
+    }
+    void roles()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, sheetOff);
+        QFETCH(QStringList, reportsOff);
+        QFETCH(int, reportKind);
+        TestProgram t;
+        TForm1 *sheet = t.program->Form1;
+        QStringList seenOff;
+        int ok = -1;
+        QVERIFY(t.login(code, [&] {
+            seenOff = disabledOnSheet(sheet);
+            ok = t.program->DataModule6->Smena1->param(QStringLiteral("ok")).toString() == QLatin1String("ta");
+        }));
+        QCOMPARE(seenOff, sheetOff);
+        QCOMPARE(disabledOnReports(t.program->Form18), reportsOff);
+        QCOMPARE(t.program->Form18->RadioGroup1->itemIndex(), reportKind);
+        QCOMPARE(ok, 1);
+        QCOMPARE(sheet->UserCode, code.trimmed());
+        QVERIFY(t.messages.boxes.isEmpty());
+        // Closing the sheet ends the program.
+        QCOMPARE(t.terminations, 1);
+    }
+
+    void rejectedCodesThenCorrectOne()
+    {
+        TestProgram t;
+        for (const QString &code : {QStringLiteral("VULTRA"), QStringLiteral("wrong"), QString()}) {
+            QVERIFY(!t.login(code));
+            QCOMPARE(t.program->Form1->UserCode, code);
+            QCOMPARE(t.program->Form1->CurSmena, 1);
+            QCOMPARE(t.program->Form23->Edit1->text(), code);
+        }
+        QCOMPARE(t.messages.lines(),
+                 QStringList(3, QStringLiteral("Ошибка: Введены неверные данные.")));
+        QCOMPARE(t.terminations, 0);
+        QVERIFY(!t.program->Form1->TimesheetMenu->menuAction()->isEnabled());
+        QVERIFY(t.login(QStringLiteral("3857")));
+        QVERIFY(t.program->Form1->TimesheetMenu->menuAction()->isEnabled());
+    }
+
+    void cancelEndsProgram()
+    {
+        TestProgram t;
+        t.program->Form23->show();
+        QTest::keyClick(t.program->Form23, Qt::Key_Escape);
+        QCOMPARE(t.terminations, 1);
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<QVariantList>("stored");   // d, t, delim; empty: no row
+        QTest::addColumn<int>("expectD");
+        QTest::addColumn<int>("expectT");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QString>("delim");
+        // The build under test: 20260101, 3600.
+        QTest::newRow("equal") << QVariantList{20260101, 3600, QStringLiteral(",")} << 20260101 << 3600
+                               << false << QStringLiteral(",");
+        QTest::newRow("older date") << QVariantList{20251231, 86000, QStringLiteral(".")} << 20260101
+                                    << 3600 << false << QStringLiteral(".");
+        QTest::newRow("older time") << QVariantList{20260101, 3599, QString()} << 20260101 << 3600
+                                    << false << QString();
+        QTest::newRow("newer date") << QVariantList{20260102, 0, QStringLiteral(".")} << 20260102 << 0
+                                    << true << QStringLiteral(".");
+        QTest::newRow("one second newer") << QVariantList{20260101, 3601, QStringLiteral(".")} << 20260101
+                                          << 3601 << true << QStringLiteral(".");
+        QTest::newRow("empty table") << QVariantList{} << 20260101 << 3600 << false << QString();
+    }
+    void versionCheck()
+    {
+        QFETCH(QVariantList, stored);
+        QFETCH(int, expectD);
+        QFETCH(int, expectT);
+        QFETCH(bool, ends);
+        QFETCH(QString, delim);
+        TestProgram t({20260101, 3600});
+        t.db.exec(QStringLiteral("delete from accounts_dep.ver"));
+        if (!stored.isEmpty())
+            t.db.exec(QStringLiteral("insert into accounts_dep.ver(d, t, delim) values(?, ?, ?)"), stored);
+        t.program->Form1->VersionCheck();
+        const auto rows = t.db.rows(QStringLiteral("select d, t from accounts_dep.ver"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).at(0).toInt(), expectD);
+        QCOMPARE(rows.at(0).at(1).toInt(), expectT);
+        QCOMPARE(t.terminations, ends ? 1 : 0);
+        QCOMPARE(t.program->Form23->Timer1->isActive(), ends);
+        QCOMPARE(t.messages.lines(),
+                 ends ? QStringList{QStringLiteral("Ошибка: Версия программы не соответсвует БД! "
+                                                   "Запустите программу через 5 мин.")}
+                      : QStringList{});
+        QCOMPARE(t.program->DataModule6->Delim, delim);
+    }
+
+    void loginCaptionShowsBuildStamp()
+    {
+        TestProgram t({20261212, 32707});
+        t.program->Form23->show();
+        QCOMPARE(t.program->Form23->windowTitle(), QStringLiteral("Авторизация (build: 20261212.32707)"));
+        QCOMPARE(t.db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20261212);
+        t.program->Form23->hide();
+    }
+};
+
+TABEL_TEST(StartupTest)
+#include "test_startup.moc"

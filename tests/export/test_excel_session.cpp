@@ -1,0 +1,587 @@
+#include "export/excel_session.h"
+#include "export/export_progress.h"
+#include "export/xlsx_backend.h"
+#include "support/message_recorder.h"
+#include "support/test_main.h"
+#include "xlsx_readback.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+#include <memory>
+#include <string>
+
+namespace {
+
+// One call of the session on cell B2, as an exporting window makes it.
+struct Write
+{
+    QString text;
+    bool plain = false;
+    bool asText = false;
+    bool bold = false;
+};
+
+Write formatted(const QString &text, bool asText, bool bold)
+{
+    return {text, false, asText, bold};
+}
+
+Write plainWrite(const QString &text)
+{
+    return {text, true, false, false};
+}
+
+int apply(ExcelSession &session, const Write &w)
+{
+    return w.plain ? session.ExcelWriteCellPlain(1, 2, 2, w.text)
+                   : session.ExcelWriteCell(1, 2, 2, w.text, w.asText, false, w.bold);
+}
+
+const QString kSheetTitle = QStringLiteral("Ошибочный номер листа Microsoft Excel");
+const QString kCellTitle = QStringLiteral("Ошибка Microsoft Excel");
+const QString kCannotStart = QStringLiteral("Ошибка: Невозможно открыть Microsoft Excel.");
+const QString kCannotOpenFile = QStringLiteral("Ошибка: Ошибка открытия файла Microsoft Excel.");
+
+// A machine without any spreadsheet program, as an automation backend would
+// meet it: every step fails.
+class NoSpreadsheet : public SpreadsheetBackend
+{
+public:
+    bool attach() override { return false; }
+    bool isAttached() const override { return false; }
+    bool openWorkbook(const QString &) override { return false; }
+    CellResult writeCell(const CellWrite &) override { return CellResult::NoSuchSheet; }
+    ShowResult setVisible(bool) override
+    {
+        ++showCalls;
+        return ShowResult::NotSaved;
+    }
+
+    int showCalls = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Write)
+
+class ExcelSessionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cellContent_data();
+    void cellContent();
+    void cellHistory_data();
+    void cellHistory();
+    void writeFailures_data();
+    void writeFailures();
+    void autofitWidths();
+    void numbersUnderCommaLocale();
+    void showSavesEachWorkbookAndOpensIt();
+    void showFailures_data();
+    void showFailures();
+    void noSpreadsheetProgram();
+    void progressCaptions_data();
+    void progressCaptions();
+
+private:
+    // Opens a workbook, lets `write` fill it, shows it and reads the file back.
+    QString exportAndRead(const std::function<void(ExcelSession &)> &write, XlsxReadback *book);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_outputDirectory;
+    bool m_openerWorks = true;
+    QStringList m_opened;
+};
+
+void ExcelSessionTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_outputDirectory = m_dir->filePath(QStringLiteral("Documents/tabel"));
+    m_openerWorks = true;
+    m_opened.clear();
+    // Every session the tests create writes here and launches nothing.
+    ExcelSession::setBackendFactory([this] {
+        auto backend = std::make_unique<XlsxBackend>();
+        backend->setOutputDirectory(m_outputDirectory);
+        backend->setOpener([this](const QString &path) {
+            m_opened << path;
+            return m_openerWorks;
+        });
+        return backend;
+    });
+}
+
+void ExcelSessionTest::cleanup()
+{
+    ExcelSession::setBackendFactory({});
+    m_dir.reset();
+}
+
+QString ExcelSessionTest::exportAndRead(const std::function<void(ExcelSession &)> &write,
+                                        XlsxReadback *book)
+{
+    ExcelSession session;
+    if (session.ExcelOpen(QString()) != 1)
+        return QStringLiteral("ExcelOpen failed");
+    session.ExcelSetVisible(false);
+    write(session);
+    const qsizetype before = m_opened.size();
+    if (session.ExcelSetVisible(true) != 1)
+        return QStringLiteral("ExcelSetVisible(true) failed");
+    if (m_opened.size() != before + 1)
+        return QStringLiteral("the workbook was not opened once");
+    return book->load(m_opened.last());
+}
+
+void ExcelSessionTest::cellContent_data()
+{
+    QTest::addColumn<Write>("write");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("textFormat");
+    QTest::addColumn<bool>("bold");
+
+    // Typed input becomes a number in either notation, stored with a point.
+    QTest::newRow("comma decimal") << formatted("12,5", false, false) << true << "12.5" << false
+                                   << false;
+    QTest::newRow("point decimal") << formatted("12.5", false, false) << true << "12.5" << false
+                                   << false;
+    QTest::newRow("negative comma") << formatted("-1,5", false, true) << true << "-1.5" << false
+                                    << true;
+    QTest::newRow("negative integer") << formatted("-5", false, false) << true << "-5" << false
+                                      << false;
+    QTest::newRow("plus sign") << formatted("+7", false, false) << true << "7" << false << false;
+    QTest::newRow("leading zeros") << formatted("0042", false, false) << true << "42" << false
+                                   << false;
+    QTest::newRow("leading comma") << formatted(",5", false, false) << true << "0.5" << false
+                                   << false;
+    QTest::newRow("trailing comma") << formatted("5,", false, false) << true << "5" << false
+                                    << false;
+    // As-text keeps the digits as typed, under the text number format.
+    QTest::newRow("as text, zeros") << formatted("0042", true, false) << false << "0042" << true
+                                    << false;
+    QTest::newRow("as text, comma, bold") << formatted("12,5", true, true) << false << "12,5"
+                                          << true << true;
+    // Not plain decimals: stay text.
+    QTest::newRow("date") << formatted("12.05.2026", false, false) << false << "12.05.2026"
+                          << false << false;
+    QTest::newRow("grouped thousands") << formatted("1 234,5", false, false) << false
+                                       << "1 234,5" << false << false;
+    QTest::newRow("exponent") << formatted("1e3", false, false) << false << "1e3" << false
+                              << false;
+    QTest::newRow("two separators") << formatted("1,2.3", false, false) << false << "1,2.3"
+                                    << false << false;
+    QTest::newRow("sign alone") << formatted("-", false, false) << false << "-" << false
+                                << false;
+    // Nothing an exported name contains can run in the spreadsheet.
+    QTest::newRow("formula") << formatted("=СУММ(A1:A2)", false, false) << false
+                             << "=СУММ(A1:A2)" << false << false;
+    QTest::newRow("plus formula") << formatted("+A1*2", false, false) << false << "+A1*2"
+                                  << false << false;
+    QTest::newRow("minus formula") << formatted("-1+cmd|' /C calc'!A0", false, false) << false
+                                   << "-1+cmd|' /C calc'!A0" << false << false;
+    QTest::newRow("at sign") << formatted("@SUM(1,2)", false, false) << false << "@SUM(1,2)"
+                             << false << false;
+    QTest::newRow("cyrillic bold") << formatted("Иванов Пётр Сергеевич", false, true) << false
+                                   << "Иванов Пётр Сергеевич" << false << true;
+    // The plain form never formats: a number stays a number.
+    QTest::newRow("plain number") << plainWrite("0042") << true << "42" << false << false;
+    QTest::newRow("plain text") << plainWrite("Коробка 5") << false << "Коробка 5" << false
+                                << false;
+}
+
+void ExcelSessionTest::cellContent()
+{
+    QFETCH(Write, write);
+    QFETCH(bool, isNumber);
+    QFETCH(QString, stored);
+    QFETCH(bool, textFormat);
+    QFETCH(bool, bold);
+
+    const MessageRecorder messages;
+    XlsxReadback book;
+    const QString error = exportAndRead(
+        [&write](ExcelSession &s) { QCOMPARE(apply(s, write), 1); }, &book);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(messages.boxes.isEmpty());
+
+    QVERIFY(book.hasCell(2, 2));
+    const XlsxReadback::Cell cell = book.cell(2, 2);
+    QCOMPARE(cell.isNumber, isNumber);
+    QCOMPARE(cell.value, stored);
+    QCOMPARE(cell.numberFormat == 49, textFormat); // 49 is the built-in "@"
+    QCOMPARE(cell.bold, bold);
+    QVERIFY(!book.sheetXml().contains("<f>"));
+}
+
+void ExcelSessionTest::cellHistory_data()
+{
+    QTest::addColumn<QList<Write>>("writes");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("textFormat");
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("bold, then bold off")
+        << QList<Write>{formatted("Итого", false, true), formatted("Всего", false, false)}
+        << true << false << "Всего" << false << false;
+    QTest::newRow("plain, then bold")
+        << QList<Write>{plainWrite("5"), formatted("6", false, true)} << true << true << "6"
+        << false << true;
+    QTest::newRow("empty text leaves value, format and font")
+        << QList<Write>{formatted("007", true, true), formatted("", false, false)} << true
+        << false << "007" << true << true;
+    QTest::newRow("empty text on a new cell writes nothing")
+        << QList<Write>{formatted("", true, true), plainWrite("")} << false << false << ""
+        << false << false;
+    // As in a spreadsheet, the text format stays with the cell.
+    QTest::newRow("text format kept by a later write")
+        << QList<Write>{formatted("abc", true, false), formatted("5", false, false)} << true
+        << false << "5" << true << false;
+    QTest::newRow("number replaced by text")
+        << QList<Write>{formatted("5", false, false), formatted("пять", false, false)} << true
+        << false << "пять" << false << false;
+    QTest::newRow("plain write keeps bold")
+        << QList<Write>{formatted("Итого", false, true), plainWrite("7")} << true << true
+        << "7" << false << true;
+}
+
+void ExcelSessionTest::cellHistory()
+{
+    QFETCH(QList<Write>, writes);
+    QFETCH(bool, exists);
+    QFETCH(bool, isNumber);
+    QFETCH(QString, stored);
+    QFETCH(bool, textFormat);
+    QFETCH(bool, bold);
+
+    const MessageRecorder messages;
+    XlsxReadback book;
+    const QString error = exportAndRead(
+        [&writes](ExcelSession &s) {
+            s.ExcelWriteCell(1, 1, 1, QStringLiteral("шапка"), false, false, false);
+            for (const Write &w : writes)
+                QCOMPARE(apply(s, w), 1);
+        },
+        &book);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(messages.boxes.isEmpty());
+
+    QCOMPARE(book.hasCell(2, 2), exists);
+    if (!exists)
+        return;
+    const XlsxReadback::Cell cell = book.cell(2, 2);
+    QCOMPARE(cell.isNumber, isNumber);
+    QCOMPARE(cell.value, stored);
+    QCOMPARE(cell.numberFormat == 49, textFormat);
+    QCOMPARE(cell.bold, bold);
+}
+
+void ExcelSessionTest::writeFailures_data()
+{
+    QTest::addColumn<bool>("openFirst");
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("lines");
+
+    const auto line = [](const QString &title, int sheet, int column, int row) {
+        return QStringList{title + QStringLiteral(": Ошибка при записи: лист %1, столбец %2, "
+                                                  "строка %3")
+                                       .arg(sheet)
+                                       .arg(column)
+                                       .arg(row)};
+    };
+    QTest::newRow("second sheet of a one-sheet workbook")
+        << true << 2 << 3 << 4 << "x" << -1 << line(kSheetTitle, 2, 3, 4);
+    QTest::newRow("sheet 0") << true << 0 << 1 << 1 << "x" << -1 << line(kSheetTitle, 0, 1, 1);
+    QTest::newRow("no workbook opened") << false << 1 << 1 << 1 << "x" << -1
+                                        << line(kSheetTitle, 1, 1, 1);
+    QTest::newRow("row 0") << true << 1 << 5 << 0 << "x" << -1 << line(kCellTitle, 1, 5, 0);
+    QTest::newRow("column past the last") << true << 1 << 16385 << 1 << "x" << -1
+                                          << line(kCellTitle, 1, 16385, 1);
+    QTest::newRow("text longer than a cell holds")
+        << true << 1 << 1 << 7 << QString(32768, u'ж') << -1 << line(kCellTitle, 1, 1, 7);
+    QTest::newRow("empty text on a missing sheet") << true << 9 << 1 << 1 << "" << 1
+                                                   << QStringList();
+}
+
+void ExcelSessionTest::writeFailures()
+{
+    QFETCH(bool, openFirst);
+    QFETCH(int, sheet);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(int, result);
+    QFETCH(QStringList, lines);
+
+    const MessageRecorder messages;
+    ExcelSession session;
+    if (openFirst)
+        QCOMPARE(session.ExcelOpen(QString()), 1);
+    QCOMPARE(session.ExcelWriteCell(sheet, column, row, text, true, true, true), result);
+    QCOMPARE(session.ExcelWriteCellPlain(sheet, column, row, text), result);
+    QStringList twice = lines + lines;
+    QCOMPARE(messages.lines(), twice);
+    for (const MessageRecorder::Box &box : messages.boxes)
+        QVERIFY(box.icon == platform::Messages::Icon::Stop);
+}
+
+void ExcelSessionTest::autofitWidths()
+{
+    const QString longName = QStringLiteral("Константинопольский Александр Иванович");
+    XlsxReadback book;
+    const QString error = exportAndRead(
+        [&longName](ExcelSession &s) {
+            // 1: grows with its widest text.
+            s.ExcelWriteCell(1, 1, 1, QStringLiteral("ab"), true, true, false);
+            s.ExcelWriteCell(1, 1, 2, longName, true, true, false);
+            // 2: never autofitted.
+            s.ExcelWriteCell(1, 2, 1, longName, true, false, false);
+            // 3: fitted to a short text; the long one came without autofit.
+            s.ExcelWriteCell(1, 3, 1, QStringLiteral("ab"), true, true, false);
+            s.ExcelWriteCell(1, 3, 2, longName, true, false, false);
+            // 4: the plain form ignores autofit.
+            s.ExcelWriteCellPlain(1, 4, 1, longName);
+            // 5: numbers count as written.
+            s.ExcelWriteCell(1, 5, 1, QStringLiteral("1234567,25"), false, true, false);
+        },
+        &book);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    QVERIFY(book.columnWidth(2).isEmpty());
+    QVERIFY(book.columnWidth(4).isEmpty());
+    const double grown = book.columnWidth(1).toDouble();
+    const double fitted = book.columnWidth(3).toDouble();
+    const double number = book.columnWidth(5).toDouble();
+    QVERIFY2(grown >= longName.size() && grown <= 255, qPrintable(book.columnWidth(1)));
+    QVERIFY2(fitted >= 2 && fitted < 8, qPrintable(book.columnWidth(3)));
+    QVERIFY2(number >= 10 && number < 20, qPrintable(book.columnWidth(5)));
+}
+
+void ExcelSessionTest::numbersUnderCommaLocale()
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const QByteArray previousLocPath = qgetenv("LOCPATH");
+    const auto restore = qScopeGuard([&previous, &previousLocPath] {
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        if (previousLocPath.isNull())
+            qunsetenv("LOCPATH");
+        else
+            qputenv("LOCPATH", previousLocPath);
+    });
+    const auto commaLocale = [] {
+        const char *name = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8");
+        return name && std::string(std::localeconv()->decimal_point) == ",";
+    };
+
+    // Most machines have no Russian locale installed; build one from the
+    // glibc sources into a private folder.
+    QTemporaryDir locales;
+    if (!commaLocale()) {
+        QProcess localedef;
+        const QString target = locales.filePath(QStringLiteral("ru_RU.UTF-8"));
+        const QStringList arguments{QStringLiteral("-i"), QStringLiteral("ru_RU"),
+                                    QStringLiteral("-f"), QStringLiteral("UTF-8"), target};
+        localedef.start(QStringLiteral("localedef"), arguments);
+        if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+            QSKIP("no comma-decimal locale: ru_RU.UTF-8 is missing and localedef cannot "
+                  "build it (package locales)");
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        if (!commaLocale())
+            QSKIP("no comma-decimal locale: the ru_RU.UTF-8 built by localedef did not load");
+    }
+    const std::string russian = std::setlocale(LC_NUMERIC, nullptr);
+
+    XlsxReadback book;
+    const QString error = exportAndRead(
+        [](ExcelSession &s) {
+            s.ExcelWriteCell(1, 1, 1, QStringLiteral("12,5"), false, true, false);
+            s.ExcelWriteCell(1, 2, 1, QStringLiteral("-0.25"), false, true, true);
+        },
+        &book);
+    // The user's locale is back once the file is written.
+    QCOMPARE(std::string(std::setlocale(LC_NUMERIC, nullptr)), russian);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    QCOMPARE(book.cell(1, 1).value, QStringLiteral("12.5"));
+    QCOMPARE(book.cell(2, 1).value, QStringLiteral("-0.25"));
+    for (int column : {1, 2}) {
+        const QString width = book.columnWidth(column);
+        QVERIFY2(!width.isEmpty() && !width.contains(u','), qPrintable(width));
+    }
+}
+
+void ExcelSessionTest::showSavesEachWorkbookAndOpensIt()
+{
+    const MessageRecorder messages;
+    const QRegularExpression name(
+        QStringLiteral("^tabel-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(-\\d+)?\\.xlsx$"));
+    const auto firstCell = [](const QString &path) {
+        XlsxReadback book;
+        const QString error = book.load(path);
+        return error.isEmpty() ? book.cell(1, 1).value : error;
+    };
+
+    ExcelSession session;
+    // Nothing was opened yet: showing does nothing.
+    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QVERIFY(m_opened.isEmpty());
+
+    QCOMPARE(session.ExcelOpen(QString()), 1);
+    QCOMPARE(session.ExcelSetVisible(false), 1);
+    session.ExcelWriteCell(1, 1, 1, QStringLiteral("первая"), false, false, false);
+    QVERIFY(!QFileInfo::exists(m_outputDirectory));
+    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QCOMPARE(m_opened.size(), 1);
+    const QFileInfo first(m_opened.first());
+    QCOMPARE(first.absolutePath(), QDir(m_outputDirectory).absolutePath());
+    QVERIFY2(name.match(first.fileName()).hasMatch(), qPrintable(first.fileName()));
+    QCOMPARE(firstCell(first.filePath()), QStringLiteral("первая"));
+
+    // Shown and unchanged: not saved or opened again.
+    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QCOMPARE(m_opened.size(), 1);
+
+    // Two more exports into the same session, shown together; each write goes
+    // to the newest workbook, and no file replaces another.
+    QCOMPARE(session.ExcelOpen(QString()), 1);
+    session.ExcelWriteCellPlain(1, 1, 1, QStringLiteral("вторая"));
+    QCOMPARE(session.ExcelOpen(QString()), 1);
+    session.ExcelWriteCellPlain(1, 1, 1, QStringLiteral("третья"));
+    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QCOMPARE(m_opened.size(), 3);
+    QCOMPARE(QSet<QString>(m_opened.begin(), m_opened.end()).size(), 3);
+    QCOMPARE(firstCell(m_opened[0]), QStringLiteral("первая"));
+    QCOMPARE(firstCell(m_opened[1]), QStringLiteral("вторая"));
+    QCOMPARE(firstCell(m_opened[2]), QStringLiteral("третья"));
+    for (const QString &path : m_opened)
+        QVERIFY2(name.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+
+    // A named file is the workbook written.
+    const QString named = m_dir->filePath(QStringLiteral("цены.xlsx"));
+    QCOMPARE(session.ExcelOpen(named), 1);
+    session.ExcelWriteCell(1, 1, 1, QStringLiteral("четвёртая"), true, true, true);
+    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QCOMPARE(m_opened.size(), 4);
+    QCOMPARE(m_opened.last(), named);
+    QCOMPARE(firstCell(named), QStringLiteral("четвёртая"));
+    QVERIFY(messages.boxes.isEmpty());
+
+    // A file in a folder that does not exist cannot be opened.
+    QCOMPARE(session.ExcelOpen(m_dir->filePath(QStringLiteral("нет/x.xlsx"))), -1);
+    QCOMPARE(messages.lines(), QStringList{kCannotOpenFile});
+    QCOMPARE(messages.boxes.first().icon, platform::Messages::Icon::Stop);
+}
+
+void ExcelSessionTest::showFailures_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<bool>("openerWorks");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("savedFiles");
+
+    QTest::newRow("folder cannot be created") << false << true
+                                              << QStringList{kCannotStart, kCannotOpenFile} << 0;
+    QTest::newRow("no program opens the file") << true << false << QStringList{kCannotOpenFile}
+                                               << 1;
+}
+
+void ExcelSessionTest::showFailures()
+{
+    QFETCH(bool, folderWritable);
+    QFETCH(bool, openerWorks);
+    QFETCH(QStringList, lines);
+    QFETCH(int, savedFiles);
+
+    const QString writable = m_outputDirectory;
+    if (!folderWritable) {
+        // A folder below a plain file cannot be made, even by root.
+        QFile blocker(m_dir->filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        m_outputDirectory = blocker.fileName() + QStringLiteral("/tabel");
+    }
+    m_openerWorks = openerWorks;
+
+    const MessageRecorder messages;
+    ExcelSession session;
+    QCOMPARE(session.ExcelOpen(QString()), 1);
+    session.ExcelWriteCell(1, 1, 1, QStringLiteral("данные"), false, false, false);
+    QCOMPARE(session.ExcelSetVisible(true), -1);
+    QCOMPARE(messages.lines(), lines);
+    for (const MessageRecorder::Box &box : messages.boxes)
+        QVERIFY(box.icon == platform::Messages::Icon::Stop);
+
+    auto &backend = static_cast<XlsxBackend &>(session.backend());
+    QCOMPARE(backend.savedFiles().size(), savedFiles);
+    for (const QString &path : backend.savedFiles())
+        QVERIFY(QFileInfo::exists(path));
+
+    // A workbook that could not be saved is not lost: the next show saves it.
+    if (savedFiles == 0) {
+        backend.setOutputDirectory(writable);
+        QCOMPARE(session.ExcelSetVisible(true), 1);
+        QCOMPARE(backend.savedFiles().size(), 1);
+        QCOMPARE(m_opened, backend.savedFiles());
+    }
+}
+
+void ExcelSessionTest::noSpreadsheetProgram()
+{
+    const MessageRecorder messages;
+    auto backend = std::make_unique<NoSpreadsheet>();
+    NoSpreadsheet *spreadsheet = backend.get();
+    ExcelSession session(std::move(backend));
+
+    // One export attempt: exactly two boxes, and the export stops on -1.
+    QCOMPARE(session.ExcelOpen(QString()), -1);
+    QCOMPARE(messages.lines(), (QStringList{kCannotStart, kCannotOpenFile}));
+    // An empty session is never asked to show anything.
+    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QCOMPARE(spreadsheet->showCalls, 0);
+    QCOMPARE(messages.boxes.size(), 2);
+}
+
+void ExcelSessionTest::progressCaptions_data()
+{
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("total"); // -1: the form without a count
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("nothing to export") << 0 << 0 << "Excel (0 из 0)";
+    QTest::newRow("start") << 0 << 250 << "Excel (0 из 250)";
+    QTest::newRow("all done") << 3 << 3 << "Excel (3 из 3)";
+    QTest::newRow("no count, start") << 0 << -1 << "Excel (0 из ...)";
+    QTest::newRow("no count, rows written") << 17 << -1 << "Excel (17 из ...)";
+}
+
+void ExcelSessionTest::progressCaptions()
+{
+    QFETCH(int, done);
+    QFETCH(int, total);
+    QFETCH(QString, caption);
+    QCOMPARE(total < 0 ? exportProgressCaption(done) : exportProgressCaption(done, total),
+             caption);
+}
+
+TABEL_TEST(ExcelSessionTest)
+
+#include "test_excel_session.moc"

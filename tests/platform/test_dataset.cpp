@@ -1,0 +1,203 @@
+// Dataset, its grid model and the rounding rules, against the real driver.
+#include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/dataset_model.h"
+#include "platform/rounding.h"
+#include "platform/sql_error.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+#include "support/test_main.h"
+
+#include <QAbstractItemModelTester>
+#include <QSqlDatabase>
+#include <QTest>
+
+class DatasetTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QSqlDatabase m_conn;
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        if (!TestDatabase::available(&why))
+            QSKIP(qPrintable(why));
+        m_db = std::make_unique<TestDatabase>();
+        for (const char *fio : {"Яковлев Я.Я.", "Абрамов А.А.", "О'Брайен О.О.", "Ёлкин Е.Е.", "ершов Е.Е."})
+            m_db->addWorker(QString::fromUtf8(fio));
+        m_conn = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("dataset_test"));
+        m_conn.setDatabaseName(m_db->connectionString());
+        QVERIFY(m_conn.open());
+    }
+    void cleanupTestCase()
+    {
+        m_conn.close();
+        m_conn = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("dataset_test"));
+        m_db.reset();
+    }
+
+    void boundParametersKeepQuotes()
+    {
+        platform::Dataset ds;
+        ds.setDatabase(m_conn);
+        ds.setSql(QStringLiteral("select id, fio from accounts_dep.person where fio=:fio or fio=:FIO"));
+        ds.setParam(QStringLiteral("fio"), QStringLiteral("О'Брайен О.О."));
+        ds.open();
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.text(QStringLiteral("FIO")), QStringLiteral("О'Брайен О.О."));
+        QCOMPARE(ds.paramNames(), QStringList{QStringLiteral("fio")});
+    }
+
+    void russianOrderAndNavigation()
+    {
+        platform::Dataset ds;
+        ds.setDatabase(m_conn);
+        ds.setSql(QStringLiteral("select fio, upper(fio) as up from accounts_dep.person order by fio"));
+        ds.open();
+        QStringList names;
+        for (ds.first(); !ds.eof(); ds.next())
+            names << ds.text(QStringLiteral("fio"));
+        QCOMPARE(names.first(), QStringLiteral("Абрамов А.А."));
+        QCOMPARE(names.last(), QStringLiteral("Яковлев Я.Я."));
+        QVERIFY(names.indexOf(QStringLiteral("Ёлкин Е.Е.")) < names.indexOf(QStringLiteral("ершов Е.Е.")));
+        QVERIFY(ds.locate(QStringLiteral("fio"), QStringLiteral("ершов Е.Е.")));
+        QCOMPARE(ds.text(QStringLiteral("up")), QStringLiteral("ЕРШОВ Е.Е."));
+        const int at = ds.recNo();
+        ds.refresh();
+        QCOMPARE(ds.recNo(), at);
+        QVERIFY(!ds.locate(QStringLiteral("fio"), QStringLiteral("Нет Такого")));
+        ds.setRecNo(99);
+        QCOMPARE(ds.recNo(), ds.recordCount());
+    }
+
+    void filterNeverQueriesAndKeepsRows()
+    {
+        platform::Dataset ds;
+        ds.setDatabase(m_conn);
+        ds.setSql(QStringLiteral("select fio from accounts_dep.person order by fio"));
+        ds.open();
+        ds.setFilter(QStringLiteral("fio like 'е%'"));
+        QCOMPARE(ds.recordCount(), 5);   // not filtered yet
+        ds.setFiltered(true);
+        QCOMPARE(ds.recordCount(), 1);   // 'Ё' is a letter of its own
+        QCOMPARE(ds.text(QStringLiteral("fio")), QStringLiteral("ершов Е.Е."));
+        ds.setFilter(QStringLiteral("fio like '%А.А.' or fio like 'Я%'"));
+        QCOMPARE(ds.recordCount(), 2);
+        ds.setFiltered(false);
+        QCOMPARE(ds.recordCount(), 5);
+        QCOMPARE(ds.fetchedCount(), 5);
+    }
+
+    void rejectedStatementThrowsWithServerText()
+    {
+        platform::Dataset ds;
+        ds.setDatabase(m_conn);
+        ds.setSql(QStringLiteral("select nothing from accounts_dep.person"));
+        try {
+            ds.open();
+            QFAIL("no error");
+        } catch (const platform::SqlError &e) {
+            QVERIFY(e.text().contains(QStringLiteral("nothing")));
+        }
+        QVERIFY(!ds.isOpen());
+        MessageRecorder messages;
+        platform::Command cmd(QStringLiteral("insert into accounts_dep.nowhere values(1)"));
+        cmd.setDatabase(m_conn);
+        QVERIFY(!platform::guarded([&] { cmd.exec(); }));
+        QCOMPARE(messages.boxes.size(), 1);
+        QVERIFY(messages.boxes.at(0).text.contains(QStringLiteral("nowhere")));
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        platform::Command insert(QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+        insert.setDatabase(m_conn);
+        platform::Command broken(QStringLiteral("insert into accounts_dep.vid_oper(nothing) values(1)"));
+        broken.setDatabase(m_conn);
+        auto count = [this] {
+            return m_db->scalar(QStringLiteral("select count(*) from accounts_dep.vid_oper where vid like 'T%'"))
+                .toInt();
+        };
+        // A failure between two statements keeps neither.
+        MessageRecorder messages;
+        QVERIFY(!platform::guarded([&] {
+            platform::Transaction tr(m_conn);
+            insert.setParam(QStringLiteral("vid"), QStringLiteral("T1"));
+            insert.exec();
+            broken.exec();
+            insert.setParam(QStringLiteral("vid"), QStringLiteral("T2"));
+            insert.exec();
+            tr.commit();
+        }));
+        QCOMPARE(count(), 0);
+        {
+            platform::Transaction tr(m_conn);
+            insert.setParam(QStringLiteral("vid"), QStringLiteral("T3"));
+            insert.exec();
+            tr.commit();
+        }
+        QCOMPARE(count(), 1);
+    }
+
+    void gridModelFollowsDataset()
+    {
+        platform::Dataset ds;
+        ds.setDatabase(m_conn);
+        ds.setSql(QStringLiteral("select fio, id from accounts_dep.person order by fio"));
+        platform::DataGrid grid;
+        grid.setColumns({{QStringLiteral("fio"), QStringLiteral("ФИО")},
+                         {QStringLiteral("id"), QStringLiteral("Код"), false}});
+        grid.setDataset(&ds);
+        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ds.open();
+        QCOMPARE(grid.model()->rowCount(), 5);
+        QVERIFY(grid.isColumnHidden(1));
+        ds.setRecNo(3);
+        QCOMPARE(grid.currentIndex().row(), 2);
+        grid.setCurrentIndex(grid.model()->index(4, 0));
+        QCOMPARE(ds.recNo(), 5);
+        ds.setFilter(QStringLiteral("fio like 'Я%'"));
+        ds.setFiltered(true);
+        QCOMPARE(grid.model()->rowCount(), 1);
+        ds.close();
+        QCOMPARE(grid.model()->rowCount(), 0);
+    }
+
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("half down to even") << 3.33325 << 4 << 3.3332;
+        QTest::newRow("half up to even") << 3.33335 << 4 << 3.3334;
+        QTest::newRow("above half") << 1.000051 << 4 << 1.0001;
+        QTest::newRow("written half") << 1.00005 << 4 << 1.0;
+        QTest::newRow("money half even") << 2.345 << 2 << 2.34;
+        QTest::newRow("money half odd") << 2.355 << 2 << 2.36;
+        QTest::newRow("negative") << -2.355 << 2 << -2.36;
+        QTest::newRow("whole") << 12.0 << 4 << 12.0;
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, expected);
+        QCOMPARE(platform::roundHalfEven(value, decimals), expected);
+    }
+
+    void plainNumber()
+    {
+        QCOMPARE(platform::plainNumber(12.5, QStringLiteral("C")), QStringLiteral("12.5"));
+        QCOMPARE(platform::plainNumber(12.5, QStringLiteral("ru_RU")), QStringLiteral("12,5"));
+        QCOMPARE(platform::plainNumber(50.0, QStringLiteral("C")), QStringLiteral("50"));
+        QCOMPARE(platform::plainNumber(0.1 + 0.2, QStringLiteral("C")), QStringLiteral("0.3"));
+        QCOMPARE(platform::plainNumber(1e-5, QStringLiteral("C")), QStringLiteral("0.00001"));
+    }
+};
+
+TABEL_TEST(DatasetTest)
+#include "test_dataset.moc"

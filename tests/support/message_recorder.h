@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/messages.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+// Stands in for the message boxes while alive: keeps every box shown and
+// answers questions from a queue (Yes when the queue is empty).
+class MessageRecorder : public platform::Messages::Backend
+{
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        platform::Messages::Icon icon;
+        bool question;
+    };
+
+    MessageRecorder();
+    ~MessageRecorder() override;
+
+    void show(const QString &title, const QString &text, platform::Messages::Icon icon) override;
+    bool ask(const QString &title, const QString &text, platform::Messages::Icon icon) override;
+
+    QList<Box> boxes;
+    QQueue<bool> answers;
+
+    // "title: text" of every box, for readable comparisons.
+    QStringList lines() const;
+
+private:
+    platform::Messages::Backend *m_previous;
+};

@@ -1,0 +1,39 @@
+#include "support/test_program.h"
+
+#include "app/access_codes.h"
+#include "app/daily_sheet.h"
+#include "app/login_window.h"
+#include "support/modal_driver.h"
+
+#include <QLineEdit>
+
+TestProgram::TestProgram(platform::BuildStamp stamp)
+    : program(std::make_unique<Program>(stamp))
+{
+    program->onTerminate = [this] { ++terminations; };
+    if (!program->startWithConnection(db.connectionString()))
+        qFatal("the program could not connect to the test database");
+}
+
+TestProgram::~TestProgram()
+{
+    program.reset();
+}
+
+bool TestProgram::login(const QString &code, std::function<void()> inSession)
+{
+    program->Form23->Edit1->setText(code);
+    bool shown = false;
+    // Only a code that opens a session shows the sheet; nothing waits otherwise.
+    const bool expectSheet = app::roleForCode(app::trimmedCode(code)) != app::Role::Rejected;
+    if (expectSheet) {
+        onNextModal([this, inSession, &shown](QDialog *dialog) {
+            shown = dialog == program->Form1;
+            if (shown && inSession)
+                inSession();
+            dialog->reject();
+        });
+    }
+    program->Form23->Button1Click();
+    return shown;
+}

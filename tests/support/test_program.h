@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/program.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+
+#include <memory>
+
+// The whole program started against a fresh test database, with message boxes
+// recorded and the program's end observed instead of carried out.
+class TestProgram
+{
+public:
+    explicit TestProgram(platform::BuildStamp stamp = {20260101, 3600});
+    ~TestProgram();
+
+    TestDatabase db;
+    MessageRecorder messages;
+    std::unique_ptr<Program> program;
+    int terminations = 0;
+
+    // Types the code into the login window and presses "Вход"; while the daily
+    // sheet is shown, `inSession` runs and then the sheet is closed. True when
+    // the sheet was shown.
+    bool login(const QString &code, std::function<void()> inSession = {});
+};
