@@ -9,6 +9,7 @@
 #include "entry/operation_chooser.h"
 #include "entry/painting_operator.h"
 #include "entry/record_editor.h"
+#include "platform/dataset.h"
 #include "platform/messages.h"
 #include "reference/hours_dialog.h"
 #include "reference/nomenclature_group_editor.h"
@@ -105,6 +106,15 @@ void Program::createWindows()
     Form132 = create<TForm132>(d, dm);
     Form33 = create<TForm33>(d, dm);
     Form134 = create<TForm134>(d, dm);
+
+    // Every dataset of every window goes through the one connection.
+    for (QObject *window : std::initializer_list<QObject *>{
+             Form1, Form2, Form3, Form4, Form5, Form7, Form8, Form9, Form10, Form11, Form18, Form19,
+             Form21, Form15, Form16, Form17, Form20, Form22, Form23, Form24, Form25, Form26, Form27,
+             Form29, Form31, Form30, Form132, Form33, Form134}) {
+        for (platform::Dataset *ds : window->findChildren<platform::Dataset *>())
+            ds->setDatabase(dm->ADO_DB);
+    }
 }
 
 void Program::destroyWindows()

@@ -20,9 +20,9 @@ TForm24::TForm24(TDataModule6 *dm, QWidget *parent)
     setWindowTitle(QStringLiteral("Хоз. работы/среднесдельная (24)"));
 
     Edit1 = platform::makeReadOnlyEdit(QStringLiteral("Edit1"));
-    Button3 = platform::makeButton(QStringLiteral("Button3"), QStringLiteral("..."));
+    Button3 = platform::makePickerButton(QStringLiteral("Button3"));
     Edit2 = platform::makeReadOnlyEdit(QStringLiteral("Edit2"));
-    Button4 = platform::makeButton(QStringLiteral("Button4"), QStringLiteral("..."));
+    Button4 = platform::makePickerButton(QStringLiteral("Button4"));
     cb_type_work = new platform::LookupComboBox;
     cb_type_work->setObjectName(QStringLiteral("cb_type_work"));
     cb_type_work->setMinimumWidth(200);

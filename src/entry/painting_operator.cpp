@@ -38,7 +38,7 @@ TForm33::TForm33(TDataModule6 *dm, QWidget *parent)
 
     Edit1 = platform::makeReadOnlyEdit(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(260);
-    Button3 = platform::makeButton(QStringLiteral("Button3"), QStringLiteral("..."));
+    Button3 = platform::makePickerButton(QStringLiteral("Button3"));
     DBEdit1 = platform::makeReadOnlyEdit(QStringLiteral("DBEdit1"));
     DBEdit2 = platform::makeReadOnlyEdit(QStringLiteral("DBEdit2"));
 

@@ -30,10 +30,10 @@ TForm11::TForm11(TDataModule6 *dm, QWidget *parent)
     // The entry group: worker and operation, then the figures of the record.
     Edit1 = platform::makeReadOnlyEdit(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(240);
-    Button3 = platform::makeButton(QStringLiteral("Button3"), QStringLiteral("..."));
+    Button3 = platform::makePickerButton(QStringLiteral("Button3"));
     Edit2 = platform::makeReadOnlyEdit(QStringLiteral("Edit2"));
     Edit2->setMinimumWidth(340);
-    Button4 = platform::makeButton(QStringLiteral("Button4"), QStringLiteral("..."));
+    Button4 = platform::makePickerButton(QStringLiteral("Button4"));
 
     Edit3 = platform::makeDigitsEdit(QStringLiteral("Edit3"));
     Edit6 = platform::makeDigitsEdit(QStringLiteral("Edit6"), QStringLiteral("0"));

@@ -20,6 +20,13 @@ QPushButton *makeButton(const QString &name, const QString &text)
     return button;
 }
 
+QPushButton *makePickerButton(const QString &name)
+{
+    QPushButton *button = makeButton(name, QStringLiteral("..."));
+    button->setFixedWidth(32);
+    return button;
+}
+
 QLineEdit *makeEdit(const QString &name, const QString &text)
 {
     auto *edit = new QLineEdit(text);

@@ -18,6 +18,8 @@ namespace platform {
 // gets its given name as objectName, so tests find it with findChild.
 
 QPushButton *makeButton(const QString &name, const QString &text);
+// The narrow "..." button beside a box that a picker fills.
+QPushButton *makePickerButton(const QString &name);
 QLineEdit *makeEdit(const QString &name, const QString &text = {});
 // A box the user reads but does not type into and does not reach with Tab;
 // a click still gives it the focus (some windows open a picker on it).

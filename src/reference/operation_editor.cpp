@@ -20,9 +20,9 @@ TForm10::TForm10(TDataModule6 *dm, QWidget *parent)
 
     Edit1 = platform::makeReadOnlyEdit(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(300);
-    Button3 = platform::makeButton(QStringLiteral("Button3"), QStringLiteral("..."));
+    Button3 = platform::makePickerButton(QStringLiteral("Button3"));
     Edit2 = platform::makeReadOnlyEdit(QStringLiteral("Edit2"));
-    Button4 = platform::makeButton(QStringLiteral("Button4"), QStringLiteral("..."));
+    Button4 = platform::makePickerButton(QStringLiteral("Button4"));
     ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});

@@ -34,7 +34,7 @@ TForm31::TForm31(TDataModule6 *dm, QWidget *parent)
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     QVector<platform::GridColumn> columns{
         column(QStringLiteral("s_nom"), QStringLiteral("Номенкл. гр."), left, false),
-        column(QStringLiteral("fio"), QStringLiteral("Фамилия И.О.")),
+        timesheets::nameColumn(QStringLiteral("Фамилия И.О.")),
         column(QStringLiteral("s_night"), QStringLiteral("!"))};
     columns += timesheets::dayColumns();
     columns += {column(QStringLiteral("f_price"), QStringLiteral("Итого (р.)"), right),
@@ -42,7 +42,7 @@ TForm31::TForm31(TDataModule6 *dm, QWidget *parent)
                 column(QStringLiteral("average_price"), QStringLiteral("Час (р.)"), right)};
     DBGridEh1->setColumns(columns);
     DBGridEh1->setTitlesBold(true);
-    DBGridEh1->setMinimumSize(1100, 480);
+    DBGridEh1->setMinimumSize(1300, 480);
 
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Выход"));
     Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));

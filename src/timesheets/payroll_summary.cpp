@@ -32,7 +32,7 @@ TForm30::TForm30(TDataModule6 *dm, QWidget *parent)
     DBGridEh1 = new platform::DataGrid;
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setColumns(
-        {column(QStringLiteral("fio"), QStringLiteral("Фамилия И.О.")),
+        {timesheets::nameColumn(QStringLiteral("Фамилия И.О.")),
          column(QStringLiteral("sum_all"), QStringLiteral("Сумма"), right),
          column(QStringLiteral("s_nom"), QStringLiteral("Номенкл. гр."), left, false),
          column(QStringLiteral("sum_all_12"), QStringLiteral("Сумма без РК"), right)});

@@ -32,7 +32,7 @@ TForm27::TForm27(TDataModule6 *dm, QWidget *parent)
     DBGrid = new platform::DataGrid;
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     QVector<platform::GridColumn> columns{
-        column(QStringLiteral("fio"), QStringLiteral("Фамилия И. О.")),
+        timesheets::nameColumn(QStringLiteral("Фамилия И. О.")),
         column(QStringLiteral("s_night"), QStringLiteral(" "))};
     columns += timesheets::dayColumns();
     columns += {column(QStringLiteral("f_price"), QStringLiteral("Итого (р.)"),
@@ -42,7 +42,7 @@ TForm27::TForm27(TDataModule6 *dm, QWidget *parent)
                        Qt::AlignCenter)};
     DBGrid->setColumns(columns);
     DBGrid->setTitlesBold(true);
-    DBGrid->setMinimumSize(1100, 480);
+    DBGrid->setMinimumSize(1300, 480);
 
     ComboBox1 = timesheets::makeMonthList(QStringLiteral("ComboBox1"));
     cb_year = new platform::LookupComboBox;
@@ -88,6 +88,7 @@ TForm27::TForm27(TDataModule6 *dm, QWidget *parent)
     buttons->addWidget(Button5);
     buttons->addWidget(Button3);
     buttons->addWidget(PB, 1);
+    buttons->addStretch();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGrid);

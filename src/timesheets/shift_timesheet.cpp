@@ -21,8 +21,7 @@ platform::DataGrid *makeShiftGrid(const QString &name)
 {
     auto *grid = new platform::DataGrid;
     grid->setObjectName(name);
-    QVector<platform::GridColumn> columns{
-        platform::column(QStringLiteral("fio"), QStringLiteral("Фамилия И. О."))};
+    QVector<platform::GridColumn> columns{timesheets::nameColumn(QStringLiteral("Фамилия И. О."))};
     columns += timesheets::dayColumns();
     columns.append(platform::column(QStringLiteral("summ"), QStringLiteral("Итого"),
                                     Qt::AlignCenter));
@@ -58,6 +57,7 @@ TForm19::TForm19(TDataModule6 *dm, QWidget *parent)
     auto *tools = new QHBoxLayout;
     tools->addWidget(Button1);
     tools->addWidget(PB, 1);
+    tools->addStretch();
     tools->addWidget(Button2);
     firstLayout->addLayout(tools);
 
@@ -66,7 +66,7 @@ TForm19::TForm19(TDataModule6 *dm, QWidget *parent)
     PageControl1->addTab(firstTab, QStringLiteral("Смена №1"));
     PageControl1->addTab(DBGrid2, QStringLiteral("Смена №2"));
     PageControl1->addTab(DBGrid3, QStringLiteral("Смена №3"));
-    PageControl1->setMinimumSize(1000, 480);
+    PageControl1->setMinimumSize(1200, 480);
 
     ComboBox1 = timesheets::makeMonthList(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox;

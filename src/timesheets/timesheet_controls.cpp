@@ -20,12 +20,21 @@ QComboBox *makeMonthList(const QString &name)
     return list;
 }
 
+platform::GridColumn nameColumn(const QString &title)
+{
+    platform::GridColumn c = platform::column(QStringLiteral("fio"), title);
+    c.width = 200;
+    return c;
+}
+
 QVector<platform::GridColumn> dayColumns()
 {
     QVector<platform::GridColumn> columns;
     for (int day = 1; day <= 31; ++day) {
-        columns.append(platform::column(QStringLiteral("d%1").arg(day), QString::number(day),
-                                        Qt::AlignCenter));
+        platform::GridColumn c = platform::column(QStringLiteral("d%1").arg(day),
+                                                  QString::number(day), Qt::AlignCenter);
+        c.width = 28;
+        columns.append(c);
     }
     return columns;
 }

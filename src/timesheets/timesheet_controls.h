@@ -13,7 +13,10 @@ namespace timesheets {
 // month number is the position + 1; "Январь" chosen.
 QComboBox *makeMonthList(const QString &name);
 
-// Grid columns d1 ... d31 titled "1" ... "31", centred.
+// The worker's name column `fio`, wide enough for a full name.
+platform::GridColumn nameColumn(const QString &title);
+
+// Grid columns d1 ... d31 titled "1" ... "31", narrow and centred.
 QVector<platform::GridColumn> dayColumns();
 
 } // namespace timesheets

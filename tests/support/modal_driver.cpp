@@ -23,7 +23,11 @@ void onNextModal(std::function<void(QDialog *)> action, int timeoutMs)
             timer->stop();
             timer->deleteLater();
             --g_pending;
+            QPointer<QDialog> shown(dialog);
             action(dialog);
+            // A failed check inside the action returns early: never leave the window hanging.
+            if (shown && shown->isVisible() && QApplication::activeModalWidget() == shown)
+                shown->reject();
         } else if (*waited > timeoutMs) {
             timer->stop();
             timer->deleteLater();

@@ -1,0 +1,302 @@
+// What the daily sheet sets up before it shows another window, and what it
+// restores afterwards.
+#include "app/daily_sheet.h"
+#include "app/data_module.h"
+#include "entry/hour_work_list.h"
+#include "entry/operation_chooser.h"
+#include "entry/painting_operator.h"
+#include "platform/data_grid.h"
+#include "platform/lookup_combo_box.h"
+#include "reference/nomenclature_group_list.h"
+#include "reference/worker_list.h"
+#include "reports/reports_window.h"
+#include "support/modal_driver.h"
+#include "support/test_main.h"
+#include "support/test_program.h"
+#include "timesheets/nomenclature_timesheet.h"
+#include "timesheets/payroll_summary.h"
+#include "timesheets/piecework_timesheet.h"
+#include "timesheets/shift_timesheet.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The menu item at a path such as {"Табель", "Табель хоз. работ", "По людям"}.
+QAction *menuItem(QMenuBar *bar, const QStringList &path)
+{
+    QList<QAction *> actions = bar->actions();
+    QAction *found = nullptr;
+    for (const QString &text : path) {
+        found = nullptr;
+        for (QAction *a : actions) {
+            if (a->text() == text)
+                found = a;
+        }
+        if (!found)
+            return nullptr;
+        actions = found->menu() ? found->menu()->actions() : QList<QAction *>{};
+    }
+    return found;
+}
+
+void openSheet(TestProgram &t)
+{
+    t.program->Form1->setShiftFilter(QStringLiteral("ta"));
+    t.program->Form1->FormActivate();
+}
+
+} // namespace
+
+class SheetOpenersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        if (!TestDatabase::available(&why))
+            QSKIP(qPrintable(why));
+    }
+
+    void menuOpensItsWindow_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");   // empty: the window's own
+        QTest::addColumn<int>("tag");
+        const QString ts = QStringLiteral("Табель");
+        QTest::newRow("workers") << QStringList{"Справочники", "Рабочие"} << "Form5" << "" << 0;
+        QTest::newRow("products") << QStringList{"Справочники", "Изделия"} << "Form3" << "" << 0;
+        QTest::newRow("prices") << QStringList{"Справочники", "Цены"} << "Form4" << "" << 0;
+        QTest::newRow("kinds") << QStringList{"Справочники", "Операции"} << "Form8" << "" << 0;
+        QTest::newRow("groups") << QStringList{"Справочники", "Ном. группы"} << "Form26" << "" << 0;
+        QTest::newRow("piecework") << QStringList{ts, "Табель сделка"} << "Form27"
+                                   << "Табель сделка (27)" << 9;
+        QTest::newRow("shift time") << QStringList{ts, "Табель по сменам"} << "Form19" << "" << 0;
+        QTest::newRow("utility by people") << QStringList{ts, "Табель хоз. работ", "По людям"}
+                                           << "Form27" << "Табель хоз. работы (27)" << 14;
+        QTest::newRow("utility by group") << QStringList{ts, "Табель хоз. работ", "По номенклатуре"}
+                                          << "Form31" << "Табель по ном. гр. хоз. работы (31)" << 7777;
+        QTest::newRow("average by people") << QStringList{ts, "Табель ср. сдельная", "По людям"}
+                                           << "Form27" << "Табель ср. сдельная (27)" << 15;
+        QTest::newRow("average by group") << QStringList{ts, "Табель ср. сдельная", "По номенклатуре"}
+                                          << "Form31" << "Табель по ном. гр. ср. сдельная (31)" << 7778;
+        QTest::newRow("general") << QStringList{ts, "Общий табель"} << "Form27" << "Общий табель (27)" << 17;
+        QTest::newRow("payroll") << QStringList{ts, "Общий табель ЗП"} << "Form30" << "" << 0;
+        QTest::newRow("reports") << QStringList{"Отчеты", "Сводные отчеты"} << "Form18" << "" << 0;
+    }
+    void menuOpensItsWindow()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(int, tag);
+        TestProgram t;
+        openSheet(t);
+        QAction *action = menuItem(t.program->Form1->MainMenu, path);
+        QVERIFY(action);
+        QString shownName;
+        QString shownCaption;
+        int shownTag = -1;
+        onNextModal([&](QDialog *d) {
+            shownName = d->objectName();
+            shownCaption = d->windowTitle();
+            shownTag = static_cast<platform::Form *>(d)->Tag;
+            d->reject();
+        });
+        action->trigger();
+        QTRY_COMPARE(shownName, window);
+        if (!caption.isEmpty())
+            QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownTag, tag);
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void listsAreOpenWhileShownAndClosedAfter()
+    {
+        TestProgram t;
+        t.db.addWorker(QStringLiteral("Иванов И.И."));
+        openSheet(t);
+        TForm5 *workers = t.program->Form5;
+        workers->Button2->setText(QStringLiteral("Выбрать"));
+        workers->Button1->hide();
+        int rows = -1;
+        onNextModal([&](QDialog *d) {
+            rows = t.program->DataModule6->Workers->recordCount();
+            QCOMPARE(workers->Button2->text(), QStringLiteral("Изменить"));
+            QVERIFY(!workers->Button2->isDefault());
+            QVERIFY(workers->Button1->isVisibleTo(workers));
+            d->reject();
+        });
+        t.program->Form1->WorkersClick();
+        QCOMPARE(rows, 1);
+        QVERIFY(!t.program->DataModule6->Workers->isOpen());
+
+        TForm26 *groups = t.program->Form26;
+        t.db.addGroup(QStringLiteral("Рамы"));
+        bool open = false;
+        onNextModal([&](QDialog *d) {
+            open = groups->item->isOpen() && groups->item->recordCount() >= 1;
+            d->reject();
+        });
+        t.program->Form1->NomenclatureGroupsClick();
+        QVERIFY(open);
+        QVERIFY(!groups->item->isOpen());
+    }
+
+    void timesheetModesSetColumnsAndRestoreThem_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<bool>("perHour");
+        QTest::newRow("piecework") << 9 << false << true;
+        QTest::newRow("utility") << 14 << true << true;
+        QTest::newRow("average") << 15 << true << true;
+        QTest::newRow("general") << 17 << false << false;
+    }
+    void timesheetModesSetColumnsAndRestoreThem()
+    {
+        QFETCH(int, tag);
+        QFETCH(bool, night);
+        QFETCH(bool, perHour);
+        TestProgram t;
+        t.db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
+                                 "values(1, 1, 2025, 1)"));
+        openSheet(t);
+        TForm27 *ts = t.program->Form27;
+        bool seenNight = !night, seenPerHour = !perHour;
+        int years = -1, month = -1;
+        QVariant year;
+        onNextModal([&](QDialog *d) {
+            seenNight = ts->DBGrid->isColumnShown(QStringLiteral("s_night"));
+            seenPerHour = ts->DBGrid->isColumnShown(QStringLiteral("average_price"));
+            years = ts->q_year->recordCount();
+            month = ts->ComboBox1->currentIndex() + 1;
+            year = ts->cb_year->keyValue();
+            d->reject();
+        });
+        t.program->Form1->PieceworkTimesheetClick(tag);
+        QCOMPARE(seenNight, night);
+        QCOMPARE(seenPerHour, perHour);
+        QCOMPARE(years, 1);
+        QCOMPARE(month, QDate::currentDate().month());
+        QCOMPARE(year.toInt(), QDate::currentDate().year());
+        QVERIFY(!ts->q_year->isOpen());
+        QVERIFY(ts->DBGrid->isColumnShown(QStringLiteral("s_night")));
+        QVERIFY(ts->DBGrid->isColumnShown(QStringLiteral("average_price")));
+    }
+
+    void shiftTimesheetTakesTheSheetsMonthAndYear()
+    {
+        TestProgram t;
+        openSheet(t);
+        TForm19 *ts = t.program->Form19;
+        t.program->Form1->DateT->setDate(QDate(2024, 3, 15));
+        int month = -1;
+        QString year;
+        onNextModal([&](QDialog *d) {
+            month = ts->ComboBox1->currentIndex() + 1;
+            year = ts->ComboBox2->currentText();
+            d->reject();
+        });
+        t.program->Form1->ShiftTimesheetClick();
+        QCOMPARE(month, 3);
+        QCOMPARE(year, QStringLiteral("2024"));
+        // A year the list does not have leaves its choice as it was.
+        t.program->Form1->DateT->setDate(QDate(1999, 5, 1));
+        onNextModal([&](QDialog *d) {
+            month = ts->ComboBox1->currentIndex() + 1;
+            year = ts->ComboBox2->currentText();
+            d->reject();
+        });
+        t.program->Form1->ShiftTimesheetClick();
+        QCOMPARE(month, 5);
+        QCOMPARE(year, QStringLiteral("2024"));
+    }
+
+    void reportsPeriodIsThePreviousMonth()
+    {
+        TestProgram t;
+        openSheet(t);
+        QDate from, to;
+        onNextModal([&](QDialog *d) {
+            from = t.program->Form18->DTPicker1->date();
+            to = t.program->Form18->DTPicker2->date();
+            d->reject();
+        });
+        t.program->Form1->ReportsClick();
+        const QDate today = QDate::currentDate();
+        QCOMPARE(to, QDate(today.year(), today.month(), 1));
+        QCOMPARE(from, to.addMonths(-1));
+    }
+
+    void paintingAndCrewHelperModes_data()
+    {
+        QTest::addColumn<bool>("painting");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("painting") << true << "Оператор покраски" << 1.2;
+        QTest::newRow("crew helper") << false << "Подсобный рабочий" << 0.7;
+    }
+    void paintingAndCrewHelperModes()
+    {
+        QFETCH(bool, painting);
+        QFETCH(QString, caption);
+        QFETCH(double, factor);
+        TestProgram t;
+        openSheet(t);
+        TForm33 *window = t.program->Form33;
+        window->Edit1->setText(QStringLiteral("Прежний"));
+        window->WorkerId = 12;
+        // Crew-helper mode switches the chooser's filter off; painting mode only sets
+        // its text, so the chooser lists every record of the day in both modes.
+        t.program->Form134->painting->setFiltered(!painting);
+        QString seenCaption;
+        onNextModal([&](QDialog *d) {
+            seenCaption = d->windowTitle();
+            QCOMPARE(window->ShareFactor, factor);
+            QVERIFY(window->Edit1->text().isEmpty());
+            QCOMPARE(window->WorkerId, 0);
+            QVERIFY(!window->painting_temp->isOpen());
+            QCOMPARE(window->painting_temp->param(QStringLiteral("p_id")).toInt(), 0);
+            d->reject();
+        });
+        if (painting)
+            t.program->Form1->Button6Click();
+        else
+            t.program->Form1->Button7Click();
+        QCOMPARE(seenCaption, caption);
+        platform::Dataset *ops = t.program->Form134->painting;
+        QVERIFY(!ops->filtered());
+        if (painting)
+            QCOMPARE(ops->filter(), QStringLiteral("v_id=2 or v_id=3"));
+        // The sheet's shift is read again afterwards.
+        QVERIFY(t.program->Form1->CurQuery->isOpen());
+    }
+
+    void hourBasedWorkGetsTheSheetsDate()
+    {
+        TestProgram t;
+        openSheet(t);
+        t.program->Form1->DateT->setDate(QDate(2026, 11, 3));
+        QDate seen;
+        onNextModal([&](QDialog *d) {
+            seen = t.program->Form25->DTPcker1->date();
+            d->reject();
+        });
+        t.program->Form1->Button5Click();
+        QCOMPARE(seen, QDate(2026, 11, 3));
+    }
+};
+
+TABEL_TEST(SheetOpenersTest)
+#include "test_sheet_openers.moc"
