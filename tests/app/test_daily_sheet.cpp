@@ -127,6 +127,26 @@ private slots:
         QCOMPARE(sheet->CBox1->palette().color(QPalette::WindowText) == QColor(255, 0, 0), dayOff);
     }
 
+    void dateLoadsOnlyOnEnterOrCalendar()
+    {
+        TestProgram t;
+        Plant p(t.db);
+        t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp});
+        openSheet(t, QStringLiteral("3857"), QDate(2026, 12, 1));
+        TForm1 *sheet = t.program->Form1;
+        platform::Dataset *ds = t.program->DataModule6->Smena1;
+        QCOMPARE(ds->recordCount(), 0);
+        // Typing a date and leaving the box reloads nothing.
+        sheet->DateT->setDate(kMonday);
+        sheet->DBGrid2->setFocus();
+        QCOMPARE(ds->param(QStringLiteral("data")).toDate(), QDate(2026, 12, 1));
+        QCOMPARE(ds->recordCount(), 0);
+        QTest::keyClick(sheet->DateT, Qt::Key_Return);
+        QCOMPARE(ds->param(QStringLiteral("data")).toDate(), kMonday);
+        QCOMPARE(ds->recordCount(), 1);
+        QVERIFY(t.program->DataModule6->Smena4->isOpen());
+    }
+
     void activationLeavesOnlyFirstShiftOpen()
     {
         TestProgram t;
