@@ -361,8 +361,11 @@ void TForm1::updateShiftLook()
 {
     QRadioButton *buttons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
     for (QRadioButton *b : buttons) {
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::Window, b->isChecked() ? kGreen : palette().color(QPalette::Button));
+        QPalette pal = palette();
+        const QColor face = b->isChecked() ? kGreen : palette().color(QPalette::Button);
+        pal.setColor(QPalette::Window, face);
+        pal.setColor(QPalette::Button, face);
+        b->setBackgroundRole(QPalette::Window);
         b->setPalette(pal);
         QFont f = b->font();
         f.setBold(b->isChecked());

@@ -92,6 +92,11 @@ TDataModule6::TDataModule6(QObject *parent)
 
 TDataModule6::~TDataModule6()
 {
+    // Every copy of the connection must be gone before it can be removed.
+    for (platform::Dataset *ds : findChildren<platform::Dataset *>())
+        ds->setDatabase(QSqlDatabase());
+    for (platform::Command *c : {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+        c->setDatabase(QSqlDatabase());
     ADO_DB.close();
     ADO_DB = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
