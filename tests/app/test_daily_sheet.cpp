@@ -67,9 +67,7 @@ class DailySheetTest : public QObject
 private slots:
     void initTestCase()
     {
-        QString why;
-        if (!TestDatabase::available(&why))
-            QSKIP(qPrintable(why));
+        TABEL_REQUIRE_DATABASE();
     }
 
     void showsConfirmedAndUnconfirmedInColour()

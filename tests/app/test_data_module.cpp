@@ -38,9 +38,7 @@ private slots:
 
     void statementsOnTheDatabase()
     {
-        QString why;
-        if (!TestDatabase::available(&why))
-            QSKIP(qPrintable(why));
+        TABEL_REQUIRE_DATABASE();
         TestDatabase db;
         TDataModule6 dm;
         QVERIFY(dm.openConnection(db.connectionString()));

@@ -62,9 +62,7 @@ class SheetOpenersTest : public QObject
 private slots:
     void initTestCase()
     {
-        QString why;
-        if (!TestDatabase::available(&why))
-            QSKIP(qPrintable(why));
+        TABEL_REQUIRE_DATABASE();
     }
 
     void menuOpensItsWindow_data()

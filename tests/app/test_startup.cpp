@@ -79,9 +79,7 @@ class StartupTest : public QObject
 private slots:
     void initTestCase()
     {
-        QString why;
-        if (!TestDatabase::available(&why))
-            QSKIP(qPrintable(why));
+        TABEL_REQUIRE_DATABASE();
     }
 
     void connectionString_data()

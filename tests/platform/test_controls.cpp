@@ -34,9 +34,7 @@ private slots:
 
     void lookupKeepsItsKeyAcrossOpenAndClose()
     {
-        QString why;
-        if (!TestDatabase::available(&why))
-            QSKIP(qPrintable(why));
+        TABEL_REQUIRE_DATABASE();
         TestDatabase db;
         db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
                                "values(1, 1, 2025, 1), (1, 1, 2026, 1)"));

@@ -22,9 +22,7 @@ class DatasetTest : public QObject
 private slots:
     void initTestCase()
     {
-        QString why;
-        if (!TestDatabase::available(&why))
-            QSKIP(qPrintable(why));
+        TABEL_REQUIRE_DATABASE();
         m_db = std::make_unique<TestDatabase>();
         for (const char *fio : {"Яковлев Я.Я.", "Абрамов А.А.", "О'Брайен О.О.", "Ёлкин Е.Е.", "ершов Е.Е."})
             m_db->addWorker(QString::fromUtf8(fio));

@@ -59,3 +59,11 @@ private:
     QString m_connectionName;
     bool m_created = false;
 };
+
+// Skips the test function when test.sh's server is not there.
+#define TABEL_REQUIRE_DATABASE()                  \
+    do {                                          \
+        QString why_;                             \
+        if (!TestDatabase::available(&why_))      \
+            QSKIP(qPrintable(why_));              \
+    } while (false)
