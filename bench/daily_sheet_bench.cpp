@@ -1,8 +1,8 @@
 // Times the daily sheet's activation and refresh on the busiest day of a plant:
 // the four shift datasets opened through the client's own data module.
 //   tabel_bench DATABASE SERVER [repetitions]
-#include "app/data_module.h"
 #include "app/connection_string.h"
+#include "app/data_module.h"
 #include "platform/sql_error.h"
 
 #include <QCoreApplication>
@@ -30,8 +30,9 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     try {
-        dm.Control->setSql(QStringLiteral("select data, count(*) as cnt from accounts_dep.smena "
-                                          "group by data order by count(*) desc, data limit 1"));
+        dm.Control->setSql(
+            QStringLiteral("select data, count(*) as cnt from accounts_dep.smena "
+                           "group by data order by count(*) desc, data limit 1"));
         dm.Control->open();
         const QDate day = dm.Control->field(QStringLiteral("data")).toDate();
         const int total = dm.Control->integer(QStringLiteral("cnt"));
@@ -41,7 +42,7 @@ int main(int argc, char **argv)
             ds->setParam(QStringLiteral("data"), day);
             ds->setParam(QStringLiteral("ok"), QStringLiteral("ta"));
         }
-        std::vector<double> times;   // milliseconds per refresh of the four shifts
+        std::vector<double> times; // milliseconds per refresh of the four shifts
         int rows = 0;
         for (int i = 0; i < repetitions + 1; ++i) {
             QElapsedTimer timer;
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
                 ds->open();
                 rows += ds->recordCount();
             }
-            if (i > 0)   // the first run warms the server's caches and prepared plans
+            if (i > 0) // the first run warms the server's caches and prepared plans
                 times.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::sort(times.begin(), times.end());

@@ -6,7 +6,11 @@
 #include "entry/operation_chooser.h"
 #include "entry/painting_operator.h"
 #include "entry/record_editor.h"
+#include "platform/data_grid.h"
 #include "platform/lookup_combo_box.h"
+#include "platform/messages.h"
+#include "platform/rounding.h"
+#include "platform/sql_error.h"
 #include "reference/nomenclature_group_list.h"
 #include "reference/operation_kind_list.h"
 #include "reference/operation_list.h"
@@ -17,21 +21,17 @@
 #include "timesheets/payroll_summary.h"
 #include "timesheets/piecework_timesheet.h"
 #include "timesheets/shift_timesheet.h"
-#include "platform/data_grid.h"
-#include "platform/messages.h"
-#include "platform/rounding.h"
-#include "platform/sql_error.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -66,8 +66,7 @@ class EnterFilter : public QObject
 {
 public:
     EnterFilter(QObject *parent, std::function<void()> onEnter)
-        : QObject(parent)
-        , m_onEnter(std::move(onEnter))
+        : QObject(parent), m_onEnter(std::move(onEnter))
     {
     }
 
@@ -91,9 +90,7 @@ private:
 } // namespace
 
 TForm1::TForm1(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Табель"));
@@ -123,16 +120,61 @@ TForm1::TForm1(Program *program, QWidget *parent)
     DBGrid2->setTitlesBold(true);
     const auto center = Qt::AlignCenter;
     DBGrid2->setColumns({
-        {QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), true, Qt::AlignLeft | Qt::AlignVCenter, 170, {}},
-        {QStringLiteral("marka"), QStringLiteral("Марка изделия"), true, Qt::AlignLeft | Qt::AlignVCenter, 150, {}},
-        {QStringLiteral("vid"), QStringLiteral("Операция"), true, Qt::AlignLeft | Qt::AlignVCenter, 140, {}},
-        {QStringLiteral("nmn"), QStringLiteral("Вид"), true, Qt::AlignLeft | Qt::AlignVCenter, 130, {}},
+        {QStringLiteral("fio"),
+         QStringLiteral("Фамилия И.О."),
+         true,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         170,
+         {}},
+        {QStringLiteral("marka"),
+         QStringLiteral("Марка изделия"),
+         true,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         150,
+         {}},
+        {QStringLiteral("vid"),
+         QStringLiteral("Операция"),
+         true,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         140,
+         {}},
+        {QStringLiteral("nmn"),
+         QStringLiteral("Вид"),
+         true,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         130,
+         {}},
         {QStringLiteral("color"), QStringLiteral("Цвет"), true, center, 50, {}},
-        {QStringLiteral("time"), QStringLiteral("Часы"), true, Qt::AlignRight | Qt::AlignVCenter, 50, {}},
-        {QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), true, Qt::AlignRight | Qt::AlignVCenter, 70, {}},
-        {QStringLiteral("brak"), QStringLiteral("Брак"), true, Qt::AlignRight | Qt::AlignVCenter, 50, {}},
-        {QStringLiteral("summa"), QStringLiteral("Итого (р.)"), true, Qt::AlignRight | Qt::AlignVCenter, 90, {}},
-        {QStringLiteral("prize"), QStringLiteral("Премия (%)"), false, Qt::AlignRight | Qt::AlignVCenter, 0, {}},
+        {QStringLiteral("time"),
+         QStringLiteral("Часы"),
+         true,
+         Qt::AlignRight | Qt::AlignVCenter,
+         50,
+         {}},
+        {QStringLiteral("kol_vo"),
+         QStringLiteral("Кол-во"),
+         true,
+         Qt::AlignRight | Qt::AlignVCenter,
+         70,
+         {}},
+        {QStringLiteral("brak"),
+         QStringLiteral("Брак"),
+         true,
+         Qt::AlignRight | Qt::AlignVCenter,
+         50,
+         {}},
+        {QStringLiteral("summa"),
+         QStringLiteral("Итого (р.)"),
+         true,
+         Qt::AlignRight | Qt::AlignVCenter,
+         90,
+         {}},
+        {QStringLiteral("prize"),
+         QStringLiteral("Премия (%)"),
+         false,
+         Qt::AlignRight | Qt::AlignVCenter,
+         0,
+         {}},
         {QStringLiteral("ok"), QStringLiteral("OK"), true, center, 40, {}},
         {QStringLiteral("vvod"), QStringLiteral("Заведен"), true, center, 140, {}},
     });
@@ -140,8 +182,9 @@ TForm1::TForm1(Program *program, QWidget *parent)
         platform::CellLook look;
         if (col.field == QLatin1String("ok")) {
             look.bold = true;
-            look.text = isConfirmed(ds.value(row, QStringLiteral("ok")).toString().trimmed()) ? kGreen
-                                                                                             : kRed;
+            look.text = isConfirmed(ds.value(row, QStringLiteral("ok")).toString().trimmed())
+                            ? kGreen
+                            : kRed;
         }
         return look;
     });
@@ -201,7 +244,8 @@ TForm1::TForm1(Program *program, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(30000);
-    connect(Timer1, &QTimer::timeout, this, [this] { platform::guarded([this] { VersionCheck(); }); });
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { platform::guarded([this] { VersionCheck(); }); });
     Timer1->start();
 
     auto guard = [](auto fn) { return [fn] { platform::guarded(fn); }; };
@@ -217,13 +261,15 @@ TForm1::TForm1(Program *program, QWidget *parent)
             guard([this] { DateTChange(); }), Qt::QueuedConnection);
     connect(DateT->calendarWidget(), &QCalendarWidget::activated, this,
             guard([this] { DateTChange(); }), Qt::QueuedConnection);
-    DateT->installEventFilter(new EnterFilter(this, [this] { platform::guarded([this] { DateTChange(); }); }));
+    DateT->installEventFilter(
+        new EnterFilter(this, [this] { platform::guarded([this] { DateTChange(); }); }));
     connect(Button8, &QPushButton::clicked, this, guard([this] { Button8Click(); }));
     connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
     connect(Copy1, &QAction::triggered, this, guard([this] { Copy1Click(); }));
     connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(DBGrid2, &platform::DataGrid::rowDoubleClicked, this, guard([this] { DBGrid2DblClick(); }));
+    connect(DBGrid2, &platform::DataGrid::rowDoubleClicked, this,
+            guard([this] { DBGrid2DblClick(); }));
     connect(Button6, &QPushButton::clicked, this, guard([this] { Button6Click(); }));
     connect(Button7, &QPushButton::clicked, this, guard([this] { Button7Click(); }));
     connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
@@ -296,7 +342,8 @@ void TForm1::VersionCheck()
     ver->open();
     ver->first();
     m_dm->Delim = ver->text(QStringLiteral("delim"));
-    const platform::BuildStamp stored{ver->integer(QStringLiteral("d")), ver->integer(QStringLiteral("t"))};
+    const platform::BuildStamp stored{ver->integer(QStringLiteral("d")),
+                                      ver->integer(QStringLiteral("t"))};
     if (stored < build) {
         platform::Command post;
         post.setDatabase(m_dm->ADO_DB);
@@ -310,7 +357,8 @@ void TForm1::VersionCheck()
     ver->close();
     ver->open();
     ver->first();
-    const platform::BuildStamp now{ver->integer(QStringLiteral("d")), ver->integer(QStringLiteral("t"))};
+    const platform::BuildStamp now{ver->integer(QStringLiteral("d")),
+                                   ver->integer(QStringLiteral("t"))};
     ver->close();
     if (build < now) {
         m_program->outdated();
@@ -428,14 +476,16 @@ void TForm1::Button3Click()
         m_dm->Control->setParam(QStringLiteral("smena"), shift);
         m_dm->Control->setParam(QStringLiteral("data"), date);
         m_dm->Control->open();
-        const int hours = m_dm->Control->isEmpty() ? 0 : m_dm->Control->integer(QStringLiteral("tim"));
+        const int hours =
+            m_dm->Control->isEmpty() ? 0 : m_dm->Control->integer(QStringLiteral("tim"));
         m_dm->Control->close();
 
         platform::Command &fix = hours == 0 ? m_dm->DelSmena : m_dm->H_Tabel_ins;
         if (hours == 0) {
             // The worker's whole row of that shift and month; the shift timesheet rebuilds it.
-            fix.setSql(QStringLiteral("delete from accounts_dep.h_tabel where w_id=:w_id and "
-                                      "smena=:smena and month=:month and year=:year"));
+            fix.setSql(
+                QStringLiteral("delete from accounts_dep.h_tabel where w_id=:w_id and "
+                               "smena=:smena and month=:month and year=:year"));
         } else {
             fix.setSql(QStringLiteral("update accounts_dep.h_tabel set d%1=:hours where w_id=:w_id "
                                       "and smena=:smena and month=:month and year=:year")
@@ -509,11 +559,11 @@ void TForm1::Button2Click()
     editor->DTimeP->setDate(CurQuery->field(QStringLiteral("data")).toDate());
     editor->Edit1->setText(CurQuery->text(QStringLiteral("fio")));
     const QString kind = CurQuery->text(QStringLiteral("vid"));
-    editor->Edit2->setText(CurQuery->text(QStringLiteral("marka")) + QStringLiteral("; ") + kind
-                           + QStringLiteral("; ")
-                           + (CurQuery->integer(QStringLiteral("naimen")) == 0
-                                  ? QStringLiteral("Готовая продукция")
-                                  : QStringLiteral("Заготовки")));
+    editor->Edit2->setText(CurQuery->text(QStringLiteral("marka")) + QStringLiteral("; ") + kind +
+                           QStringLiteral("; ") +
+                           (CurQuery->integer(QStringLiteral("naimen")) == 0
+                                ? QStringLiteral("Готовая продукция")
+                                : QStringLiteral("Заготовки")));
     editor->Edit3->setText(CurQuery->text(QStringLiteral("kol_vo")));
     editor->Edit4->setText(CurQuery->text(QStringLiteral("brak")));
     editor->WorkerId = CurQuery->integer(QStringLiteral("w_id"));
@@ -583,7 +633,7 @@ void TForm1::Button5Click()
 namespace {
 
 // Opens a reference list in maintenance mode over its dataset.
-template<typename List>
+template <typename List>
 void showList(List *list, platform::Dataset *dataset)
 {
     list->Tag = 0;
@@ -676,18 +726,18 @@ void TForm1::PieceworkTimesheetClick(int tag)
     };
     Mode mode;
     switch (tag) {
-    case 14:
-        mode = {QStringLiteral("Табель хоз. работы (27)"), timesheet->H_Tabel7777, true, true};
-        break;
-    case 15:
-        mode = {QStringLiteral("Табель ср. сдельная (27)"), timesheet->H_Tabel7778, true, true};
-        break;
-    case 17:
-        mode = {QStringLiteral("Общий табель (27)"), timesheet->H_Tabel_all, false, false};
-        break;
-    default:
-        mode = {QStringLiteral("Табель сделка (27)"), timesheet->H_Tabel0, false, true};
-        break;
+        case 14:
+            mode = {QStringLiteral("Табель хоз. работы (27)"), timesheet->H_Tabel7777, true, true};
+            break;
+        case 15:
+            mode = {QStringLiteral("Табель ср. сдельная (27)"), timesheet->H_Tabel7778, true, true};
+            break;
+        case 17:
+            mode = {QStringLiteral("Общий табель (27)"), timesheet->H_Tabel_all, false, false};
+            break;
+        default:
+            mode = {QStringLiteral("Табель сделка (27)"), timesheet->H_Tabel0, false, true};
+            break;
     }
     timesheet->Tag = tag;
     timesheet->setWindowTitle(mode.caption);

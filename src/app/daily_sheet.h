@@ -39,21 +39,21 @@ public:
     QCheckBox *CBox1;
     QDateEdit *DateT;
     platform::DataGrid *DBGrid2;
-    QPushButton *Button1;   // "Добавить"
-    QPushButton *Button2;   // "Изменить"
-    QPushButton *Button3;   // "Удалить"
-    QPushButton *Button4;   // "Выход"
-    QPushButton *Button5;   // "Ср.сд./хоз. работы"
-    QPushButton *Button6;   // "Покраска"
-    QPushButton *Button7;   // "Бригада"
-    QPushButton *Button8;   // "Обновить"
-    QAction *Copy1;         // "Копия" in the context menu of "Добавить"
+    QPushButton *Button1; // "Добавить"
+    QPushButton *Button2; // "Изменить"
+    QPushButton *Button3; // "Удалить"
+    QPushButton *Button4; // "Выход"
+    QPushButton *Button5; // "Ср.сд./хоз. работы"
+    QPushButton *Button6; // "Покраска"
+    QPushButton *Button7; // "Бригада"
+    QPushButton *Button8; // "Обновить"
+    QAction *Copy1;       // "Копия" in the context menu of "Добавить"
     QMenuBar *MainMenu;
-    QMenu *ReferenceMenu;   // "Справочники"
-    QMenu *TimesheetMenu;   // "Табель"
-    QMenu *ReportsMenu;     // "Отчеты"
-    QAction *ExitMenu;      // "Выход"
-    QTimer *Timer1;         // version check every 30 s
+    QMenu *ReferenceMenu; // "Справочники"
+    QMenu *TimesheetMenu; // "Табель"
+    QMenu *ReportsMenu;   // "Отчеты"
+    QAction *ExitMenu;    // "Выход"
+    QTimer *Timer1;       // version check every 30 s
 
     platform::Dataset *ver;
     platform::Command updtOK;
@@ -69,15 +69,15 @@ public:
     void FormActivate();
     void DateTChange();
     void ShiftSelected(int shift);
-    void Button8Click();   // refresh
-    void Button1Click();   // new record
-    void Button2Click();   // change record
+    void Button8Click(); // refresh
+    void Button1Click(); // new record
+    void Button2Click(); // change record
     void Copy1Click();
-    void Button3Click();   // delete record
+    void Button3Click(); // delete record
     void DBGrid2DblClick();
-    void Button6Click();   // painting operator
-    void Button7Click();   // crew helper
-    void Button5Click();   // hour-based work
+    void Button6Click(); // painting operator
+    void Button7Click(); // crew helper
+    void Button5Click(); // hour-based work
 
     // Menu items.
     void WorkersClick();

@@ -10,12 +10,14 @@ namespace {
 QString shiftStatement(int shift)
 {
     const QString ok = shift == 1 ? QStringLiteral("ok!=:ok") : QStringLiteral("ok<>:ok");
-    const QString order = shift == 1 ? QStringLiteral("fio, izdel.marka, vid_oper.vid, oper.naimen, color")
-                                     : QStringLiteral("fio");
+    const QString order = shift == 1
+                              ? QStringLiteral("fio, izdel.marka, vid_oper.vid, oper.naimen, color")
+                              : QStringLiteral("fio");
     return QStringLiteral(
                "select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, "
                "smena.cena, person.s_caption fio, izdel.marka, vid_oper.vid, "
-               "(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, "
+               "(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as "
+               "nmn, "
                "oper.naimen, smena.brak, smena.kol_vo::numeric, "
                "round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, color, time, "
                "smena.ok, vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, "
@@ -73,10 +75,13 @@ TDataModule6::TDataModule6(QObject *parent)
     setObjectName(QStringLiteral("DataModule6"));
     ADO_DB = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
 
-    Workers = makeDataset("Workers", QStringLiteral("select * from accounts_dep.person order by fio"));
-    Izdel = makeDataset("Izdel", QStringLiteral("select *  from accounts_dep.IZDEL order by marka"));
+    Workers =
+        makeDataset("Workers", QStringLiteral("select * from accounts_dep.person order by fio"));
+    Izdel =
+        makeDataset("Izdel", QStringLiteral("select *  from accounts_dep.IZDEL order by marka"));
     Oper = makeDataset("Oper", kOperStatement);
-    Vid_oper = makeDataset("Vid_oper", QStringLiteral("select * from accounts_dep.VID_OPER order by vid"));
+    Vid_oper =
+        makeDataset("Vid_oper", QStringLiteral("select * from accounts_dep.VID_OPER order by vid"));
     Smena1 = makeDataset("Smena1", shiftStatement(1));
     Smena2 = makeDataset("Smena2", shiftStatement(2));
     Smena3 = makeDataset("Smena3", shiftStatement(3));
@@ -95,7 +100,8 @@ TDataModule6::~TDataModule6()
     // Every copy of the connection must be gone before it can be removed.
     for (platform::Dataset *ds : findChildren<platform::Dataset *>())
         ds->setDatabase(QSqlDatabase());
-    for (platform::Command *c : {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+    for (platform::Command *c :
+         {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
         c->setDatabase(QSqlDatabase());
     ADO_DB.close();
     ADO_DB = QSqlDatabase();
@@ -120,7 +126,8 @@ bool TDataModule6::openConnection(const QString &connectionString, QString *erro
     }
     for (platform::Dataset *ds : findChildren<platform::Dataset *>())
         ds->setDatabase(ADO_DB);
-    for (platform::Command *c : {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+    for (platform::Command *c :
+         {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
         c->setDatabase(ADO_DB);
     return true;
 }
@@ -128,14 +135,14 @@ bool TDataModule6::openConnection(const QString &connectionString, QString *erro
 platform::Dataset *TDataModule6::shiftDataset(int smena) const
 {
     switch (smena) {
-    case 2:
-        return Smena2;
-    case 3:
-        return Smena3;
-    case 4:
-        return Smena4;
-    default:
-        return Smena1;
+        case 2:
+            return Smena2;
+        case 3:
+            return Smena3;
+        case 4:
+            return Smena4;
+        default:
+            return Smena1;
     }
 }
 

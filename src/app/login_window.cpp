@@ -4,9 +4,9 @@
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "app/role_restrictions.h"
 #include "platform/messages.h"
 #include "platform/sql_error.h"
-#include "app/role_restrictions.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,9 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TForm23::TForm23(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
+TForm23::TForm23(Program *program, QWidget *parent) : platform::Form(parent), m_program(program)
 {
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Авторизация"));
@@ -73,7 +71,8 @@ void TForm23::Button1Click()
     const Role role = app::roleForCode(code);
     sheet->setTimesheetMenuEnabled(role == Role::Full);
     if (role == Role::Rejected) {
-        platform::Messages::error(QStringLiteral("Ошибка"), QStringLiteral("Введены неверные данные."));
+        platform::Messages::error(QStringLiteral("Ошибка"),
+                                  QStringLiteral("Введены неверные данные."));
         return;
     }
     app::applyRoleRestrictions(role, sheet, m_program->Form18);

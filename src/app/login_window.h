@@ -18,7 +18,7 @@ public:
     QLineEdit *Edit1;
     QPushButton *Button1;
     QPushButton *Button2;
-    QTimer *Timer1;   // ends the program 5 s after a failed version check
+    QTimer *Timer1; // ends the program 5 s after a failed version check
 
     void Button1Click();
     void FormActivate();

@@ -34,10 +34,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-Program::Program(platform::BuildStamp stamp)
-    : buildStamp(stamp)
-{
-}
+Program::Program(platform::BuildStamp stamp) : buildStamp(stamp) {}
 
 Program::~Program()
 {
@@ -52,7 +49,10 @@ bool Program::start(const QStringList &arguments)
 bool Program::startWithConnection(const QString &connectionString)
 {
     DataModule6 = new TDataModule6;
-    m_deleters.push_back([this] { delete DataModule6; DataModule6 = nullptr; });
+    m_deleters.push_back([this] {
+        delete DataModule6;
+        DataModule6 = nullptr;
+    });
     if (!DataModule6->openConnection(connectionString)) {
         platform::Messages::error(QStringLiteral("Ошибка!"),
                                   QStringLiteral("Подключение к БД отсутсвует!!!"));
@@ -63,7 +63,7 @@ bool Program::startWithConnection(const QString &connectionString)
 }
 
 namespace {
-template<typename T, typename... Args>
+template <typename T, typename... Args>
 T *create(std::vector<std::function<void()>> &deleters, Args &&...args)
 {
     T *window = new T(std::forward<Args>(args)...);
@@ -109,9 +109,9 @@ void Program::createWindows()
 
     // Every dataset of every window goes through the one connection.
     for (QObject *window : std::initializer_list<QObject *>{
-             Form1, Form2, Form3, Form4, Form5, Form7, Form8, Form9, Form10, Form11, Form18, Form19,
-             Form21, Form15, Form16, Form17, Form20, Form22, Form23, Form24, Form25, Form26, Form27,
-             Form29, Form31, Form30, Form132, Form33, Form134}) {
+             Form1,  Form2,  Form3,  Form4,  Form5,  Form7,  Form8,   Form9,  Form10, Form11,
+             Form18, Form19, Form21, Form15, Form16, Form17, Form20,  Form22, Form23, Form24,
+             Form25, Form26, Form27, Form29, Form31, Form30, Form132, Form33, Form134}) {
         for (platform::Dataset *ds : window->findChildren<platform::Dataset *>())
             ds->setDatabase(dm->ADO_DB);
     }

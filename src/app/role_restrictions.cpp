@@ -29,27 +29,27 @@ void applyRoleRestrictions(Role role, TForm1 *sheet, TForm18 *reports)
     };
 
     switch (role) {
-    case Role::Full:
-    case Role::Rejected:
-        break;
-    case Role::ReadOnly:
-        off({sheet->Button1, sheet->Button2, sheet->Button3, sheet->Button8, sheet->RadioButton1,
-             sheet->RadioButton2, sheet->RadioButton3, sheet->RadioButton4, sheet->CBox1,
-             sheet->DateT, sheet->DBGrid2});
-        menusOff();
-        break;
-    case Role::Entry:
-        off({sheet->Button2, sheet->Button3});
-        menusOff();
-        reportButtonsOff();
-        break;
-    case Role::Acceptance:
-        off({sheet->Button1, sheet->Button2, sheet->Button3});
-        menusOff();
-        reportButtonsOff();
-        reports->RadioGroup1->setItemIndex(1);
-        reports->RadioGroup1->setEnabled(false);
-        break;
+        case Role::Full:
+        case Role::Rejected:
+            break;
+        case Role::ReadOnly:
+            off({sheet->Button1, sheet->Button2, sheet->Button3, sheet->Button8,
+                 sheet->RadioButton1, sheet->RadioButton2, sheet->RadioButton3, sheet->RadioButton4,
+                 sheet->CBox1, sheet->DateT, sheet->DBGrid2});
+            menusOff();
+            break;
+        case Role::Entry:
+            off({sheet->Button2, sheet->Button3});
+            menusOff();
+            reportButtonsOff();
+            break;
+        case Role::Acceptance:
+            off({sheet->Button1, sheet->Button2, sheet->Button3});
+            menusOff();
+            reportButtonsOff();
+            reports->RadioGroup1->setItemIndex(1);
+            reports->RadioGroup1->setEnabled(false);
+            break;
     }
 }
 

@@ -15,11 +15,7 @@ namespace {
 class CellLookDelegate : public QStyledItemDelegate
 {
 public:
-    explicit CellLookDelegate(DataGrid *grid)
-        : QStyledItemDelegate(grid)
-        , m_grid(grid)
-    {
-    }
+    explicit CellLookDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -42,9 +38,7 @@ private:
 
 } // namespace
 
-DataGrid::DataGrid(QWidget *parent)
-    : QTableView(parent)
-    , m_model(new DatasetModel(this))
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetModel(this))
 {
     setModel(m_model);
     setItemDelegate(new CellLookDelegate(this));

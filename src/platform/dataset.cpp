@@ -59,9 +59,7 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantMap
 
 } // namespace
 
-Dataset::Dataset(const QString &name, QObject *parent)
-    : QObject(parent)
-    , m_name(name)
+Dataset::Dataset(const QString &name, QObject *parent) : QObject(parent), m_name(name)
 {
     setObjectName(name);
 }
@@ -296,8 +294,7 @@ int Command::exec()
     return query.numRowsAffected();
 }
 
-Transaction::Transaction(QSqlDatabase db)
-    : m_db(std::move(db))
+Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
     if (!m_db.transaction())
         throw SqlError(QStringLiteral("BEGIN"), m_db.lastError());

@@ -7,10 +7,7 @@
 
 namespace platform {
 
-DatasetModel::DatasetModel(QObject *parent)
-    : QAbstractTableModel(parent)
-{
-}
+DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DatasetModel::setDataset(Dataset *dataset)
 {
@@ -76,17 +73,17 @@ QString DatasetModel::displayText(int row, const GridColumn &column) const
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !m_dataset || index.row() >= m_dataset->recordCount()
-        || index.column() >= m_columns.size())
+    if (!index.isValid() || !m_dataset || index.row() >= m_dataset->recordCount() ||
+        index.column() >= m_columns.size())
         return {};
     const GridColumn &column = m_columns.at(index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(index.row(), column);
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(column.alignment);
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return displayText(index.row(), column);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(column.alignment);
+        default:
+            return {};
     }
 }
 

@@ -14,15 +14,15 @@ Messages::Backend *g_backend = nullptr;
 QMessageBox::Icon boxIcon(Messages::Icon icon)
 {
     switch (icon) {
-    case Messages::Icon::Error:
-    case Messages::Icon::Stop:
-        return QMessageBox::Critical;
-    case Messages::Icon::Warning:
-        return QMessageBox::Warning;
-    case Messages::Icon::Question:
-        return QMessageBox::Question;
-    case Messages::Icon::Information:
-        return QMessageBox::Information;
+        case Messages::Icon::Error:
+        case Messages::Icon::Stop:
+            return QMessageBox::Critical;
+        case Messages::Icon::Warning:
+            return QMessageBox::Warning;
+        case Messages::Icon::Question:
+            return QMessageBox::Question;
+        case Messages::Icon::Information:
+            return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -65,8 +65,7 @@ Messages::Backend *Messages::backend()
 }
 
 SqlError::SqlError(const QString &statement, const QSqlError &error)
-    : std::runtime_error(error.text().toStdString())
-    , m_statement(statement)
+    : std::runtime_error(error.text().toStdString()), m_statement(statement)
 {
     m_text = error.databaseText().trimmed();
     if (m_text.isEmpty())

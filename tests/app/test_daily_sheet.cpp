@@ -65,10 +65,7 @@ class DailySheetTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TABEL_REQUIRE_DATABASE();
-    }
+    void initTestCase() { TABEL_REQUIRE_DATABASE(); }
 
     void showsConfirmedAndUnconfirmedInColour()
     {
@@ -76,23 +73,31 @@ private slots:
         Plant p(t.db);
         const int sidorov = t.db.addWorker(QStringLiteral("Сидоров С.С."));
         const int orlov = t.db.addWorker(QStringLiteral("Орлов О.О."));
-        const struct { int worker; QString ok; } rows[] = {
-            {p.ivanov, QStringLiteral("ok")}, {p.petrov, QStringLiteral("да")},
-            {sidorov, QStringLiteral("no")}, {orlov, QString()}};
+        const struct
+        {
+            int worker;
+            QString ok;
+        } rows[] = {{p.ivanov, QStringLiteral("ok")},
+                    {p.petrov, QStringLiteral("да")},
+                    {sidorov, QStringLiteral("no")},
+                    {orlov, QString()}};
         for (const auto &r : rows)
-            t.db.addRecord({kMonday, 1, r.worker, p.product, p.plainOp, QStringLiteral("12.5"), 10, 2,
-                            0, 8, r.ok});
+            t.db.addRecord({kMonday, 1, r.worker, p.product, p.plainOp, QStringLiteral("12.5"), 10,
+                            2, 0, 8, r.ok});
         openSheet(t, QStringLiteral("3857"), kMonday);
         platform::Dataset *ds = t.program->DataModule6->Smena1;
         TForm1 *sheet = t.program->Form1;
-        QCOMPARE(ds->recordCount(), 3);   // the record without a mark is not listed
+        QCOMPARE(ds->recordCount(), 3); // the record without a mark is not listed
         QCOMPARE(rowOf(ds, QStringLiteral("Орлов О.О.")), -1);
         const int okColumn = 10;
         QCOMPARE(sheet->DBGrid2->columns().at(okColumn).field, QStringLiteral("ok"));
-        const struct { QString fio; QColor colour; } expected[] = {
-            {QStringLiteral("Иванов И.И."), QColor(0, 128, 0)},
-            {QStringLiteral("Петров П.П."), QColor(0, 128, 0)},
-            {QStringLiteral("Сидоров С.С."), QColor(255, 0, 0)}};
+        const struct
+        {
+            QString fio;
+            QColor colour;
+        } expected[] = {{QStringLiteral("Иванов И.И."), QColor(0, 128, 0)},
+                        {QStringLiteral("Петров П.П."), QColor(0, 128, 0)},
+                        {QStringLiteral("Сидоров С.С."), QColor(255, 0, 0)}};
         for (const auto &e : expected) {
             const int row = rowOf(ds, e.fio);
             QVERIFY(row >= 0);
@@ -100,7 +105,8 @@ private slots:
             QCOMPARE(look.text.value(), e.colour);
             QVERIFY(look.bold.value());
             QVERIFY(!sheet->DBGrid2->cellLook(row, 0).text.has_value());
-            QCOMPARE(sheet->DBGrid2->cellText(row, QStringLiteral("summa")), QStringLiteral("100.00"));
+            QCOMPARE(sheet->DBGrid2->cellText(row, QStringLiteral("summa")),
+                     QStringLiteral("100.00"));
         }
     }
 
@@ -175,7 +181,7 @@ private slots:
         QTest::addColumn<bool>("secondRecord");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<int>("recordsLeft");
-        QTest::addColumn<QVariant>("dayHours");   // invalid: the timesheet row is gone
+        QTest::addColumn<QVariant>("dayHours"); // invalid: the timesheet row is gone
         QTest::newRow("only record") << false << true << 0 << QVariant();
         QTest::newRow("one of two") << true << true << 1 << QVariant(5);
         QTest::newRow("answered no") << true << false << 2 << QVariant(8);
@@ -188,9 +194,11 @@ private slots:
         QFETCH(QVariant, dayHours);
         TestProgram t;
         Plant p(t.db);
-        t.db.addRecord({kMonday, 2, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 1, 3});
+        t.db.addRecord(
+            {kMonday, 2, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 1, 3});
         if (secondRecord)
-            t.db.addRecord({kMonday, 2, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 2, 5});
+            t.db.addRecord(
+                {kMonday, 2, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 2, 5});
         t.db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena, d7) "
                                  "values(?, 12, 2026, 2, 8)"),
                   {p.ivanov});
@@ -199,7 +207,8 @@ private slots:
         sheet->RadioButton2->setChecked(true);
         t.messages.answers.enqueue(answer);
         sheet->Button3Click();
-        QCOMPARE(t.messages.lines(), QStringList{QStringLiteral("Удаление: Удалить позицию из списка?")});
+        QCOMPARE(t.messages.lines(),
+                 QStringList{QStringLiteral("Удаление: Удалить позицию из списка?")});
         QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(),
                  recordsLeft);
         QCOMPARE(t.program->DataModule6->Smena2->recordCount(), recordsLeft);
@@ -216,12 +225,16 @@ private slots:
     {
         TestProgram t;
         Plant p(t.db);
-        t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 1, 3});
-        t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 2, 5});
-        t.db.exec(QStringLiteral("create function accounts_dep.no_update() returns trigger "
-                                 "language plpgsql as $$ begin raise exception 'timesheet locked'; end $$"));
-        t.db.exec(QStringLiteral("create trigger lock_h before update on accounts_dep.h_tabel "
-                                 "for each row execute function accounts_dep.no_update()"));
+        t.db.addRecord(
+            {kMonday, 1, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 1, 3});
+        t.db.addRecord(
+            {kMonday, 1, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 2, 5});
+        t.db.exec(QStringLiteral(
+            "create function accounts_dep.no_update() returns trigger "
+            "language plpgsql as $$ begin raise exception 'timesheet locked'; end $$"));
+        t.db.exec(
+            QStringLiteral("create trigger lock_h before update on accounts_dep.h_tabel "
+                           "for each row execute function accounts_dep.no_update()"));
         t.db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena, d7) "
                                  "values(?, 12, 2026, 1, 8)"),
                   {p.ivanov});
@@ -249,11 +262,21 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("full: no -> ok") << "3857" << "no" << "ok";
-        QTest::newRow("full: да -> no") << "3857" << "да" << "no";
-        QTest::newRow("full: ok -> no") << "61730482" << "ok" << "no";
-        QTest::newRow("acceptance: no -> ok") << "pomur" << "no" << "ok";
-        QTest::newRow("entry: refused") << "kelvinx" << "no" << "no";
+        QTest::newRow("full: no -> ok") << "3857"
+                                        << "no"
+                                        << "ok";
+        QTest::newRow("full: да -> no") << "3857"
+                                        << "да"
+                                        << "no";
+        QTest::newRow("full: ok -> no") << "61730482"
+                                        << "ok"
+                                        << "no";
+        QTest::newRow("acceptance: no -> ok") << "pomur"
+                                              << "no"
+                                              << "ok";
+        QTest::newRow("entry: refused") << "kelvinx"
+                                        << "no"
+                                        << "no";
     }
     void confirmationToggle()
     {
@@ -263,15 +286,16 @@ private slots:
         TestProgram t;
         Plant p(t.db);
         t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp});
-        const int id = t.db.addRecord({kMonday, 1, p.petrov, p.product, p.plainOp, QStringLiteral("1"),
-                                       1, 0, 0, 8, before});
+        const int id = t.db.addRecord(
+            {kMonday, 1, p.petrov, p.product, p.plainOp, QStringLiteral("1"), 1, 0, 0, 8, before});
         openSheet(t, code, kMonday);
         platform::Dataset *ds = t.program->DataModule6->Smena1;
         ds->setRecNo(2);
         t.program->Form1->DBGrid2DblClick();
-        QCOMPARE(t.db.scalar(QStringLiteral("select trim(ok) from accounts_dep.smena where id=?"), {id})
-                     .toString(),
-                 after);
+        QCOMPARE(
+            t.db.scalar(QStringLiteral("select trim(ok) from accounts_dep.smena where id=?"), {id})
+                .toString(),
+            after);
         QCOMPARE(ds->recNo(), 2);
         QCOMPARE(ds->text(QStringLiteral("ok")), after);
     }
@@ -311,8 +335,10 @@ private slots:
         QFETCH(bool, copy);
         TestProgram t;
         Plant p(t.db);
-        t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp, QStringLiteral("12.5"), 4, 1, 0, 6});
-        t.db.addRecord({kMonday, 1, p.petrov, p.product, p.paintOp, QStringLiteral("3.33335"), 3, 0, 9, 7});
+        t.db.addRecord(
+            {kMonday, 1, p.ivanov, p.product, p.plainOp, QStringLiteral("12.5"), 4, 1, 0, 6});
+        t.db.addRecord(
+            {kMonday, 1, p.petrov, p.product, p.paintOp, QStringLiteral("3.33335"), 3, 0, 9, 7});
         openSheet(t, QStringLiteral("3857"), kMonday);
         platform::Dataset *ds = t.program->DataModule6->Smena1;
         ds->setRecNo(2);
@@ -335,7 +361,7 @@ private slots:
             QCOMPARE(editor->OperationId, p.paintOp);
             QCOMPARE(editor->ProductId, p.product);
             QCOMPARE(editor->FinalPrice, 3.33335);
-            ds->setRecNo(1);   // whatever the editor does, the sheet comes back to its record
+            ds->setRecNo(1); // whatever the editor does, the sheet comes back to its record
             d->reject();
         });
         if (copy)

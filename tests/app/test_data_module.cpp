@@ -16,13 +16,27 @@ private slots:
         QTest::addColumn<QString>("delim");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("comma to point") << "." << "12,5" << "12.5";
-        QTest::newRow("point stays") << "." << "12.5" << "12.5";
-        QTest::newRow("whole stays") << "." << "12" << "12";
-        QTest::newRow("first comma only") << "." << "1.234,5" << "1.234.5";
-        QTest::newRow("point to comma") << "," << "12.5" << "12,5";
-        QTest::newRow("empty delim is point") << "" << "12,5" << "12.5";
-        QTest::newRow("empty text") << "" << "" << "";
+        QTest::newRow("comma to point") << "."
+                                        << "12,5"
+                                        << "12.5";
+        QTest::newRow("point stays") << "."
+                                     << "12.5"
+                                     << "12.5";
+        QTest::newRow("whole stays") << "."
+                                     << "12"
+                                     << "12";
+        QTest::newRow("first comma only") << "."
+                                          << "1.234,5"
+                                          << "1.234.5";
+        QTest::newRow("point to comma") << ","
+                                        << "12.5"
+                                        << "12,5";
+        QTest::newRow("empty delim is point") << ""
+                                              << "12,5"
+                                              << "12.5";
+        QTest::newRow("empty text") << ""
+                                    << ""
+                                    << "";
     }
     void fixDecimal()
     {
@@ -47,13 +61,15 @@ private slots:
         // CheckCount: silent below 1, one message above.
         for (int i = 0; i < 3; ++i)
             db.addKind(QStringLiteral("Резка"));
-        const QString count = QStringLiteral("select count(id) as cnt from accounts_dep.vid_oper where vid=:vid");
+        const QString count =
+            QStringLiteral("select count(id) as cnt from accounts_dep.vid_oper where vid=:vid");
         QVERIFY(!dm.CheckCount(count, {{QStringLiteral("vid"), QStringLiteral("Нет")}},
                                QStringLiteral("Такая операция уже заведена!")));
         QVERIFY(messages.boxes.isEmpty());
         QVERIFY(dm.CheckCount(count, {{QStringLiteral("vid"), QStringLiteral("Резка")}},
                               QStringLiteral("Такая операция уже заведена!")));
-        QCOMPARE(messages.lines(), QStringList{QStringLiteral("Ошибка: Такая операция уже заведена!")});
+        QCOMPARE(messages.lines(),
+                 QStringList{QStringLiteral("Ошибка: Такая операция уже заведена!")});
         QVERIFY(!dm.Control->isOpen());
 
         // Operations are listed only with a price row; the lowest price and the row count.
@@ -61,11 +77,13 @@ private slots:
         const int product = db.addProduct(QStringLiteral("Р-1"), group);
         const int kind = db.addKind(QStringLiteral("Сварка"));
         const int priced = db.addOperation(product, kind, 0, QStringLiteral("7.5"));
-        db.exec(QStringLiteral("insert into accounts_dep.norm(o_id, price) values(?, 5.25)"), {priced});
-        const int unpriced = db.scalar(QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, "
-                                                      "cena_new) values(?, 1, ?, 1) returning id"),
-                                       {kind, product})
-                                 .toInt();
+        db.exec(QStringLiteral("insert into accounts_dep.norm(o_id, price) values(?, 5.25)"),
+                {priced});
+        const int unpriced =
+            db.scalar(QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, "
+                                     "cena_new) values(?, 1, ?, 1) returning id"),
+                      {kind, product})
+                .toInt();
         dm.Oper->open();
         QVERIFY(dm.Oper->locate(QStringLiteral("id"), priced));
         QCOMPARE(dm.Oper->integer(QStringLiteral("norma")), 2);
@@ -77,7 +95,8 @@ private slots:
         // Shift datasets: every mark but none, only their shift and day.
         const int worker = db.addWorker(QStringLiteral("Ким К.К."));
         const QDate day(2026, 3, 2);
-        for (const QString &ok : {QStringLiteral("ok"), QStringLiteral("да"), QStringLiteral("no"), QString()})
+        for (const QString &ok :
+             {QStringLiteral("ok"), QStringLiteral("да"), QStringLiteral("no"), QString()})
             db.addRecord({day, 3, worker, product, priced, QStringLiteral("2"), 5, 1, 0, 8, ok});
         db.addRecord({day, 1, worker, product, priced});
         db.addRecord({day.addDays(1), 3, worker, product, priced});

@@ -60,37 +60,47 @@ class SheetOpenersTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TABEL_REQUIRE_DATABASE();
-    }
+    void initTestCase() { TABEL_REQUIRE_DATABASE(); }
 
     void menuOpensItsWindow_data()
     {
         QTest::addColumn<QStringList>("path");
         QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("caption");   // empty: the window's own
+        QTest::addColumn<QString>("caption"); // empty: the window's own
         QTest::addColumn<int>("tag");
         const QString ts = QStringLiteral("Табель");
-        QTest::newRow("workers") << QStringList{"Справочники", "Рабочие"} << "Form5" << "" << 0;
-        QTest::newRow("products") << QStringList{"Справочники", "Изделия"} << "Form3" << "" << 0;
-        QTest::newRow("prices") << QStringList{"Справочники", "Цены"} << "Form4" << "" << 0;
-        QTest::newRow("kinds") << QStringList{"Справочники", "Операции"} << "Form8" << "" << 0;
-        QTest::newRow("groups") << QStringList{"Справочники", "Ном. группы"} << "Form26" << "" << 0;
+        QTest::newRow("workers") << QStringList{"Справочники", "Рабочие"} << "Form5"
+                                 << "" << 0;
+        QTest::newRow("products") << QStringList{"Справочники", "Изделия"} << "Form3"
+                                  << "" << 0;
+        QTest::newRow("prices") << QStringList{"Справочники", "Цены"} << "Form4"
+                                << "" << 0;
+        QTest::newRow("kinds") << QStringList{"Справочники", "Операции"} << "Form8"
+                               << "" << 0;
+        QTest::newRow("groups") << QStringList{"Справочники", "Ном. группы"} << "Form26"
+                                << "" << 0;
         QTest::newRow("piecework") << QStringList{ts, "Табель сделка"} << "Form27"
                                    << "Табель сделка (27)" << 9;
-        QTest::newRow("shift time") << QStringList{ts, "Табель по сменам"} << "Form19" << "" << 0;
-        QTest::newRow("utility by people") << QStringList{ts, "Табель хоз. работ", "По людям"}
-                                           << "Form27" << "Табель хоз. работы (27)" << 14;
-        QTest::newRow("utility by group") << QStringList{ts, "Табель хоз. работ", "По номенклатуре"}
-                                          << "Form31" << "Табель по ном. гр. хоз. работы (31)" << 7777;
-        QTest::newRow("average by people") << QStringList{ts, "Табель ср. сдельная", "По людям"}
-                                           << "Form27" << "Табель ср. сдельная (27)" << 15;
-        QTest::newRow("average by group") << QStringList{ts, "Табель ср. сдельная", "По номенклатуре"}
-                                          << "Form31" << "Табель по ном. гр. ср. сдельная (31)" << 7778;
-        QTest::newRow("general") << QStringList{ts, "Общий табель"} << "Form27" << "Общий табель (27)" << 17;
-        QTest::newRow("payroll") << QStringList{ts, "Общий табель ЗП"} << "Form30" << "" << 0;
-        QTest::newRow("reports") << QStringList{"Отчеты", "Сводные отчеты"} << "Form18" << "" << 0;
+        QTest::newRow("shift time") << QStringList{ts, "Табель по сменам"} << "Form19"
+                                    << "" << 0;
+        QTest::newRow("utility by people")
+            << QStringList{ts, "Табель хоз. работ", "По людям"} << "Form27"
+            << "Табель хоз. работы (27)" << 14;
+        QTest::newRow("utility by group")
+            << QStringList{ts, "Табель хоз. работ", "По номенклатуре"} << "Form31"
+            << "Табель по ном. гр. хоз. работы (31)" << 7777;
+        QTest::newRow("average by people")
+            << QStringList{ts, "Табель ср. сдельная", "По людям"} << "Form27"
+            << "Табель ср. сдельная (27)" << 15;
+        QTest::newRow("average by group")
+            << QStringList{ts, "Табель ср. сдельная", "По номенклатуре"} << "Form31"
+            << "Табель по ном. гр. ср. сдельная (31)" << 7778;
+        QTest::newRow("general") << QStringList{ts, "Общий табель"} << "Form27"
+                                 << "Общий табель (27)" << 17;
+        QTest::newRow("payroll") << QStringList{ts, "Общий табель ЗП"} << "Form30"
+                                 << "" << 0;
+        QTest::newRow("reports") << QStringList{"Отчеты", "Сводные отчеты"} << "Form18"
+                                 << "" << 0;
     }
     void menuOpensItsWindow()
     {
@@ -167,8 +177,9 @@ private slots:
         QFETCH(bool, night);
         QFETCH(bool, perHour);
         TestProgram t;
-        t.db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
-                                 "values(1, 1, 2025, 1)"));
+        t.db.exec(
+            QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
+                           "values(1, 1, 2025, 1)"));
         openSheet(t);
         TForm27 *ts = t.program->Form27;
         bool seenNight = !night, seenPerHour = !perHour;

@@ -13,11 +13,11 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -29,20 +29,22 @@ const QString kTail = QStringLiteral(
     "LFConversion=1;UpdatableCursors=1;TrueIsMinus1=0;BI=0;ByteaAsLongVarBinary=1;"
     "UseServerSidePrepare=1;LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1");
 
-QString expected(const QString &db, const QString &server, const QString &port = QStringLiteral("5432"))
+QString expected(const QString &db, const QString &server,
+                 const QString &port = QStringLiteral("5432"))
 {
-    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + db + QStringLiteral(";SERVER=")
-           + server + kTail.arg(port);
+    return QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + db +
+           QStringLiteral(";SERVER=") + server + kTail.arg(port);
 }
 
 // Names of the disabled controls among those a role may switch off.
 QStringList disabledOnSheet(TForm1 *sheet)
 {
     QStringList off;
-    const QList<QWidget *> widgets = {sheet->Button1, sheet->Button2, sheet->Button3, sheet->Button4,
-                                      sheet->Button5, sheet->Button6, sheet->Button7, sheet->Button8,
-                                      sheet->RadioButton1, sheet->RadioButton2, sheet->RadioButton3,
-                                      sheet->RadioButton4, sheet->CBox1, sheet->DateT, sheet->DBGrid2};
+    const QList<QWidget *> widgets = {sheet->Button1,      sheet->Button2,      sheet->Button3,
+                                      sheet->Button4,      sheet->Button5,      sheet->Button6,
+                                      sheet->Button7,      sheet->Button8,      sheet->RadioButton1,
+                                      sheet->RadioButton2, sheet->RadioButton3, sheet->RadioButton4,
+                                      sheet->CBox1,        sheet->DateT,        sheet->DBGrid2};
     for (QWidget *w : widgets) {
         if (!w->isEnabled())
             off << w->objectName();
@@ -61,9 +63,9 @@ QStringList disabledOnSheet(TForm1 *sheet)
 QStringList disabledOnReports(TForm18 *reports)
 {
     QStringList off;
-    for (QWidget *w : QList<QWidget *>{reports->Button1, reports->Button2, reports->Button3,
-                                       reports->Button4, reports->Button5, reports->Button6,
-                                       reports->RadioGroup1}) {
+    for (QWidget *w :
+         QList<QWidget *>{reports->Button1, reports->Button2, reports->Button3, reports->Button4,
+                          reports->Button5, reports->Button6, reports->RadioGroup1}) {
         if (!w->isEnabled())
             off << w->objectName();
     }
@@ -77,28 +79,27 @@ class StartupTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        TABEL_REQUIRE_DATABASE();
-    }
+    void initTestCase() { TABEL_REQUIRE_DATABASE(); }
 
     void connectionString_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no arguments") << QStringList{}
-                                      << expected(QStringLiteral("norva_erp"), app::configuredServer());
-        QTest::newRow("database only") << QStringList{QStringLiteral("other")}
-                                       << expected(QStringLiteral("norva_erp"), app::configuredServer());
+        QTest::newRow("no arguments")
+            << QStringList{} << expected(QStringLiteral("norva_erp"), app::configuredServer());
+        QTest::newRow("database only")
+            << QStringList{QStringLiteral("other")}
+            << expected(QStringLiteral("norva_erp"), app::configuredServer());
         QTest::newRow("database and server")
             << QStringList{QStringLiteral("plant"), QStringLiteral("db.plant.local")}
             << expected(QStringLiteral("plant"), QStringLiteral("db.plant.local"));
         QTest::newRow("empty database, server")
             << QStringList{QString(), QStringLiteral("10.0.0.5")}
             << expected(QString(), QStringLiteral("10.0.0.5"));
-        QTest::newRow("host:port") << QStringList{QStringLiteral("norva_erp"), QStringLiteral("127.0.0.1:5433")}
-                                   << expected(QStringLiteral("norva_erp"), QStringLiteral("127.0.0.1"),
-                                               QStringLiteral("5433"));
+        QTest::newRow("host:port")
+            << QStringList{QStringLiteral("norva_erp"), QStringLiteral("127.0.0.1:5433")}
+            << expected(QStringLiteral("norva_erp"), QStringLiteral("127.0.0.1"),
+                        QStringLiteral("5433"));
     }
     void connectionString()
     {
@@ -114,7 +115,8 @@ private slots:
         bool ended = false;
         program.onTerminate = [&ended] { ended = true; };
         QVERIFY(!program.start({QStringLiteral("norva_erp"), QStringLiteral("127.0.0.1:1")}));
-        QCOMPARE(messages.lines(), QStringList{QStringLiteral("Ошибка!: Подключение к БД отсутсвует!!!")});
+        QCOMPARE(messages.lines(),
+                 QStringList{QStringLiteral("Ошибка!: Подключение к БД отсутсвует!!!")});
         QVERIFY(program.Form23 == nullptr);
     }
 
@@ -127,25 +129,29 @@ private slots:
         const QStringList menus{QStringLiteral("Справочники"), QStringLiteral("Табель")};
         const QStringList reportButtons{QStringLiteral("Button1"), QStringLiteral("Button2"),
                                         QStringLiteral("Button4"), QStringLiteral("Button6")};
-        QTest::newRow("full 8 digits") << QStringLiteral("61730482") << QStringList{} << QStringList{} << 0;
-        QTest::newRow("full 4 digits, blanks") << QStringLiteral("  3857\t") << QStringList{}
-                                               << QStringList{} << 0;
+        QTest::newRow("full 8 digits")
+            << QStringLiteral("61730482") << QStringList{} << QStringList{} << 0;
+        QTest::newRow("full 4 digits, blanks")
+            << QStringLiteral("  3857\t") << QStringList{} << QStringList{} << 0;
         QTest::newRow("read-only")
             << QStringLiteral("vultra")
-            << (QStringList{QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3"),
-                            QStringLiteral("Button8"), QStringLiteral("RadioButton1"),
-                            QStringLiteral("RadioButton2"), QStringLiteral("RadioButton3"),
-                            QStringLiteral("RadioButton4"), QStringLiteral("CBox1"),
-                            QStringLiteral("DateT"), QStringLiteral("DBGrid2")}
-                + menus)
+            << (QStringList{QStringLiteral("Button1"), QStringLiteral("Button2"),
+                            QStringLiteral("Button3"), QStringLiteral("Button8"),
+                            QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"),
+                            QStringLiteral("RadioButton3"), QStringLiteral("RadioButton4"),
+                            QStringLiteral("CBox1"), QStringLiteral("DateT"),
+                            QStringLiteral("DBGrid2")} +
+                menus)
             << QStringList{} << 0;
-        QTest::newRow("entry") << QStringLiteral("kelvinx")
-                               << (QStringList{QStringLiteral("Button2"), QStringLiteral("Button3")} + menus)
-                               << reportButtons << 0;
+        QTest::newRow("entry")
+            << QStringLiteral("kelvinx")
+            << (QStringList{QStringLiteral("Button2"), QStringLiteral("Button3")} + menus)
+            << reportButtons << 0;
         QTest::newRow("acceptance")
             << QStringLiteral("pomur")
-            << (QStringList{QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button3")}
-                + menus)
+            << (QStringList{QStringLiteral("Button1"), QStringLiteral("Button2"),
+                            QStringLiteral("Button3")} +
+                menus)
             << (reportButtons + QStringList{QStringLiteral("RadioGroup1")}) << 1;
     }
     void roles()
@@ -160,7 +166,8 @@ private slots:
         int ok = -1;
         QVERIFY(t.login(code, [&] {
             seenOff = disabledOnSheet(sheet);
-            ok = t.program->DataModule6->Smena1->param(QStringLiteral("ok")).toString() == QLatin1String("ta");
+            ok = t.program->DataModule6->Smena1->param(QStringLiteral("ok")).toString() ==
+                 QLatin1String("ta");
         }));
         QCOMPARE(seenOff, sheetOff);
         QCOMPARE(disabledOnReports(t.program->Form18), reportsOff);
@@ -199,22 +206,22 @@ private slots:
 
     void versionCheck_data()
     {
-        QTest::addColumn<QVariantList>("stored");   // d, t, delim; empty: no row
+        QTest::addColumn<QVariantList>("stored"); // d, t, delim; empty: no row
         QTest::addColumn<int>("expectD");
         QTest::addColumn<int>("expectT");
         QTest::addColumn<bool>("ends");
         QTest::addColumn<QString>("delim");
         // The build under test: 20260101, 3600.
-        QTest::newRow("equal") << QVariantList{20260101, 3600, QStringLiteral(",")} << 20260101 << 3600
-                               << false << QStringLiteral(",");
-        QTest::newRow("older date") << QVariantList{20251231, 86000, QStringLiteral(".")} << 20260101
-                                    << 3600 << false << QStringLiteral(".");
-        QTest::newRow("older time") << QVariantList{20260101, 3599, QString()} << 20260101 << 3600
-                                    << false << QString();
-        QTest::newRow("newer date") << QVariantList{20260102, 0, QStringLiteral(".")} << 20260102 << 0
-                                    << true << QStringLiteral(".");
-        QTest::newRow("one second newer") << QVariantList{20260101, 3601, QStringLiteral(".")} << 20260101
-                                          << 3601 << true << QStringLiteral(".");
+        QTest::newRow("equal") << QVariantList{20260101, 3600, QStringLiteral(",")} << 20260101
+                               << 3600 << false << QStringLiteral(",");
+        QTest::newRow("older date") << QVariantList{20251231, 86000, QStringLiteral(".")}
+                                    << 20260101 << 3600 << false << QStringLiteral(".");
+        QTest::newRow("older time")
+            << QVariantList{20260101, 3599, QString()} << 20260101 << 3600 << false << QString();
+        QTest::newRow("newer date") << QVariantList{20260102, 0, QStringLiteral(".")} << 20260102
+                                    << 0 << true << QStringLiteral(".");
+        QTest::newRow("one second newer") << QVariantList{20260101, 3601, QStringLiteral(".")}
+                                          << 20260101 << 3601 << true << QStringLiteral(".");
         QTest::newRow("empty table") << QVariantList{} << 20260101 << 3600 << false << QString();
     }
     void versionCheck()
@@ -227,7 +234,8 @@ private slots:
         TestProgram t({20260101, 3600});
         t.db.exec(QStringLiteral("delete from accounts_dep.ver"));
         if (!stored.isEmpty())
-            t.db.exec(QStringLiteral("insert into accounts_dep.ver(d, t, delim) values(?, ?, ?)"), stored);
+            t.db.exec(QStringLiteral("insert into accounts_dep.ver(d, t, delim) values(?, ?, ?)"),
+                      stored);
         t.program->Form1->VersionCheck();
         const auto rows = t.db.rows(QStringLiteral("select d, t from accounts_dep.ver"));
         QCOMPARE(rows.size(), 1);
@@ -255,7 +263,8 @@ private slots:
     {
         TestProgram t({20261212, 32707});
         t.program->Form23->show();
-        QCOMPARE(t.program->Form23->windowTitle(), QStringLiteral("Авторизация (build: 20261212.32707)"));
+        QCOMPARE(t.program->Form23->windowTitle(),
+                 QStringLiteral("Авторизация (build: 20261212.32707)"));
         QCOMPARE(t.db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20261212);
         t.program->Form23->hide();
     }

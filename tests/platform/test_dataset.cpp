@@ -24,7 +24,8 @@ private slots:
     {
         TABEL_REQUIRE_DATABASE();
         m_db = std::make_unique<TestDatabase>();
-        for (const char *fio : {"Яковлев Я.Я.", "Абрамов А.А.", "О'Брайен О.О.", "Ёлкин Е.Е.", "ершов Е.Е."})
+        for (const char *fio :
+             {"Яковлев Я.Я.", "Абрамов А.А.", "О'Брайен О.О.", "Ёлкин Е.Е.", "ершов Е.Е."})
             m_db->addWorker(QString::fromUtf8(fio));
         m_conn = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("dataset_test"));
         m_conn.setDatabaseName(m_db->connectionString());
@@ -42,7 +43,8 @@ private slots:
     {
         platform::Dataset ds;
         ds.setDatabase(m_conn);
-        ds.setSql(QStringLiteral("select id, fio from accounts_dep.person where fio=:fio or fio=:FIO"));
+        ds.setSql(
+            QStringLiteral("select id, fio from accounts_dep.person where fio=:fio or fio=:FIO"));
         ds.setParam(QStringLiteral("fio"), QStringLiteral("О'Брайен О.О."));
         ds.open();
         QCOMPARE(ds.recordCount(), 1);
@@ -54,14 +56,16 @@ private slots:
     {
         platform::Dataset ds;
         ds.setDatabase(m_conn);
-        ds.setSql(QStringLiteral("select fio, upper(fio) as up from accounts_dep.person order by fio"));
+        ds.setSql(
+            QStringLiteral("select fio, upper(fio) as up from accounts_dep.person order by fio"));
         ds.open();
         QStringList names;
         for (ds.first(); !ds.eof(); ds.next())
             names << ds.text(QStringLiteral("fio"));
         QCOMPARE(names.first(), QStringLiteral("Абрамов А.А."));
         QCOMPARE(names.last(), QStringLiteral("Яковлев Я.Я."));
-        QVERIFY(names.indexOf(QStringLiteral("Ёлкин Е.Е.")) < names.indexOf(QStringLiteral("ершов Е.Е.")));
+        QVERIFY(names.indexOf(QStringLiteral("Ёлкин Е.Е.")) <
+                names.indexOf(QStringLiteral("ершов Е.Е.")));
         QVERIFY(ds.locate(QStringLiteral("fio"), QStringLiteral("ершов Е.Е.")));
         QCOMPARE(ds.text(QStringLiteral("up")), QStringLiteral("ЕРШОВ Е.Е."));
         const int at = ds.recNo();
@@ -79,9 +83,9 @@ private slots:
         ds.setSql(QStringLiteral("select fio from accounts_dep.person order by fio"));
         ds.open();
         ds.setFilter(QStringLiteral("fio like 'е%'"));
-        QCOMPARE(ds.recordCount(), 5);   // not filtered yet
+        QCOMPARE(ds.recordCount(), 5); // not filtered yet
         ds.setFiltered(true);
-        QCOMPARE(ds.recordCount(), 1);   // 'Ё' is a letter of its own
+        QCOMPARE(ds.recordCount(), 1); // 'Ё' is a letter of its own
         QCOMPARE(ds.text(QStringLiteral("fio")), QStringLiteral("ершов Е.Е."));
         ds.setFilter(QStringLiteral("fio like '%А.А.' or fio like 'Я%'"));
         QCOMPARE(ds.recordCount(), 2);
@@ -112,12 +116,16 @@ private slots:
 
     void transactionRollsBackUnlessCommitted()
     {
-        platform::Command insert(QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+        platform::Command insert(
+            QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
         insert.setDatabase(m_conn);
-        platform::Command broken(QStringLiteral("insert into accounts_dep.vid_oper(nothing) values(1)"));
+        platform::Command broken(
+            QStringLiteral("insert into accounts_dep.vid_oper(nothing) values(1)"));
         broken.setDatabase(m_conn);
         auto count = [this] {
-            return m_db->scalar(QStringLiteral("select count(*) from accounts_dep.vid_oper where vid like 'T%'"))
+            return m_db
+                ->scalar(QStringLiteral(
+                    "select count(*) from accounts_dep.vid_oper where vid like 'T%'"))
                 .toInt();
         };
         // A failure between two statements keeps neither.
@@ -150,7 +158,8 @@ private slots:
         grid.setColumns({{QStringLiteral("fio"), QStringLiteral("ФИО")},
                          {QStringLiteral("id"), QStringLiteral("Код"), false}});
         grid.setDataset(&ds);
-        QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(grid.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         ds.open();
         QCOMPARE(grid.model()->rowCount(), 5);
         QVERIFY(grid.isColumnHidden(1));

@@ -1,7 +1,6 @@
 #include "support/message_recorder.h"
 
-MessageRecorder::MessageRecorder()
-    : m_previous(platform::Messages::backend())
+MessageRecorder::MessageRecorder() : m_previous(platform::Messages::backend())
 {
     platform::Messages::setBackend(this);
 }

@@ -28,8 +28,8 @@ QSqlDatabase adminConnection()
     db.setDatabaseName(app::connectionString(
         {QStringLiteral("postgres"), qEnvironmentVariable("TABEL_TEST_SERVER")}));
     if (!db.open())
-        throw std::runtime_error("cannot reach the test server: "
-                                 + db.lastError().text().toStdString());
+        throw std::runtime_error("cannot reach the test server: " +
+                                 db.lastError().text().toStdString());
     return db;
 }
 
@@ -64,7 +64,8 @@ TestDatabase::TestDatabase()
     const int n = g_counter.fetchAndAddRelaxed(1);
     m_name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
     m_connectionName = QStringLiteral("tabel_test_%1").arg(m_name);
-    const QString tmpl = qEnvironmentVariable("TABEL_TEST_TEMPLATE", QStringLiteral("tabel_template"));
+    const QString tmpl =
+        qEnvironmentVariable("TABEL_TEST_TEMPLATE", QStringLiteral("tabel_template"));
     run(adminConnection(), QStringLiteral("create database %1 template %2").arg(m_name, tmpl), {});
     m_created = true;
 }
@@ -137,52 +138,60 @@ QList<QVariantList> TestDatabase::rows(const QString &sql, const QVariantList &p
 
 int TestDatabase::addWorker(const QString &fio)
 {
-    return scalar(QStringLiteral("insert into accounts_dep.person(fio, s_staffpos_hl) values(?, '') "
-                                 "returning id"),
-                  {fio})
+    return scalar(
+               QStringLiteral("insert into accounts_dep.person(fio, s_staffpos_hl) values(?, '') "
+                              "returning id"),
+               {fio})
         .toInt();
 }
 
 int TestDatabase::addGroup(const QString &name)
 {
-    return scalar(QStringLiteral("insert into cmn_classifier.item(s_caption, b_excluded) values(?, 0) "
-                                 "returning id"),
-                  {name})
+    return scalar(
+               QStringLiteral("insert into cmn_classifier.item(s_caption, b_excluded) values(?, 0) "
+                              "returning id"),
+               {name})
         .toInt();
 }
 
 int TestDatabase::addProduct(const QString &marka, int groupId, double massa)
 {
-    return scalar(QStringLiteral("insert into cmn_gds_and_srv.gds_and_srv(s_caption, s_description, "
-                                 "id_msm_bs, massa, id_class_item) values(?, '', 6, ?, ?) returning id"),
+    return scalar(QStringLiteral(
+                      "insert into cmn_gds_and_srv.gds_and_srv(s_caption, s_description, "
+                      "id_msm_bs, massa, id_class_item) values(?, '', 6, ?, ?) returning id"),
                   {marka, QString::number(massa), groupId})
         .toInt();
 }
 
 int TestDatabase::addKind(const QString &name)
 {
-    return scalar(QStringLiteral("insert into accounts_dep.vid_oper(vid) values(?) returning id"), {name})
+    return scalar(QStringLiteral("insert into accounts_dep.vid_oper(vid) values(?) returning id"),
+                  {name})
         .toInt();
 }
 
 int TestDatabase::addOperation(int productId, int kindId, int naimen, const QString &price)
 {
-    const int id = scalar(QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new) "
-                                         "values(?, ?, ?, ?::numeric) returning id"),
-                          {kindId, naimen, productId, price})
-                       .toInt();
-    exec(QStringLiteral("insert into accounts_dep.norm(o_id, price) values(?, ?::float8)"), {id, price});
+    const int id =
+        scalar(QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new) "
+                              "values(?, ?, ?, ?::numeric) returning id"),
+               {kindId, naimen, productId, price})
+            .toInt();
+    exec(QStringLiteral("insert into accounts_dep.norm(o_id, price) values(?, ?::float8)"),
+         {id, price});
     return id;
 }
 
 int TestDatabase::addRecord(const Record &r)
 {
-    return scalar(QStringLiteral(
-                      "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
-                      "color, time, vvod, ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
-                      "id_cons_use) values(?, ?, ?, ?::float8, ?, ?, ?, ?, ?, ?, now(), "
-                      "nullif(?, ''), 0, 0, 0, 0, 0, 0) returning id"),
-                  {r.workerId, r.productId, r.operationId, r.cena, r.kolVo, r.brak, r.date, r.shift,
-                   r.color, r.time, r.ok})
+    return scalar(
+               QStringLiteral(
+                   "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+                   "smena, "
+                   "color, time, vvod, ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
+                   "id_cons_use) values(?, ?, ?, ?::float8, ?, ?, ?, ?, ?, ?, now(), "
+                   "nullif(?, ''), 0, 0, 0, 0, 0, 0) returning id"),
+               {r.workerId, r.productId, r.operationId, r.cena, r.kolVo, r.brak, r.date, r.shift,
+                r.color, r.time, r.ok})
         .toInt();
 }

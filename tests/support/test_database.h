@@ -21,7 +21,7 @@ public:
     static bool available(QString *why = nullptr);
 
     QString name() const { return m_name; }
-    QString server() const;                    // host:port
+    QString server() const; // host:port
     QStringList arguments() const { return {m_name, server()}; }
     QString connectionString() const;
 
@@ -48,7 +48,7 @@ public:
         int brak = 0;
         int color = 0;
         int time = 8;
-        QString ok = QStringLiteral("no");   // empty string: null
+        QString ok = QStringLiteral("no"); // empty string: null
     };
     int addRecord(const Record &r);
 
@@ -61,9 +61,9 @@ private:
 };
 
 // Skips the test function when test.sh's server is not there.
-#define TABEL_REQUIRE_DATABASE()                  \
-    do {                                          \
-        QString why_;                             \
-        if (!TestDatabase::available(&why_))      \
-            QSKIP(qPrintable(why_));              \
+#define TABEL_REQUIRE_DATABASE()             \
+    do {                                     \
+        QString why_;                        \
+        if (!TestDatabase::available(&why_)) \
+            QSKIP(qPrintable(why_));         \
     } while (false)

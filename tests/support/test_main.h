@@ -13,7 +13,7 @@ namespace tabel::test {
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 void registerTest(const char *name, TestFactory factory);
 
-template<typename T>
+template <typename T>
 struct Registrar
 {
     explicit Registrar(const char *name)

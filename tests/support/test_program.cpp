@@ -7,8 +7,7 @@
 
 #include <QLineEdit>
 
-TestProgram::TestProgram(platform::BuildStamp stamp)
-    : program(std::make_unique<Program>(stamp))
+TestProgram::TestProgram(platform::BuildStamp stamp) : program(std::make_unique<Program>(stamp))
 {
     program->onTerminate = [this] { ++terminations; };
     if (!program->startWithConnection(db.connectionString()))
