@@ -106,6 +106,13 @@ private slots:
         QCOMPARE(dm.Smena3->recordCount(), 3);
         QCOMPARE(dm.Smena3->text(QStringLiteral("fio")), QStringLiteral("Ким К.К."));
         QCOMPARE(dm.Smena3->text(QStringLiteral("summa")), QStringLiteral("8.00"));
+        // A person of the wider system whose code names the worker lists the record again.
+        dm.Smena3->close();
+        db.exec(QStringLiteral("insert into cmn_contractor.person(id, s_code, s_caption) "
+                               "values(990001, ?, 'Ким К.К. (второй учёт)')"),
+                {QString::number(worker)});
+        dm.Smena3->open();
+        QCOMPARE(dm.Smena3->recordCount(), 6);
         // The stored filter stays off until a window switches it on.
         QCOMPARE(dm.Smena3->filter(), QStringLiteral("i_id<>7777"));
         QVERIFY(!dm.Smena3->filtered());
