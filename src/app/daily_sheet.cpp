@@ -1,5 +1,6 @@
 #include "app/daily_sheet.h"
 
+#include "app/access_codes.h"
 #include "app/data_module.h"
 #include "app/program.h"
 #include "entry/hour_work_list.h"
@@ -235,7 +236,6 @@ TForm1::TForm1(Program *program, QWidget *parent)
 
     ver = new platform::Dataset(QStringLiteral("ver"), this);
     ver->setSql(QStringLiteral("select d, t, delim from accounts_dep.ver"));
-    ver->setDatabase(m_dm->ADO_DB);
     updtOK.setSql(QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id"));
     updtOK.setDatabase(m_dm->ADO_DB);
     CurQuery = m_dm->Smena1;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/access_codes.h"
 #include "platform/dataset.h"
 #include "platform/form.h"
 

@@ -59,7 +59,7 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantMap
 
 } // namespace
 
-Dataset::Dataset(const QString &name, QObject *parent) : QObject(parent), m_name(name)
+Dataset::Dataset(const QString &name, QObject *parent) : QObject(parent)
 {
     setObjectName(name);
 }

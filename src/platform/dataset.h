@@ -84,7 +84,6 @@ private:
     void applyFilter();
     void setCurrent(int row);
 
-    QString m_name;
     QSqlDatabase m_db;
     QString m_sql;
     QVariantMap m_params;     // lower-case name -> value

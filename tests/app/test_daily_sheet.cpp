@@ -38,13 +38,11 @@ struct Plant
     int ivanov, petrov, product, plainOp, paintOp;
 };
 
-// Logs in as `code` without showing the sheet: the state login and activation leave.
+// The sheet after a login with `code`, moved to `date`.
 void openSheet(TestProgram &t, const QString &code, const QDate &date)
 {
+    t.activateSheet(code);
     TForm1 *sheet = t.program->Form1;
-    sheet->UserCode = code;
-    sheet->setShiftFilter(QStringLiteral("ta"));
-    sheet->FormActivate();
     sheet->DateT->setDate(date);
     sheet->DateTChange();
 }
@@ -159,8 +157,7 @@ private slots:
         t.db.addRecord({today, 1, p.ivanov, p.product, p.plainOp});
         t.db.addRecord({today, 2, p.petrov, p.product, p.plainOp});
         TForm1 *sheet = t.program->Form1;
-        sheet->setShiftFilter(QStringLiteral("ta"));
-        sheet->FormActivate();
+        t.activateSheet();
         QCOMPARE(sheet->DateT->date(), today);
         QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 1);
         sheet->RadioButton2->setChecked(true);

@@ -47,12 +47,6 @@ QAction *menuItem(QMenuBar *bar, const QStringList &path)
     return found;
 }
 
-void openSheet(TestProgram &t)
-{
-    t.program->Form1->setShiftFilter(QStringLiteral("ta"));
-    t.program->Form1->FormActivate();
-}
-
 } // namespace
 
 class SheetOpenersTest : public QObject
@@ -109,7 +103,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(int, tag);
         TestProgram t;
-        openSheet(t);
+        t.activateSheet();
         QAction *action = menuItem(t.program->Form1->MainMenu, path);
         QVERIFY(action);
         QString shownName;
@@ -133,7 +127,7 @@ private slots:
     {
         TestProgram t;
         t.db.addWorker(QStringLiteral("Иванов И.И."));
-        openSheet(t);
+        t.activateSheet();
         TForm5 *workers = t.program->Form5;
         workers->Button2->setText(QStringLiteral("Выбрать"));
         workers->Button1->hide();
@@ -180,7 +174,7 @@ private slots:
         t.db.exec(
             QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
                            "values(1, 1, 2025, 1)"));
-        openSheet(t);
+        t.activateSheet();
         TForm27 *ts = t.program->Form27;
         bool seenNight = !night, seenPerHour = !perHour;
         int years = -1, month = -1;
@@ -207,7 +201,7 @@ private slots:
     void shiftTimesheetTakesTheSheetsMonthAndYear()
     {
         TestProgram t;
-        openSheet(t);
+        t.activateSheet();
         TForm19 *ts = t.program->Form19;
         t.program->Form1->DateT->setDate(QDate(2024, 3, 15));
         int month = -1;
@@ -235,7 +229,7 @@ private slots:
     void reportsPeriodIsThePreviousMonth()
     {
         TestProgram t;
-        openSheet(t);
+        t.activateSheet();
         QDate from, to;
         onNextModal([&](QDialog *d) {
             from = t.program->Form18->DTPicker1->date();
@@ -262,7 +256,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(double, factor);
         TestProgram t;
-        openSheet(t);
+        t.activateSheet();
         TForm33 *window = t.program->Form33;
         window->Edit1->setText(QStringLiteral("Прежний"));
         window->WorkerId = 12;
@@ -295,7 +289,7 @@ private slots:
     void hourBasedWorkGetsTheSheetsDate()
     {
         TestProgram t;
-        openSheet(t);
+        t.activateSheet();
         t.program->Form1->DateT->setDate(QDate(2026, 11, 3));
         QDate seen;
         onNextModal([&](QDialog *d) {

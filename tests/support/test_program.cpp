@@ -36,3 +36,11 @@ bool TestProgram::login(const QString &code, std::function<void()> inSession)
     program->Form23->Button1Click();
     return shown;
 }
+
+void TestProgram::activateSheet(const QString &code)
+{
+    TForm1 *sheet = program->Form1;
+    sheet->UserCode = code;
+    sheet->setShiftFilter(QStringLiteral("ta"));
+    sheet->FormActivate();
+}

@@ -23,4 +23,8 @@ public:
     // sheet is shown, `inSession` runs and then the sheet is closed. True when
     // the sheet was shown.
     bool login(const QString &code, std::function<void()> inSession = {});
+
+    // The state a login with `code` and the sheet's activation leave, without
+    // showing the sheet (so handlers can be called directly).
+    void activateSheet(const QString &code = QStringLiteral("3857"));
 };
