@@ -248,7 +248,7 @@ TForm1::TForm1(Program *program, QWidget *parent)
             [this] { platform::guarded([this] { VersionCheck(); }); });
     Timer1->start();
 
-    auto guard = [](auto fn) { return [fn] { platform::guarded(fn); }; };
+    using platform::guard;
     const QRadioButton *shifts[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
     for (int i = 0; i < 4; ++i) {
         connect(shifts[i], &QRadioButton::toggled, this, [this, i](bool on) {

@@ -79,14 +79,14 @@ void Program::createWindows()
     Form1 = create<TForm1>(d, this);
     Form23 = create<TForm23>(d, this);
     // The order in which the windows come to life.
-    Form2 = create<TForm2>(d, dm);
-    Form3 = create<TForm3>(d, dm);
-    Form4 = create<TForm4>(d, dm);
-    Form5 = create<TForm5>(d, dm);
-    Form7 = create<TForm7>(d, dm);
-    Form8 = create<TForm8>(d, dm);
-    Form9 = create<TForm9>(d, dm);
-    Form10 = create<TForm10>(d, dm);
+    Form2 = create<TForm2>(d, this);
+    Form3 = create<TForm3>(d, this);
+    Form4 = create<TForm4>(d, this);
+    Form5 = create<TForm5>(d, this);
+    Form7 = create<TForm7>(d, this);
+    Form8 = create<TForm8>(d, this);
+    Form9 = create<TForm9>(d, this);
+    Form10 = create<TForm10>(d, this);
     Form11 = create<TForm11>(d, dm);
     Form18 = create<TForm18>(d, dm);
     Form19 = create<TForm19>(d, dm);
@@ -95,15 +95,15 @@ void Program::createWindows()
     Form16 = create<TForm16>(d, dm);
     Form17 = create<TForm17>(d, dm);
     Form20 = create<TForm20>(d, dm);
-    Form22 = create<TForm22>(d, dm);
+    Form22 = create<TForm22>(d, this);
     Form24 = create<TForm24>(d, dm);
     Form25 = create<TForm25>(d, dm);
-    Form26 = create<TForm26>(d, dm);
+    Form26 = create<TForm26>(d, this);
     Form27 = create<TForm27>(d, dm);
-    Form29 = create<TForm29>(d, dm);
+    Form29 = create<TForm29>(d, this);
     Form31 = create<TForm31>(d, dm);
     Form30 = create<TForm30>(d, dm);
-    Form132 = create<TForm132>(d, dm);
+    Form132 = create<TForm132>(d, this);
     Form33 = create<TForm33>(d, dm);
     Form134 = create<TForm134>(d, dm);
 

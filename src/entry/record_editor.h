@@ -61,6 +61,7 @@ public:
     int WorkerId = 0;
     int ProductId = 0;
     int OperationId = 0;
+    int ProductKind = 0;       // oper.naimen: 0 finished product, otherwise blanks
 
     // Written by the worker list when it picks a helper worker.
     int HelperWorkerId = 0;

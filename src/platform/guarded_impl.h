@@ -20,4 +20,11 @@ bool guarded(F &&handler)
     }
 }
 
+// A slot for connect(): runs the handler through guarded().
+template<typename F>
+auto guard(F handler)
+{
+    return [handler] { guarded(handler); };
+}
+
 } // namespace platform

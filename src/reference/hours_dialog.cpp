@@ -1,5 +1,7 @@
 #include "reference/hours_dialog.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 
 #include <QGridLayout>
@@ -9,9 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm132::TForm132(TDataModule6 *dm, QWidget *parent)
+TForm132::TForm132(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form132"));
     setWindowTitle(QStringLiteral("Ввод данных (132)"));

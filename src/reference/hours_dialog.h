@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 // Hours input dialog for a picked helper worker or painting operator.
@@ -13,7 +14,7 @@ class TForm132 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm132(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm132(Program *program, QWidget *parent = nullptr);
 
     QLabel *Label1;        // the worker's name, set by the caller
     QLineEdit *Edit1;      // hours, digits only
@@ -21,5 +22,6 @@ public:
     QPushButton *Button2;  // "Отмена"
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -1,5 +1,7 @@
 #include "reference/nomenclature_group_editor.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 
 #include <QCheckBox>
@@ -11,9 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm29::TForm29(TDataModule6 *dm, QWidget *parent)
+TForm29::TForm29(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Ведение групп (29)"));

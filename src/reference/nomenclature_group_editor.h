@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 // Nomenclature group editor: name and not-in-use mark.
@@ -13,7 +14,7 @@ class TForm29 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm29(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm29(Program *program, QWidget *parent = nullptr);
 
     // Tag: 1 new group, 2 change the list's current group.
 
@@ -23,5 +24,6 @@ public:
     QPushButton *Button6;   // "Выход"
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

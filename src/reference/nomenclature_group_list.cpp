@@ -1,5 +1,7 @@
 #include "reference/nomenclature_group_list.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -9,9 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm26::TForm26(TDataModule6 *dm, QWidget *parent)
+TForm26::TForm26(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("Номенклатура (26)"));

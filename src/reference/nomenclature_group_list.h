@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -17,7 +18,7 @@ class TForm26 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm26(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm26(Program *program, QWidget *parent = nullptr);
 
     // Tag: 0 maintenance, 24 pick for the utility-work entry.
 
@@ -37,5 +38,6 @@ public:
     static constexpr int kPickWidth = 460;   // pixels
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

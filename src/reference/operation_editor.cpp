@@ -1,5 +1,7 @@
 #include "reference/operation_editor.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 
 #include <QComboBox>
@@ -11,9 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm10::TForm10(TDataModule6 *dm, QWidget *parent)
+TForm10::TForm10(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Цена операции (10)"));

@@ -5,6 +5,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 // Operation editor: product, operation kind and product kind of one operation.
@@ -13,7 +14,7 @@ class TForm10 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm10(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm10(Program *program, QWidget *parent = nullptr);
 
     // Tag: 1 new operation, 2 change the list's current operation.
 
@@ -29,5 +30,6 @@ public:
     int kind_id = 0;        // vid_oper.id of the kind shown in Edit2
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -1,5 +1,7 @@
 #include "reference/operation_kind_editor.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 
 #include <QFormLayout>
@@ -9,9 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm9::TForm9(TDataModule6 *dm, QWidget *parent)
+TForm9::TForm9(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Вид операции (9)"));

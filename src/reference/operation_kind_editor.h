@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 // Operation kind editor: one kind's name.
@@ -12,7 +13,7 @@ class TForm9 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm9(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm9(Program *program, QWidget *parent = nullptr);
 
     // Tag: 1 new kind, 2 rename the list's current kind.
 
@@ -21,5 +22,6 @@ public:
     QPushButton *Button2;   // "Отмена"
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -1,5 +1,7 @@
 #include "reference/operation_kind_list.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 
@@ -8,9 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm8::TForm8(TDataModule6 *dm, QWidget *parent)
+TForm8::TForm8(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Виды операций (8)"));

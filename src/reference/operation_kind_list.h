@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -16,7 +17,7 @@ class TForm8 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm8(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm8(Program *program, QWidget *parent = nullptr);
 
     // Tag: 0 maintenance, any other value pick for the operation editor.
 
@@ -28,5 +29,6 @@ public:
     QPushButton *Button4;   // "Выход"
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

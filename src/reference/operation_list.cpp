@@ -1,5 +1,7 @@
 #include "reference/operation_list.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 
@@ -9,9 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm4::TForm4(TDataModule6 *dm, QWidget *parent)
+TForm4::TForm4(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Цены (4)"));

@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -17,7 +18,7 @@ class TForm4 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm4(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm4(Program *program, QWidget *parent = nullptr);
 
     // Tag: 0 maintenance, 1 pick for the record editor.
 
@@ -31,5 +32,6 @@ public:
     QPushButton *Button4;   // "Выход"
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

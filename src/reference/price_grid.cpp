@@ -1,5 +1,7 @@
 #include "reference/price_grid.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 
@@ -7,9 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm22::TForm22(TDataModule6 *dm, QWidget *parent)
+TForm22::TForm22(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Норматив"));

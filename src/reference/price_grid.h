@@ -3,6 +3,7 @@
 #include "platform/form.h"
 
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -15,12 +16,13 @@ class TForm22 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm22(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm22(Program *program, QWidget *parent = nullptr);
 
     platform::DataGrid *DBGrid1;
     QPushButton *Button2;   // "Удалить"
     QPushButton *Button1;   // "Сохранить"
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -1,5 +1,7 @@
 #include "reference/product_editor.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 #include "platform/lookup_combo_box.h"
 
@@ -10,9 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm7::TForm7(TDataModule6 *dm, QWidget *parent)
+TForm7::TForm7(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Изделие (7)"));

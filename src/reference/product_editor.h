@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -16,7 +17,7 @@ class TForm7 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm7(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm7(Program *program, QWidget *parent = nullptr);
 
     // Tag: 1 new product, 2 change the list's current product.
 
@@ -27,5 +28,6 @@ public:
     QPushButton *Button2;              // "Отмена"
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

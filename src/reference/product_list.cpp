@@ -1,5 +1,7 @@
 #include "reference/product_list.h"
 
+#include "app/program.h"
+
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 
@@ -8,9 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm3::TForm3(TDataModule6 *dm, QWidget *parent)
+TForm3::TForm3(Program *program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(program)
+    , m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Изделия (3)"));

@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -16,7 +17,7 @@ class TForm2 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm2(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm2(Program *program, QWidget *parent = nullptr);
 
     // Tag: 1 new worker, 2 change the worker person_id.
 
@@ -30,5 +31,6 @@ public:
     int person_id = 0;
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -16,7 +17,7 @@ class TForm5 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm5(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm5(Program *program, QWidget *parent = nullptr);
 
     // Tag: 0 maintenance; picks: 1 record editor, 11 helper worker, 24 utility work,
     // 33 painting operator.
@@ -32,5 +33,6 @@ public:
     int picked = 0;
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

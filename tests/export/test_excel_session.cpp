@@ -3,7 +3,7 @@
 #include "export/xlsx_backend.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
-#include "xlsx_readback.h"
+#include "support/xlsx_readback.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "xlsx_readback.h"
+#include "support/xlsx_readback.h"
 
 #include <QProcess>
 #include <QXmlStreamReader>

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/form.h"
+
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class DataGrid;
+class Dataset;
+}
+
+namespace reference {
+
+// How the search box narrows the list.
+enum class SearchMatch {
+    Prefix,     // "field like 'text%'"
+    Contains,   // "field like '%text%'"
+};
+
+// What the search box does with a key press besides moving the row on Up and Down.
+enum class SearchKeys {
+    // Only typing reaches the box (characters, Backspace, the clipboard keys);
+    // Delete, Home, End and the side arrows do nothing. Enter, Esc and Tab
+    // still reach the window's default and cancel buttons.
+    TypingOnly,
+    // Every other key works in the box as usual.
+    AllButUpDown,
+};
+
+struct SearchRules
+{
+    QString field;                       // the dataset field searched
+    SearchMatch match = SearchMatch::Prefix;
+    SearchKeys keys = SearchKeys::TypingOnly;
+    bool blankIsEmpty = false;           // a text of blanks switches the filter off
+};
+
+// The filter expression for a search text, or an empty string when the text
+// switches the filter off. The text is taken as typed; a quote in it is
+// doubled so that it is searched for rather than ending the literal.
+QString searchFilter(const SearchRules &rules, const QString &text);
+
+// A list over reference data: maintenance window from the menu (Tag 0) and a
+// picker for other windows (Tag names the caller). Shares the search box, the
+// row moves by arrow keys and the callers' set-up; each list keeps its own
+// buttons and what it hands back.
+class ReferenceList : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    // The dataset the grid shows.
+    platform::Dataset *listDataset() const { return m_dataset; }
+
+protected:
+    explicit ReferenceList(QWidget *parent = nullptr);
+
+    // Called once the list's controls exist. `add` and `remove` are the
+    // buttons a pick hides, `change` the one it recaptions "Выбрать".
+    void setUpList(platform::DataGrid *grid, platform::Dataset *dataset, QLineEdit *search,
+                   const SearchRules &rules, QPushButton *add, QPushButton *change,
+                   QPushButton *remove);
+
+    // The menu's set-up: Tag 0, "Изменить" (not default), "Добавить" and
+    // "Удалить" shown. The search box is left as it is.
+    void prepareMaintenance();
+    // A caller's set-up for a pick: Tag, "Выбрать" as the visible default
+    // button, "Удалить" hidden and "Добавить" hidden unless kept.
+    void preparePick(int tag, bool keepAdd = false);
+    // Shows the search box empty, with the filter off.
+    void showEmptySearch();
+
+    // Current record number of the list (0 when empty).
+    int currentRecNo() const;
+    // Closes and reopens the dataset, then goes back to that record number if
+    // the list still has that many rows (otherwise the first row stays current).
+    void reopenAt(int recNo);
+
+    // Applies the search box's text to the dataset's filter.
+    void applySearch(const QString &text);
+
+private:
+    platform::Dataset *m_dataset = nullptr;
+    QLineEdit *m_search = nullptr;
+    SearchRules m_rules;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_change = nullptr;
+    QPushButton *m_remove = nullptr;
+};
+
+// Refuses a text longer than its column: "«ФИО» не может быть длиннее 254
+// символов." in an error box. True when the text fits.
+bool fitsColumn(const QString &text, int maxChars, const QString &label);
+
+} // namespace reference
