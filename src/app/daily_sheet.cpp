@@ -671,14 +671,7 @@ void TForm1::OperationKindsClick()
 
 void TForm1::NomenclatureGroupsClick()
 {
-    TForm26 *list = m_program->Form26;
-    list->Tag = 0;
-    list->item->open();
-    list->Button3->setText(QStringLiteral("Изменить"));
-    list->Button1->setVisible(true);
-    list->Button2->setVisible(true);
-    list->exec();
-    list->item->close();
+    m_program->Form26->showForMaintenance();
 }
 
 void TForm1::ReportsClick()

@@ -11,6 +11,7 @@
 #include "entry/record_editor.h"
 #include "platform/dataset.h"
 #include "platform/messages.h"
+#include "platform/sql_error.h"
 #include "reference/hours_dialog.h"
 #include "reference/nomenclature_group_editor.h"
 #include "reference/nomenclature_group_list.h"
@@ -115,6 +116,8 @@ void Program::createWindows()
         for (platform::Dataset *ds : window->findChildren<platform::Dataset *>())
             ds->setDatabase(dm->ADO_DB);
     }
+    // The groups list keeps its query open from the start.
+    platform::guarded([this] { Form26->item->open(); });
 }
 
 void Program::destroyWindows()

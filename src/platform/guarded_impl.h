@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/messages.h"
+#include "platform/sql_error.h"
 
 #include <QApplication>
 

@@ -2,7 +2,12 @@
 
 #include "app/program.h"
 
+#include "app/data_module.h"
 #include "platform/controls.h"
+#include "platform/dataset.h"
+#include "platform/guarded_impl.h"
+#include "reference/nomenclature_group_list.h"
+#include "reference/reference_list.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,9 +19,7 @@
 #include <QVBoxLayout>
 
 TForm29::TForm29(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Ведение групп (29)"));
@@ -25,8 +28,8 @@ TForm29::TForm29(Program *program, QWidget *parent)
     // Tab skips the name box, as designed.
     Edit1->setFocusPolicy(Qt::ClickFocus);
     Edit1->setMinimumWidth(340);
-    CheckBox1 = platform::makeCheckBox(QStringLiteral("CheckBox1"),
-                                       QStringLiteral("Не используется"));
+    CheckBox1 =
+        platform::makeCheckBox(QStringLiteral("CheckBox1"), QStringLiteral("Не используется"));
 
     QGroupBox *group = platform::makeGroupBox(QStringLiteral("Номенклатурная группа"));
     auto *fields = new QGridLayout(group);
@@ -46,6 +49,34 @@ TForm29::TForm29(Program *program, QWidget *parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
 
+    connect(Button1, &QPushButton::clicked, this, platform::guard([this] { Button1Click(); }));
     connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
+    // The name box is out of the tab order, so it takes the focus itself.
+    connect(this, &platform::Form::activated, Edit1, [this] { Edit1->setFocus(); });
     setFixedSize(sizeHint());
+}
+
+void TForm29::Button1Click()
+{
+    const QString name = Edit1->text().trimmed();
+    if (!reference::fitsColumn(name, 254, QStringLiteral("Наименование")))
+        return;
+    const int excluded = CheckBox1->isChecked() ? 1 : 0;
+    platform::Dataset *groups = m_program->Form26->item;
+    platform::Command write;
+    write.setDatabase(m_dm->ADO_DB);
+    if (Tag == 1) {
+        write.setSql(QStringLiteral(
+            "INSERT INTO cmn_classifier.item(s_caption, b_excluded) VALUES(:name, :excluded)"));
+    } else {
+        write.setSql(QStringLiteral(
+            "UPDATE cmn_classifier.item SET s_caption=:name, b_excluded=:excluded where id=:id"));
+        write.setParam(QStringLiteral("id"), groups->field(QStringLiteral("id")));
+    }
+    write.setParam(QStringLiteral("name"), name);
+    write.setParam(QStringLiteral("excluded"), excluded);
+    write.exec();
+    groups->close();
+    groups->open();
+    accept();
 }

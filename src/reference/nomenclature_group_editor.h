@@ -18,10 +18,12 @@ public:
 
     // Tag: 1 new group, 2 change the list's current group.
 
-    QLineEdit *Edit1;       // "Наименование"
-    QCheckBox *CheckBox1;   // "Не используется"
-    QPushButton *Button1;   // "Записать"
-    QPushButton *Button6;   // "Выход"
+    QLineEdit *Edit1;     // "Наименование"
+    QCheckBox *CheckBox1; // "Не используется"
+    QPushButton *Button1; // "Записать"
+    QPushButton *Button6; // "Выход"
+
+    void Button1Click();
 
 private:
     Program *m_program;

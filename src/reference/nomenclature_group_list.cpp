@@ -1,28 +1,40 @@
 #include "reference/nomenclature_group_list.h"
 
+#include "app/data_module.h"
 #include "app/program.h"
-
+#include "entry/hour_work_entry.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
+#include "platform/guarded_impl.h"
+#include "platform/messages.h"
+#include "reference/nomenclature_group_editor.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TForm26::TForm26(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("Номенклатура (26)"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     item = new platform::Dataset(QStringLiteral("item"), this);
-    item->setSql(QStringLiteral(
-        "select *, case when b_excluded=1  then 'V' else '' end as s_excl "
-        "from cmn_classifier.item where id_level=2 order by s_caption"));
+    item->setSql(
+        QStringLiteral("select *, case when b_excluded=1  then 'V' else '' end as s_excl "
+                       "from cmn_classifier.item where id_level=2 order by s_caption"));
+    item_gds = new platform::Dataset(QStringLiteral("item_gds"), this);
+    item_gds->setSql(QStringLiteral(
+        "select (select count(gds.*) cnt_gds from cmn_gds_and_srv.gds_and_srv gds "
+        "where gds.id_class_item = :id_nom3),"
+        "(select count(f.*) cnt_f from accounts_dep.fatigue f where f.id_nom = :id_nom1),"
+        "(select count(s.*) cnt_s from accounts_dep.smena s,cmn_gds_and_srv.gds_and_srv gds "
+        "where gds.id = s.i_id and gds.id_class_item = :id_nom2)"));
 
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -30,7 +42,6 @@ TForm26::TForm26(Program *program, QWidget *parent)
         {platform::column(QStringLiteral("s_caption"), QStringLiteral("Наименование")),
          platform::column(QStringLiteral("s_excl"), QStringLiteral("Не используется"),
                           Qt::AlignCenter)});
-    DBGrid1->setDataset(item);
 
     Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Добавить"));
     Button3 = platform::makeButton(QStringLiteral("Button3"), QStringLiteral("Изменить"));
@@ -49,6 +60,116 @@ TForm26::TForm26(Program *program, QWidget *parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
 
+    // Prefix search; every key but typing stays out of the box.
+    setUpList(DBGrid1, item, Edit1,
+              {QStringLiteral("s_caption"), reference::SearchMatch::Prefix,
+               reference::SearchKeys::TypingOnly},
+              Button2, Button3, Button1);
+
+    using platform::guard;
+    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
+    connect(DBGrid1, &platform::DataGrid::rowDoubleClicked, this,
+            guard([this] { Button3Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(kWidth, 480);
+}
+
+void TForm26::showForMaintenance()
+{
+    prepareMaintenance();
+    // Read afresh: the query has been open since start-up, and other
+    // workstations may have changed the groups since.
+    item->close();
+    item->open();
+    exec();
+    item->close();
+}
+
+void TForm26::showAsPicker()
+{
+    Tag = 24;
+    item->setFilter(QStringLiteral("b_excluded=0"));
+    item->setFiltered(true);
+    Button3->setText(QStringLiteral("Выбрать"));
+    Button1->setVisible(false);
+    Button2->setVisible(false);
+    DBGrid1->setColumnShown(QStringLiteral("s_excl"), false);
+    setFixedWidth(kPickWidth);
+    item->close();
+    item->open();
+    exec();
+    Button1->setVisible(true);
+    Button2->setVisible(true);
+    item->close();
+    DBGrid1->setColumnShown(QStringLiteral("s_excl"), true);
+    setFixedWidth(kWidth);
+    item->setFiltered(false);
+}
+
+void TForm26::Button2Click()
+{
+    const int rec = currentRecNo();
+    TForm29 *editor = m_program->Form29;
+    editor->Edit1->clear();
+    editor->Tag = 1;
+    editor->exec();
+    if (rec > 0 && rec <= item->recordCount())
+        item->setRecNo(rec);
+}
+
+void TForm26::Button3Click()
+{
+    if (item->isEmpty())
+        return;
+    const int rec = currentRecNo();
+    if (Tag == 0) {
+        TForm29 *editor = m_program->Form29;
+        editor->Tag = 2;
+        editor->Edit1->setText(item->text(QStringLiteral("s_caption")).trimmed());
+        editor->CheckBox1->setChecked(item->integer(QStringLiteral("b_excluded")) != 0);
+        editor->exec();
+    } else if (Tag == 24) {
+        TForm24 *entry = m_program->Form24;
+        entry->NomenclatureId = item->integer(QStringLiteral("id"));
+        // As stored, untrimmed.
+        entry->Edit2->setText(item->field(QStringLiteral("s_caption")).toString());
+        accept();
+    }
+    if (rec > 0 && rec <= item->recordCount())
+        item->setRecNo(rec);
+}
+
+void TForm26::Button1Click()
+{
+    if (item->isEmpty())
+        return;
+    const QVariant id = item->field(QStringLiteral("id"));
+    item_gds->close();
+    for (const char *name : {"id_nom1", "id_nom2", "id_nom3"})
+        item_gds->setParam(QString::fromLatin1(name), id);
+    item_gds->open();
+    const qint64 goods = item_gds->field(QStringLiteral("cnt_gds")).toLongLong();
+    const qint64 hourRows = item_gds->field(QStringLiteral("cnt_f")).toLongLong();
+    const qint64 records = item_gds->field(QStringLiteral("cnt_s")).toLongLong();
+    item_gds->close();
+    if (goods > 0) {
+        platform::Messages::error(QStringLiteral("Удаление"),
+                                  QStringLiteral("В номенклатурной группе есть изделия."));
+        return;
+    }
+    if (hourRows > 0 || records > 0) {
+        platform::Messages::error(QStringLiteral("Удаление"),
+                                  QStringLiteral("В номенклатурной группе есть операции."));
+        return;
+    }
+    if (platform::Messages::question(QStringLiteral("Удаление"),
+                                     QStringLiteral("Удалить позицию из списка?"))) {
+        platform::Command remove(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=:id"));
+        remove.setDatabase(m_dm->ADO_DB);
+        remove.setParam(QStringLiteral("id"), id);
+        remove.exec();
+    }
+    reopenAt(currentRecNo());
 }

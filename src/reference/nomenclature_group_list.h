@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "reference/reference_list.h"
 
 class QLineEdit;
 class QPushButton;
@@ -10,10 +10,10 @@ class TDataModule6;
 namespace platform {
 class DataGrid;
 class Dataset;
-}
+} // namespace platform
 
-// Nomenclature groups list; also picks a group for the utility-work entry.
-class TForm26 : public platform::Form
+// Nomenclature groups list; also picks a group in use for the utility-work entry.
+class TForm26 : public reference::ReferenceList
 {
     Q_OBJECT
 
@@ -22,20 +22,32 @@ public:
 
     // Tag: 0 maintenance, 24 pick for the utility-work entry.
 
+    // The menu's showing: add, change and delete groups.
+    void showForMaintenance();
+    // The utility-work entry's showing: groups in use only, narrower, without
+    // the mark column; everything is put back afterwards except the search text.
+    void showAsPicker();
+
     platform::DataGrid *DBGrid1;
-    QPushButton *Button2;   // "Добавить"
-    QPushButton *Button3;   // "Изменить"; "Выбрать" while picking
-    QPushButton *Button1;   // "Удалить"
-    QLineEdit *Edit1;       // search by the beginning of the name
-    QPushButton *Button4;   // "Выход"
+    QPushButton *Button2; // "Добавить"
+    QPushButton *Button3; // "Изменить"; "Выбрать" while picking
+    QPushButton *Button1; // "Удалить"
+    QLineEdit *Edit1;     // search by the beginning of the name
+    QPushButton *Button4; // "Выход"
 
-    // Level-2 classifier items with their not-in-use mark `s_excl`.
+    // Level-2 classifier items with their not-in-use mark `s_excl`; opened at
+    // start-up, closed by every caller after use.
     platform::Dataset *item;
+    // How much of the group is in use: cnt_gds goods, cnt_f utility-work rows,
+    // cnt_s production records.
+    platform::Dataset *item_gds;
 
-    // The list's width; the utility-work pick narrows it while the mark
-    // column is hidden.
-    static constexpr int kWidth = 585;       // pixels
-    static constexpr int kPickWidth = 460;   // pixels
+    static constexpr int kWidth = 585;     // pixels
+    static constexpr int kPickWidth = 460; // pixels
+
+    void Button2Click();
+    void Button3Click();
+    void Button1Click();
 
 private:
     Program *m_program;

@@ -29,9 +29,9 @@ bool isTyping(const QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Backspace)
         return true;
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy)
-        || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo)
-        || event->matches(QKeySequence::Redo) || event->matches(QKeySequence::SelectAll))
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy) ||
+        event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) ||
+        event->matches(QKeySequence::Redo) || event->matches(QKeySequence::SelectAll))
         return true;
     const QString text = event->text();
     return !text.isEmpty() && text.at(0).isPrint();
@@ -39,8 +39,8 @@ bool isTyping(const QKeyEvent *event)
 
 bool isDialogKey(int key)
 {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape
-           || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+           key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
 // Up and Down move the list's row from the search box; in TypingOnly mode
@@ -49,9 +49,7 @@ class SearchKeyFilter : public QObject
 {
 public:
     SearchKeyFilter(QObject *parent, platform::Dataset *dataset, SearchKeys keys)
-        : QObject(parent)
-        , m_dataset(dataset)
-        , m_keys(keys)
+        : QObject(parent), m_dataset(dataset), m_keys(keys)
     {
     }
 
@@ -160,10 +158,9 @@ bool fitsColumn(const QString &text, int maxChars, const QString &label)
 {
     if (text.toUcs4().size() <= maxChars)
         return true;
-    platform::Messages::error(QStringLiteral("Ошибка"),
-                              QStringLiteral("«%1» не может быть длиннее %2 символов.")
-                                  .arg(label)
-                                  .arg(maxChars));
+    platform::Messages::error(
+        QStringLiteral("Ошибка"),
+        QStringLiteral("«%1» не может быть длиннее %2 символов.").arg(label).arg(maxChars));
     return false;
 }
 

@@ -10,14 +10,14 @@ class QPushButton;
 namespace platform {
 class DataGrid;
 class Dataset;
-}
+} // namespace platform
 
 namespace reference {
 
 // How the search box narrows the list.
 enum class SearchMatch {
-    Prefix,     // "field like 'text%'"
-    Contains,   // "field like '%text%'"
+    Prefix,   // "field like 'text%'"
+    Contains, // "field like '%text%'"
 };
 
 // What the search box does with a key press besides moving the row on Up and Down.
@@ -32,10 +32,10 @@ enum class SearchKeys {
 
 struct SearchRules
 {
-    QString field;                       // the dataset field searched
+    QString field; // the dataset field searched
     SearchMatch match = SearchMatch::Prefix;
     SearchKeys keys = SearchKeys::TypingOnly;
-    bool blankIsEmpty = false;           // a text of blanks switches the filter off
+    bool blankIsEmpty = false; // a text of blanks switches the filter off
 };
 
 // The filter expression for a search text, or an empty string when the text
