@@ -650,7 +650,7 @@ void showList(List *list, platform::Dataset *dataset)
 
 void TForm1::WorkersClick()
 {
-    showList(m_program->Form5, m_dm->Workers);
+    m_program->Form5->showForMaintenance();
 }
 
 void TForm1::ProductsClick()

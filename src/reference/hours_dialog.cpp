@@ -1,8 +1,8 @@
 #include "reference/hours_dialog.h"
 
 #include "app/program.h"
-
 #include "platform/controls.h"
+#include "platform/messages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,9 +12,7 @@
 #include <QVBoxLayout>
 
 TForm132::TForm132(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form132"));
     setWindowTitle(QStringLiteral("Ввод данных (132)"));
@@ -23,6 +21,8 @@ TForm132::TForm132(Program *program, QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setMinimumWidth(300);
     Edit1 = platform::makeDigitsEdit(QStringLiteral("Edit1"));
+    // Nine digits always read back as an int.
+    Edit1->setMaxLength(9);
     Edit1->setMaximumWidth(80);
 
     auto *fields = new QGridLayout;
@@ -42,6 +42,31 @@ TForm132::TForm132(Program *program, QWidget *parent)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+int TForm132::hours() const
+{
+    return Edit1->text().toInt();
+}
+
+void TForm132::Button1Click()
+{
+    // Nothing typed ends like 0 hours: told, and closed as cancelled, so the
+    // caller never reads hours that were not entered.
+    if (Edit1->text().isEmpty()) {
+        platform::Messages::error(QStringLiteral("Ошибка"),
+                                  QStringLiteral("Не указано количество часов!"));
+        reject();
+        return;
+    }
+    if (hours() <= 0) {
+        platform::Messages::error(QStringLiteral("Ошибка"),
+                                  QStringLiteral("Значение должно быть больше 0!"));
+        reject();
+        return;
+    }
+    accept();
 }

@@ -1,29 +1,38 @@
 #include "reference/worker_list.h"
 
+#include "app/data_module.h"
 #include "app/program.h"
-
+#include "entry/hour_work_entry.h"
+#include "entry/painting_operator.h"
+#include "entry/record_editor.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/guarded_impl.h"
+#include "platform/messages.h"
+#include "reference/hours_dialog.h"
+#include "reference/worker_editor.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TForm5::TForm5(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Список рабочих"));
 
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({platform::column(QStringLiteral("fio"), QStringLiteral("ФИО")),
-                         platform::column(QStringLiteral("s_staffpos_hl"),
-                                          QStringLiteral("Должность"))});
+    DBGrid1->setColumns(
+        {platform::column(QStringLiteral("fio"), QStringLiteral("ФИО")),
+         platform::column(QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность"))});
     DBGrid1->setTitlesBold(true);
+    // Rows may be marked, but every action works on the current row.
+    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGrid1->setMinimumSize(560, 420);
 
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));
@@ -45,6 +54,129 @@ TForm5::TForm5(Program *program, QWidget *parent)
     layout->addWidget(DBGrid1);
     layout->addLayout(buttons);
 
+    // Names are searched by their beginning, as typed; the box takes typing
+    // only, and Up and Down move the list's row.
+    setUpList(
+        DBGrid1, m_dm->Workers, Edit1,
+        {QStringLiteral("fio"), reference::SearchMatch::Prefix, reference::SearchKeys::TypingOnly},
+        Button1, Button2, Button3);
+
+    connect(this, &platform::Form::activated, this, [this] { picked = 0; });
+    using platform::guard;
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
+    connect(DBGrid1, &platform::DataGrid::rowDoubleClicked, this,
+            guard([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm5::showForMaintenance()
+{
+    prepareMaintenance();
+    m_dm->Workers->open();
+    exec();
+    m_dm->Workers->close();
+}
+
+void TForm5::showAsPicker(int tag)
+{
+    preparePick(tag, tag == 11);
+    m_dm->Workers->open();
+    showEmptySearch();
+    exec();
+    m_dm->Workers->close();
+}
+
+void TForm5::Button1Click()
+{
+    TForm2 *editor = m_program->Form2;
+    editor->Edit1->clear();
+    editor->setWindowTitle(QStringLiteral("Заведение данных нового работника"));
+    editor->Tag = 1;
+    editor->reopenLookups();
+    editor->exec();
+    reopenAt(0);
+}
+
+void TForm5::Button2Click()
+{
+    picked = 0;
+    platform::Dataset *workers = m_dm->Workers;
+    if (workers->isEmpty())
+        return;
+    const QString fio = workers->field(QStringLiteral("fio")).toString();
+    const int id = workers->integer(QStringLiteral("id"));
+    switch (Tag) {
+        case 0:
+            // A change keeps the list open, back on the same row number.
+            changeCurrent();
+            return;
+        case 1:
+            m_program->Form11->Edit1->setText(fio.trimmed());
+            m_program->Form11->WorkerId = id;
+            break;
+        case 11:
+            if (!pickHelper())
+                return;
+            break;
+        case 24:
+            m_program->Form24->Edit1->setText(fio.trimmed());
+            m_program->Form24->WorkerId = id;
+            break;
+        case 33:
+            m_program->Form33->Edit1->setText(fio.trimmed());
+            m_program->Form33->WorkerId = id;
+            break;
+        default:
+            return;
+    }
+    picked = 1;
+    accept();
+}
+
+void TForm5::changeCurrent()
+{
+    platform::Dataset *workers = m_dm->Workers;
+    const int rec = currentRecNo();
+    TForm2 *editor = m_program->Form2;
+    editor->setWindowTitle(QStringLiteral("Изменение данных работника"));
+    editor->Tag = 2;
+    editor->reopenLookups();
+    editor->Edit1->setText(workers->field(QStringLiteral("fio")).toString().trimmed());
+    editor->person_id = workers->integer(QStringLiteral("id"));
+    editor->exec();
+    reopenAt(rec);
+}
+
+bool TForm5::pickHelper()
+{
+    platform::Dataset *workers = m_dm->Workers;
+    const int id = workers->integer(QStringLiteral("id"));
+    TForm132 *hours = m_program->Form132;
+    hours->Label1->setText(workers->field(QStringLiteral("fio")).toString());
+    hours->Edit1->clear();
+    // Cancel, 0 hours and no hours at all leave the list open for another choice.
+    if (hours->exec() != QDialog::Accepted)
+        return false;
+    m_program->Form11->HelperWorkerId = id;
+    m_program->Form11->HelperHours = hours->hours();
+    return true;
+}
+
+void TForm5::Button3Click()
+{
+    platform::Dataset *workers = m_dm->Workers;
+    if (workers->isEmpty())
+        return;
+    if (!platform::Messages::question(QStringLiteral("Удаление"),
+                                      QStringLiteral("Удалить работника?")))
+        return;
+    const int rec = currentRecNo();
+    platform::Command remove(QStringLiteral("delete from accounts_dep.person where id =:id"));
+    remove.setDatabase(m_dm->ADO_DB);
+    remove.setParam(QStringLiteral("id"), workers->field(QStringLiteral("id")));
+    remove.exec();
+    reopenAt(rec);
 }

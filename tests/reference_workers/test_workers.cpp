@@ -1,0 +1,529 @@
+// Workers: the list from the menu and as a picker for the entry windows, the
+// worker editor with its lookups, and the hours dialog of the helper pick.
+#include "app/data_module.h"
+#include "entry/hour_work_entry.h"
+#include "entry/painting_operator.h"
+#include "entry/record_editor.h"
+#include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/lookup_combo_box.h"
+#include "reference/hours_dialog.h"
+#include "reference/worker_editor.h"
+#include "reference/worker_list.h"
+#include "support/keyboard.h"
+#include "support/modal_driver.h"
+#include "support/test_main.h"
+#include "support/test_program.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+const QString kWrongHours = QStringLiteral("Ошибка: Значение должно быть больше 0!");
+const QString kNoHours = QStringLiteral("Ошибка: Не указано количество часов!");
+const QString kAskDelete = QStringLiteral("Удаление: Удалить работника?");
+
+QStringList names(platform::Dataset *ds)
+{
+    QStringList result;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        result << ds->value(r, QStringLiteral("fio")).toString();
+    return result;
+}
+
+// The name in the grid's current row, as the user sees it.
+QString currentName(TForm5 *list)
+{
+    const int row = list->DBGrid1->currentIndex().row();
+    return row < 0 ? QString() : list->DBGrid1->cellText(row, QStringLiteral("fio"));
+}
+
+// Shows the list as the menu does and runs `inList` while it is up.
+void fromMenu(TestProgram &t, const std::function<void(TForm5 *)> &inList)
+{
+    TForm5 *list = t.program->Form5;
+    onNextModal([&](QDialog *d) {
+        inList(list);
+        if (d->isVisible())
+            d->reject();
+    });
+    list->showForMaintenance();
+    QVERIFY(!modalPending());
+}
+
+// Shows the list as the caller of `tag` does; `inList` picks or leaves.
+void asPicker(TestProgram &t, int tag, const std::function<void(TForm5 *)> &inList)
+{
+    TForm5 *list = t.program->Form5;
+    onNextModal([&](QDialog *d) {
+        inList(list);
+        if (d->isVisible())
+            d->reject();
+    });
+    list->showAsPicker(tag);
+    QVERIFY(!modalPending());
+}
+
+// Presses `button` and lets `inDialog` work in the modal window it opens.
+template <typename Dialog>
+void through(QPushButton *button, const std::function<void(Dialog *)> &inDialog)
+{
+    onNextModal([&](QDialog *d) {
+        inDialog(static_cast<Dialog *>(d));
+        if (d->isVisible())
+            d->reject();
+    });
+    button->click();
+    QVERIFY(!modalPending());
+}
+
+void selectName(TForm5 *list, const QString &fio)
+{
+    QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
+}
+
+void doubleClickRow(platform::DataGrid *grid, int row)
+{
+    const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+    // As a mouse does it: the first press picks the row the double click is on.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A wheel turned over `target`; reaches its parents as a real wheel does.
+void wheel(QWidget *target, int delta)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(target, &event);
+}
+
+int addDepartment(TestDatabase &db, const QString &caption)
+{
+    return db
+        .scalar(QStringLiteral("insert into cmn_department.department(s_caption) values(?) "
+                               "returning id"),
+                {caption})
+        .toInt();
+}
+
+} // namespace
+
+class WorkersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TABEL_REQUIRE_DATABASE(); }
+
+    void searchNarrowsByBeginningWithoutAQuery()
+    {
+        TestProgram t;
+        for (const char *fio : {"Иванов И.И.", "Ивашкин А.А.", "Петров П.П.", "Сидоров С.С."})
+            t.db.addWorker(QString::fromUtf8(fio));
+        t.activateSheet();
+        fromMenu(t, [&](TForm5 *list) {
+            platform::Dataset *workers = list->listDataset();
+            QCOMPARE(list->focusWidget(), list->Edit1);
+            typeText(list->Edit1, QStringLiteral("ив"));
+            QCOMPARE(names(workers), (QStringList{"Иванов И.И.", "Ивашкин А.А."}));
+            pressKey(list->Edit1, Qt::Key_Down);
+            QCOMPARE(workers->recNo(), 2);
+            QCOMPARE(currentName(list), QStringLiteral("Ивашкин А.А."));
+            pressKey(list->Edit1, Qt::Key_Down);
+            QCOMPARE(workers->recNo(), 2);
+            pressKey(list->Edit1, Qt::Key_Up);
+            QCOMPARE(workers->recNo(), 1);
+            // Only typing reaches the box: these keys neither edit nor move the cursor.
+            list->Edit1->setCursorPosition(1);
+            for (Qt::Key key :
+                 {Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End}) {
+                pressKey(list->Edit1, key);
+                QCOMPARE(list->Edit1->text(), QStringLiteral("ив"));
+                QCOMPARE(list->Edit1->cursorPosition(), 1);
+            }
+            // Emptying the box shows every row fetched when the list opened.
+            t.db.addWorker(QStringLiteral("Иволгин В.В."));
+            list->Edit1->end(false);
+            pressKey(list->Edit1, Qt::Key_Backspace);
+            pressKey(list->Edit1, Qt::Key_Backspace);
+            QVERIFY(list->Edit1->text().isEmpty());
+            QVERIFY(!workers->filtered());
+            QCOMPARE(workers->recordCount(), 4);
+        });
+    }
+
+    void addChangeAndDeleteLandOnTheRightRow()
+    {
+        TestProgram t;
+        for (const char *fio : {"Алексеев А.А.", "Борисов Б.Б.  ", "Васильев В.В."})
+            t.db.addWorker(QString::fromUtf8(fio));
+        addDepartment(t.db, QStringLiteral("Цех №1"));
+        t.activateSheet();
+        TForm2 *editor = t.program->Form2;
+        editor->Edit1->setText(QStringLiteral("осталось от прошлого раза"));
+        t.messages.answers << false << true;
+        fromMenu(t, [&](TForm5 *list) {
+            platform::Dataset *workers = list->listDataset();
+            workers->setRecNo(3);
+            through<TForm2>(list->Button1, [&](TForm2 *e) {
+                QCOMPARE(e->windowTitle(), QStringLiteral("Заведение данных нового работника"));
+                QCOMPARE(e->Tag, 1);
+                QVERIFY(e->Edit1->text().isEmpty());
+                QCOMPARE(e->focusWidget(), e->Edit1);
+                typeText(e->Edit1, QStringLiteral("Гусев Г.Г."));
+                e->LCB_department->setFocus();
+                pressKey(e->LCB_department, Qt::Key_Down);
+                e->Button1->click();
+                QVERIFY(!e->isVisible());
+            });
+            // After an add the list stands on its first row.
+            QCOMPARE(workers->recordCount(), 4);
+            QCOMPARE(workers->recNo(), 1);
+            const int gusev = names(workers).indexOf(QStringLiteral("Гусев Г.Г."));
+            QCOMPARE(list->DBGrid1->cellText(gusev, QStringLiteral("s_staffpos_hl")),
+                     QStringLiteral("Цех №1"));
+
+            // Change the second row: the list stays open on row 2.
+            workers->setRecNo(2);
+            const int borisov = workers->integer(QStringLiteral("id"));
+            through<TForm2>(list->Button2, [&](TForm2 *e) {
+                QCOMPARE(e->windowTitle(), QStringLiteral("Изменение данных работника"));
+                QCOMPARE(e->Tag, 2);
+                QCOMPARE(e->Edit1->text(), QStringLiteral("Борисов Б.Б."));
+                QCOMPARE(e->person_id, borisov);
+                // The department shows the last choice, not the worker's.
+                QCOMPARE(e->LCB_department->currentText(), QStringLiteral("Цех №1"));
+                e->Edit1->setText(QStringLiteral("Бобров Б.Б."));
+                e->Button1->click();
+            });
+            QVERIFY(list->isVisible());
+            QCOMPARE(workers->recNo(), 2);
+            QCOMPARE(currentName(list), QStringLiteral("Бобров Б.Б."));
+            QCOMPARE(list->DBGrid1->cellText(1, QStringLiteral("s_staffpos_hl")),
+                     QStringLiteral("Цех №1"));
+
+            // "No" keeps the worker; deleting the last row falls back to the first.
+            workers->setRecNo(4);
+            list->Button3->click();
+            QCOMPARE(workers->recordCount(), 4);
+            QCOMPARE(workers->recNo(), 4);
+            list->Button3->click();
+            QCOMPARE(names(workers),
+                     (QStringList{"Алексеев А.А.", "Бобров Б.Б.", "Васильев В.В."}));
+            QCOMPARE(workers->recNo(), 1);
+            QCOMPARE(list->DBGrid1->currentIndex().row(), 0);
+        });
+        QCOMPARE(t.messages.lines(), (QStringList{kAskDelete, kAskDelete}));
+        const auto rows = t.db.rows(
+            QStringLiteral("select fio, s_staffpos_hl from accounts_dep.person order by fio"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1][0].toString(), QStringLiteral("Бобров Б.Б."));
+        QCOMPARE(rows[1][1].toString(), QStringLiteral("Цех №1"));
+        QCOMPARE(t.db.scalar("select count(*) from cmn_contractor.person").toInt(), 3);
+    }
+
+    void deletingTheOnlyWorkerLeavesAnEmptyListThatIgnoresChange()
+    {
+        TestProgram t;
+        t.db.addWorker(QStringLiteral("Один О.О."));
+        t.activateSheet();
+        fromMenu(t, [&](TForm5 *list) {
+            list->Button3->click();
+            QVERIFY(list->listDataset()->isEmpty());
+            // Should the editor open, it is noted and closed so the test goes on.
+            TForm2 *editor = t.program->Form2;
+            bool editorShown = false;
+            const auto watch = QObject::connect(editor, &platform::Form::activated, editor,
+                                                [&editorShown, editor] {
+                                                    editorShown = true;
+                                                    QTimer::singleShot(0, editor,
+                                                                       &QDialog::reject);
+                                                });
+            list->Button2->click();
+            list->Button3->click();
+            QObject::disconnect(watch);
+            QVERIFY(!editorShown);
+            QVERIFY(list->isVisible());
+        });
+        QCOMPARE(t.messages.lines(), QStringList{kAskDelete});
+        QCOMPARE(t.db.scalar("select count(*) from accounts_dep.person").toInt(), 0);
+    }
+
+    void refusedDeleteIsShownAndTheListKeepsItsRow()
+    {
+        TestProgram t;
+        t.db.addWorker(QStringLiteral("Алексеев А.А."));
+        const int used = t.db.addWorker(QStringLiteral("Борисов Б.Б."));
+        t.db.exec(
+            QStringLiteral("create table public.badge(p integer "
+                           "references accounts_dep.person(id))"));
+        t.db.exec(QStringLiteral("insert into public.badge values(?)"), {used});
+        t.activateSheet();
+        fromMenu(t, [&](TForm5 *list) {
+            selectName(list, QStringLiteral("Борисов Б.Б."));
+            list->Button3->click();
+            QVERIFY(list->isVisible());
+            QCOMPARE(list->listDataset()->recNo(), 2);
+            QCOMPARE(list->listDataset()->recordCount(), 2);
+        });
+        QCOMPARE(t.messages.boxes.size(), 2);
+        QVERIFY(t.messages.boxes[1].text.contains(QStringLiteral("badge")));
+        QCOMPARE(t.db.scalar("select count(*) from accounts_dep.person").toInt(), 2);
+    }
+
+    void editorStoresTheNameAsTheRulesSay_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // null: nothing stored
+        QTest::addColumn<QString>("message");
+        const QString full(254, QChar(u'ж'));
+        QTest::newRow("quotes and blanks") << QStringLiteral("  О'Брайен \"Старший\" ")
+                                           << QStringLiteral("О'Брайен \"Старший\"") << QString();
+        QTest::newRow("lower-case Cyrillic")
+            << QStringLiteral("ёлкин ё.ё.") << QStringLiteral("ёлкин ё.ё.") << QString();
+        QTest::newRow("254 characters between blanks")
+            << QStringLiteral("  ") + full + QStringLiteral(" ") << full << QString();
+        QTest::newRow("255 characters")
+            << full + QStringLiteral("ж") << QString()
+            << QStringLiteral("Ошибка: «ФИО» не может быть длиннее 254 символов.");
+        QTest::newRow("blanks only") << QStringLiteral("   ") << QString()
+                                     << QStringLiteral("Ошибка: ФИО нужно заполнить!");
+    }
+    void editorStoresTheNameAsTheRulesSay()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        TestProgram t;
+        t.activateSheet();
+        fromMenu(t, [&](TForm5 *list) {
+            through<TForm2>(list->Button1, [&](TForm2 *e) {
+                e->Edit1->setText(typed);
+                e->Button1->click();
+                // A refused name leaves the editor open with the text kept.
+                QCOMPARE(e->isVisible(), stored.isNull());
+                QCOMPARE(e->Edit1->text(), typed);
+            });
+            if (!stored.isNull())
+                QCOMPARE(names(list->listDataset()), QStringList{stored});
+        });
+        QCOMPARE(t.messages.lines(), message.isEmpty() ? QStringList() : QStringList{message});
+        const auto rows = t.db.rows(QStringLiteral("select fio from accounts_dep.person"));
+        if (stored.isNull()) {
+            QVERIFY(rows.isEmpty());
+        } else {
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0][0].toString(), stored);
+        }
+    }
+
+    void editorLookupsShowCurrentDataAndKeepTheirChoice()
+    {
+        TestProgram t;
+        addDepartment(t.db, QStringLiteral("Цех №1"));
+        for (const char *pos : {"Маляр", "Слесарь", "Токарь"}) {
+            t.db.exec(QStringLiteral("insert into hrms_staffpos.staffpos(s_caption) values(?)"),
+                      {QString::fromUtf8(pos)});
+        }
+        t.db.exec(
+            QStringLiteral("insert into adm_role.roles(s_name, s_caption) "
+                           "values('master', 'Мастер')"));
+        const int worker = t.db.addWorker(QStringLiteral("Алексеев А.А."));
+        t.db.exec(QStringLiteral("update accounts_dep.person set s_staffpos_hl='Склад' "
+                                 "where id=?"),
+                  {worker});
+        t.activateSheet();
+        fromMenu(t, [&](TForm5 *list) {
+            through<TForm2>(list->Button2, [&](TForm2 *e) {
+                // Nothing chosen yet: every lookup shows nothing.
+                for (auto *lookup : {e->LCB_department, e->LCB_staffpos, e->LCB_roles}) {
+                    QCOMPARE(lookup->currentIndex(), -1);
+                    QVERIFY(lookup->currentText().isEmpty());
+                }
+                QCOMPARE(e->LCB_staffpos->count(), 3);
+                // The wheel moves the focused lookup wherever the mouse is, and
+                // never a lookup without the focus.
+                QVERIFY(QTest::qWaitForWindowActive(e));
+                e->LCB_staffpos->setFocus();
+                QVERIFY(e->LCB_staffpos->hasFocus());
+                wheel(e->Edit1, -120);
+                QCOMPARE(e->LCB_staffpos->currentText(), QStringLiteral("Маляр"));
+                wheel(e->LCB_roles, -240);
+                QCOMPARE(e->LCB_staffpos->currentText(), QStringLiteral("Токарь"));
+                QCOMPARE(e->LCB_roles->currentIndex(), -1);
+                wheel(e->LCB_department, 120);
+                QCOMPARE(e->LCB_staffpos->currentText(), QStringLiteral("Слесарь"));
+                e->Button1->click();
+            });
+            QCOMPARE(list->DBGrid1->cellText(0, QStringLiteral("s_staffpos_hl")), QString());
+            // A department added meanwhile is offered at the next showing.
+            addDepartment(t.db, QStringLiteral("Цех №2"));
+            through<TForm2>(list->Button2, [&](TForm2 *e) {
+                QCOMPARE(e->LCB_department->count(), 2);
+                QCOMPARE(e->LCB_staffpos->currentText(), QStringLiteral("Слесарь"));
+                e->Button2->click();
+            });
+        });
+        // Nothing shown in "Подразделение" stores an empty text, not null.
+        QCOMPARE(t.db.scalar("select s_staffpos_hl = '' from accounts_dep.person").toString(),
+                 QStringLiteral("1"));
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void pickHandsTheWorkerToItsCallerAndCloses_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("record editor") << 1 << false;
+        QTest::newRow("utility work") << 24 << true;
+        QTest::newRow("painting operator") << 33 << false;
+    }
+    void pickHandsTheWorkerToItsCallerAndCloses()
+    {
+        QFETCH(int, tag);
+        QFETCH(bool, doubleClick);
+        TestProgram t;
+        t.db.addWorker(QStringLiteral("Алексеев А.А."));
+        const int petrov = t.db.addWorker(QStringLiteral("  Петров П.П.  "));
+        t.activateSheet();
+        TForm5 *list = t.program->Form5;
+        list->Edit1->setText(QStringLiteral("Ал"));
+        asPicker(t, tag, [&](TForm5 *l) {
+            QCOMPARE(l->Tag, tag);
+            QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
+            QVERIFY(l->Button2->isDefault());
+            QVERIFY(!l->Button1->isVisible());
+            QVERIFY(!l->Button3->isVisible());
+            QVERIFY(l->Edit1->isVisible());
+            QVERIFY(l->Edit1->text().isEmpty());
+            QCOMPARE(l->listDataset()->recordCount(), 2);
+            QCOMPARE(l->picked, 0);
+            typeText(l->Edit1, QStringLiteral("  П"));
+            QCOMPARE(l->listDataset()->recordCount(), 1);
+            if (doubleClick)
+                doubleClickRow(l->DBGrid1, 0);
+            else
+                l->Button2->click();
+            QVERIFY(!l->isVisible());
+        });
+        QCOMPARE(list->picked, 1);
+        QVERIFY(!t.program->DataModule6->Workers->isOpen());
+        QString name;
+        int id = 0;
+        if (tag == 1) {
+            name = t.program->Form11->Edit1->text();
+            id = t.program->Form11->WorkerId;
+        } else if (tag == 24) {
+            name = t.program->Form24->Edit1->text();
+            id = t.program->Form24->WorkerId;
+        } else {
+            name = t.program->Form33->Edit1->text();
+            id = t.program->Form33->WorkerId;
+        }
+        QCOMPARE(name, QStringLiteral("Петров П.П."));
+        QCOMPARE(id, petrov);
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void helperPickNeedsHoursAboveZero_data()
+    {
+        QTest::addColumn<QString>("hours"); // null: the dialog is cancelled
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancel") << QString() << QString();
+        QTest::newRow("zero") << QStringLiteral("0") << kWrongHours;
+        QTest::newRow("leading zeros") << QStringLiteral("000") << kWrongHours;
+        QTest::newRow("empty") << QStringLiteral("") << kNoHours;
+        QTest::newRow("eight") << QStringLiteral("8") << QString();
+    }
+    void helperPickNeedsHoursAboveZero()
+    {
+        QFETCH(QString, hours);
+        QFETCH(QString, message);
+        const bool given = hours.toInt() > 0;
+        TestProgram t;
+        const int helper = t.db.addWorker(QStringLiteral(" Сидоров С.С. "));
+        t.activateSheet();
+        TForm11 *record = t.program->Form11;
+        record->HelperWorkerId = -1;
+        record->HelperHours = -1;
+        TForm132 *dialog = t.program->Form132;
+        dialog->Edit1->setText(QStringLiteral("5"));
+        bool listOpenAfterDialog = false;
+        asPicker(t, 11, [&](TForm5 *list) {
+            through<TForm132>(list->Button2, [&](TForm132 *d) {
+                QCOMPARE(d->Label1->text(), QStringLiteral(" Сидоров С.С. "));
+                QVERIFY(d->Edit1->text().isEmpty());
+                if (hours.isNull()) {
+                    d->Button2->click();
+                    return;
+                }
+                typeText(d->Edit1, hours);
+                d->Button1->click();
+                QVERIFY(!d->isVisible());
+            });
+            listOpenAfterDialog = list->isVisible();
+        });
+        QCOMPARE(listOpenAfterDialog, !given);
+        QCOMPARE(t.program->Form5->picked, given ? 1 : 0);
+        QCOMPARE(record->HelperWorkerId, given ? helper : -1);
+        QCOMPARE(record->HelperHours, given ? 8.0 : -1.0);
+        QCOMPARE(t.messages.lines(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void digitsOnlyInTheHoursBox()
+    {
+        TestProgram t;
+        QLineEdit *box = t.program->Form132->Edit1;
+        box->clear();
+        typeText(box, QStringLiteral("1a,5-"));
+        QCOMPARE(box->text(), QStringLiteral("15"));
+    }
+
+    void menuAfterPicksMaintainsAgainWithTheEarlierSearch()
+    {
+        TestProgram t;
+        for (const char *fio : {"Петров П.П.", "Пименов П.П.", "Сидоров С.С."})
+            t.db.addWorker(QString::fromUtf8(fio));
+        t.activateSheet();
+        fromMenu(t, [&](TForm5 *list) { typeText(list->Edit1, QStringLiteral("С")); });
+        asPicker(t, 1, [&](TForm5 *list) {
+            QVERIFY(!list->Button1->isVisible());
+            typeText(list->Edit1, QStringLiteral("Пе"));
+            list->Button2->click();
+        });
+        fromMenu(t, [&](TForm5 *list) {
+            QCOMPARE(list->Tag, 0);
+            QCOMPARE(list->Button2->text(), QStringLiteral("Изменить"));
+            QVERIFY(!list->Button2->isDefault());
+            QVERIFY(list->Button1->isVisible());
+            QVERIFY(list->Button3->isVisible());
+            QCOMPARE(list->Edit1->text(), QStringLiteral("Пе"));
+            QCOMPARE(names(list->listDataset()), QStringList{"Петров П.П."});
+        });
+        // The helper pick leaves "Добавить" as the menu left it, and leaving
+        // the list with "Выход" picks nothing.
+        asPicker(t, 11, [&](TForm5 *list) {
+            QVERIFY(list->Button1->isVisible());
+            QVERIFY(!list->Button3->isVisible());
+            QCOMPARE(list->listDataset()->recordCount(), 3);
+            list->Button4->click();
+        });
+        QCOMPARE(t.program->Form5->picked, 0);
+        asPicker(t, 24, [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
+        asPicker(t, 11, [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+};
+
+TABEL_TEST(WorkersTest)
+#include "test_workers.moc"
