@@ -630,24 +630,6 @@ void TForm1::Button5Click()
     m_program->Form25->exec();
 }
 
-namespace {
-
-// Opens a reference list in maintenance mode over its dataset.
-template <typename List>
-void showList(List *list, platform::Dataset *dataset)
-{
-    list->Tag = 0;
-    dataset->open();
-    list->Button2->setText(QStringLiteral("Изменить"));
-    list->Button2->setDefault(false);
-    list->Button1->setVisible(true);
-    list->Button3->setVisible(true);
-    list->exec();
-    dataset->close();
-}
-
-} // namespace
-
 void TForm1::WorkersClick()
 {
     m_program->Form5->showForMaintenance();
@@ -655,18 +637,17 @@ void TForm1::WorkersClick()
 
 void TForm1::ProductsClick()
 {
-    showList(m_program->Form3, m_dm->Izdel);
+    m_program->Form3->showForMaintenance();
 }
 
 void TForm1::PricesClick()
 {
-    showList(m_program->Form4, m_dm->Oper);
+    m_program->Form4->showForMaintenance();
 }
 
 void TForm1::OperationKindsClick()
 {
-    m_dm->Vid_oper->setFiltered(false);
-    showList(m_program->Form8, m_dm->Vid_oper);
+    m_program->Form8->showForMaintenance();
 }
 
 void TForm1::NomenclatureGroupsClick()

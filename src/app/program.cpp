@@ -116,8 +116,11 @@ void Program::createWindows()
         for (platform::Dataset *ds : window->findChildren<platform::Dataset *>())
             ds->setDatabase(dm->ADO_DB);
     }
-    // The groups list keeps its query open from the start.
-    platform::guarded([this] { Form26->item->open(); });
+    // The groups list and the price grid keep their data open from the start.
+    platform::guarded([this] {
+        Form26->item->open();
+        Form22->norm->open();
+    });
 }
 
 void Program::destroyWindows()

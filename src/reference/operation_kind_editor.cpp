@@ -1,8 +1,12 @@
 #include "reference/operation_kind_editor.h"
 
+#include "app/data_module.h"
 #include "app/program.h"
-
 #include "platform/controls.h"
+#include "platform/dataset.h"
+#include "platform/guarded_impl.h"
+#include "platform/messages.h"
+#include "reference/reference_list.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,10 +15,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// accounts_dep.vid_oper.vid is varchar(128).
+constexpr int kKindNameChars = 128;
+
+} // namespace
+
 TForm9::TForm9(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Вид операции (9)"));
@@ -37,6 +46,48 @@ TForm9::TForm9(Program *program, QWidget *parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
 
+    connect(Button1, &QPushButton::clicked, this, platform::guard([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &platform::Form::activated, Edit1, [this] { Edit1->setFocus(); });
     setFixedSize(sizeHint());
+}
+
+void TForm9::Button1Click()
+{
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
+        platform::Messages::error(QStringLiteral("Ошибка"),
+                                  QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    if (!reference::fitsColumn(name, kKindNameChars, QStringLiteral("Операция")))
+        return;
+
+    platform::Dataset *kinds = m_dm->Vid_oper;
+    const QString duplicate = QStringLiteral("Такая операция уже заведена!");
+    QVariantMap check{{QStringLiteral("vid"), name.toUpper()}};
+    platform::Command write;
+    write.setDatabase(m_dm->ADO_DB);
+    if (Tag == 1) {
+        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper "
+                                            "where upper(vid)=:vid"),
+                             check, duplicate))
+            return;
+        // The database gives the new kind its id.
+        write.setSql(QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+    } else {
+        const QVariant id = kinds->field(QStringLiteral("ID"));
+        check.insert(QStringLiteral("id"), id);
+        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper "
+                                            "where upper(vid)=:vid and id<>:id"),
+                             check, duplicate))
+            return;
+        write.setSql(QStringLiteral("update accounts_dep.vid_oper set vid=:vid where id=:id"));
+        write.setParam(QStringLiteral("id"), id);
+    }
+    write.setParam(QStringLiteral("vid"), name);
+    write.exec();
+    kinds->close();
+    kinds->open();
+    accept();
 }

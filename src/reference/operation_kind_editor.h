@@ -17,9 +17,11 @@ public:
 
     // Tag: 1 new kind, 2 rename the list's current kind.
 
-    QLineEdit *Edit1;       // "Операция"
-    QPushButton *Button1;   // "Записать"
-    QPushButton *Button2;   // "Отмена"
+    QLineEdit *Edit1;     // "Операция"
+    QPushButton *Button1; // "Записать"
+    QPushButton *Button2; // "Отмена"
+
+    void Button1Click();
 
 private:
     Program *m_program;

@@ -1,9 +1,14 @@
 #include "reference/operation_kind_list.h"
 
+#include "app/data_module.h"
 #include "app/program.h"
-
 #include "platform/controls.h"
 #include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/guarded_impl.h"
+#include "platform/messages.h"
+#include "reference/operation_editor.h"
+#include "reference/operation_kind_editor.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,9 +16,7 @@
 #include <QVBoxLayout>
 
 TForm8::TForm8(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Виды операций (8)"));
@@ -23,6 +26,7 @@ TForm8::TForm8(Program *program, QWidget *parent)
     DBGrid1->setColumns({platform::column(QStringLiteral("VID"), QStringLiteral("Операции"))});
     DBGrid1->setMinimumSize(420, 400);
 
+    // Hidden as designed: only a pick shows it.
     Edit1 = platform::makeEdit(QStringLiteral("Edit1"));
     Edit1->setVisible(false);
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));
@@ -43,6 +47,90 @@ TForm8::TForm8(Program *program, QWidget *parent)
     layout->addWidget(Edit1);
     layout->addLayout(buttons);
 
+    // Names are searched by their beginning; besides typing, every key is
+    // swallowed (Delete, Home, End and the side arrows do nothing here).
+    setUpList(
+        DBGrid1, m_dm->Vid_oper, Edit1,
+        {QStringLiteral("vid"), reference::SearchMatch::Prefix, reference::SearchKeys::TypingOnly},
+        Button1, Button2, Button3);
+
+    using platform::guard;
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
+    connect(DBGrid1, &platform::DataGrid::rowDoubleClicked, this,
+            guard([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm8::showForMaintenance()
+{
+    prepareMaintenance();
+    // A search left by a pick must not narrow the maintenance list.
+    m_dm->Vid_oper->setFiltered(false);
+    m_dm->Vid_oper->open();
+    exec();
+    m_dm->Vid_oper->close();
+}
+
+void TForm8::showAsPicker()
+{
+    preparePick(1);
+    m_dm->Vid_oper->open();
+    showEmptySearch();
+    exec();
+    Button2->setDefault(false);
+    Edit1->setVisible(false);
+    m_dm->Vid_oper->close();
+}
+
+bool TForm8::currentIsReserved() const
+{
+    const int id = m_dm->Vid_oper->integer(QStringLiteral("ID"));
+    return id == 7777 || id == 7778;
+}
+
+void TForm8::Button1Click()
+{
+    TForm9 *editor = m_program->Form9;
+    editor->Edit1->clear();
+    editor->setWindowTitle(QStringLiteral("Заведение нового вида операций"));
+    editor->Tag = 1;
+    editor->exec();
+}
+
+void TForm8::Button2Click()
+{
+    platform::Dataset *kinds = m_dm->Vid_oper;
+    if (kinds->isEmpty() || currentIsReserved())
+        return;
+    if (Tag == 0) {
+        TForm9 *editor = m_program->Form9;
+        editor->setWindowTitle(QStringLiteral("Изменение данных вида операции"));
+        editor->Tag = 2;
+        editor->Edit1->setText(kinds->text(QStringLiteral("VID")));
+        editor->exec();
+        return;
+    }
+    TForm10 *operation = m_program->Form10;
+    operation->Edit2->setText(kinds->text(QStringLiteral("VID")));
+    operation->kind_id = kinds->integer(QStringLiteral("ID"));
+    accept();
+}
+
+void TForm8::Button3Click()
+{
+    platform::Dataset *kinds = m_dm->Vid_oper;
+    if (kinds->isEmpty() || currentIsReserved())
+        return;
+    if (!platform::Messages::question(QStringLiteral("Удаление"),
+                                      QStringLiteral("Удалить вид операции?")))
+        return;
+    platform::Command remove(QStringLiteral("delete from accounts_dep.vid_oper where id=:id"));
+    remove.setDatabase(m_dm->ADO_DB);
+    remove.setParam(QStringLiteral("id"), kinds->field(QStringLiteral("ID")));
+    remove.exec();
+    kinds->close();
+    kinds->open();
 }

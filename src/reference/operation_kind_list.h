@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "reference/reference_list.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,7 +12,7 @@ class DataGrid;
 }
 
 // Operation kinds list; also picks a kind for the operation editor.
-class TForm8 : public platform::Form
+class TForm8 : public reference::ReferenceList
 {
     Q_OBJECT
 
@@ -21,14 +21,28 @@ public:
 
     // Tag: 0 maintenance, any other value pick for the operation editor.
 
+    // The menu's showing: add, rename and delete kinds, with the search of
+    // an earlier pick switched off.
+    void showForMaintenance();
+    // The operation editor's showing: the chosen name and id go into its
+    // Edit2 and kind_id; afterwards the search box is hidden again.
+    void showAsPicker();
+
     platform::DataGrid *DBGrid1;
-    QLineEdit *Edit1;       // search by the beginning of the name; shown while picking
-    QPushButton *Button1;   // "Добавить"
-    QPushButton *Button2;   // "Изменить"; "Выбрать" while picking
-    QPushButton *Button3;   // "Удалить"
-    QPushButton *Button4;   // "Выход"
+    QLineEdit *Edit1;     // search by the beginning of the name; shown while picking
+    QPushButton *Button1; // "Добавить"
+    QPushButton *Button2; // "Изменить"; "Выбрать" while picking
+    QPushButton *Button3; // "Удалить"
+    QPushButton *Button4; // "Выход"
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
 
 private:
+    // The current kind is a reserved one (utility work, average piece rate).
+    bool currentIsReserved() const;
+
     Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -1,23 +1,79 @@
 #include "reference/operation_list.h"
 
+#include "app/daily_sheet.h"
+#include "app/data_module.h"
 #include "app/program.h"
-
+#include "entry/record_editor.h"
+#include "export/excel_session.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/guarded_impl.h"
+#include "platform/messages.h"
+#include "reference/operation_editor.h"
+#include "reference/price_grid.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace reference {
+
+double finalPrice(double lowestPrice, bool dayOff, int shift)
+{
+    double price = lowestPrice;
+    if (dayOff)
+        price *= 2;
+    if (shift == 3)
+        price *= 1.2;
+    else if (shift == 4)
+        price *= 1.5;
+    return price;
+}
+
+} // namespace reference
+
+namespace {
+
+QString productKindText(int naimen)
+{
+    return naimen == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
+}
+
+// Restores the cursor however the export ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor()
+    {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
 TForm4::TForm4(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Цены (4)"));
+
+    XLS_Rep = new platform::Dataset(QStringLiteral("XLS_Rep"), this);
+    XLS_Rep->setSql(QStringLiteral(
+        "select izdel.MARKA, vid_oper.VID, oper.NAIMEN, "
+        "(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, "
+        "oper.CENA_new as cena, oper.id, oper.i_id, oper.VID as oper_vid "
+        "from accounts_dep.OPER, accounts_dep.IZDEL, accounts_dep.VID_OPER "
+        "where OPER.i_id=IZDEL.id and oper.vid=vid_oper.id "
+        "order by izdel.marka, vid_oper.vid, oper.naimen"));
 
     using platform::column;
     DBGrid1 = new platform::DataGrid;
@@ -59,6 +115,179 @@ TForm4::TForm4(Program *program, QWidget *parent)
     layout->addWidget(DBGrid1);
     layout->addLayout(buttons);
 
+    // The mark may match anywhere; a text of blanks shows every operation,
+    // and only typing reaches the box.
+    setUpList(DBGrid1, m_dm->Oper, Edit1,
+              {QStringLiteral("marka"), reference::SearchMatch::Contains,
+               reference::SearchKeys::TypingOnly, true},
+              Button1, Button2, Button3);
+
+    using platform::guard;
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
+    connect(DBGrid1, &platform::DataGrid::rowDoubleClicked, this,
+            guard([this] { DBGrid1DblClick(); }));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm4::showForMaintenance()
+{
+    prepareMaintenance();
+    platform::Dataset *oper = m_dm->Oper;
+    // Read afresh: a pick leaves the query open, possibly since long ago.
+    oper->close();
+    oper->open();
+    exec();
+    oper->close();
+}
+
+void TForm4::showAsPicker(int recordOperationId)
+{
+    platform::Dataset *oper = m_dm->Oper;
+    oper->close();
+    oper->open();
+    // Cleared first: switching the filter off goes back to the first row.
+    showEmptySearch();
+    if (recordOperationId == 0)
+        oper->first();
+    else
+        oper->locate(QStringLiteral("id"), recordOperationId);
+    preparePick(1);
+    exec();
+    Button2->setDefault(false);
+    // The editor reads the base price of the row it was handed, so the row
+    // stays current while the search is dropped.
+    const QVariant current = oper->field(QStringLiteral("id"));
+    oper->setFiltered(false);
+    if (current.isValid())
+        oper->locate(QStringLiteral("id"), current);
+}
+
+bool TForm4::currentIsOrdinary() const
+{
+    const platform::Dataset *oper = m_dm->Oper;
+    return oper->isOpen() && !oper->isEmpty() &&
+           !isReservedOperation(oper->integer(QStringLiteral("id")));
+}
+
+void TForm4::Button1Click()
+{
+    TForm10 *editor = m_program->Form10;
+    editor->Edit1->clear();
+    editor->Edit2->clear();
+    editor->ComboBox1->setCurrentIndex(0);
+    editor->setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
+    editor->Tag = 1;
+    editor->exec();
+}
+
+void TForm4::Button2Click()
+{
+    if (!currentIsOrdinary())
+        return;
+    if (Tag == 1) {
+        pickForRecordEditor();
+        return;
+    }
+    if (Tag != 0)
+        return;
+    const platform::Dataset *oper = m_dm->Oper;
+    TForm10 *editor = m_program->Form10;
+    editor->setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
+    editor->Tag = 2;
+    editor->Edit1->setText(oper->text(QStringLiteral("MARKA")));
+    editor->Edit2->setText(oper->text(QStringLiteral("VID")));
+    editor->ComboBox1->setCurrentIndex(oper->integer(QStringLiteral("NAIMEN")) == 0 ? 0 : 1);
+    editor->product_id = oper->integer(QStringLiteral("i_id"));
+    editor->kind_id = oper->integer(QStringLiteral("oper_vid"));
+    editor->exec();
+}
+
+void TForm4::pickForRecordEditor()
+{
+    const platform::Dataset *oper = m_dm->Oper;
+    TForm11 *record = m_program->Form11;
+    const TForm1 *sheet = m_program->Form1;
+    const int naimen = oper->integer(QStringLiteral("NAIMEN"));
+    record->ProductId = oper->integer(QStringLiteral("i_id"));
+    record->OperationId = oper->integer(QStringLiteral("id"));
+    record->ProductKind = naimen;
+    record->FinalPrice = reference::finalPrice(oper->number(QStringLiteral("cena")),
+                                               sheet->CBox1->isChecked(), sheet->CurSmena);
+
+    // The mark as it is now, not as the list read it.
+    platform::Dataset *control = m_dm->Control;
+    control->close();
+    control->setSql(QStringLiteral("select marka from accounts_dep.izdel where id=:id"));
+    control->setParam(QStringLiteral("id"), record->ProductId);
+    control->open();
+    const QString marka = control->text(QStringLiteral("marka"));
+    control->close();
+    record->Edit2->setText(marka + QStringLiteral("; ") + oper->text(QStringLiteral("VID")) +
+                           QStringLiteral("; ") + productKindText(naimen));
+    accept();
+}
+
+void TForm4::Button3Click()
+{
+    if (!currentIsOrdinary())
+        return;
+    if (!platform::Messages::question(QStringLiteral("Удаление"),
+                                      QStringLiteral("Удалить операцию?")))
+        return;
+    platform::Dataset *oper = m_dm->Oper;
+    m_dm->Oper_del.setParam(QStringLiteral("id"), oper->integer(QStringLiteral("id")));
+    m_dm->Oper_del.exec();
+    oper->close();
+    oper->open();
+}
+
+void TForm4::DBGrid1DblClick()
+{
+    platform::Dataset *oper = m_dm->Oper;
+    if (Tag != 0 || !CheckBox1->isChecked()) {
+        Button2Click();
+        return;
+    }
+    // Price rows are open to the reserved operations too.
+    if (!oper->isOpen() || oper->isEmpty())
+        return;
+    TForm22 *prices = m_program->Form22;
+    prices->norm->close();
+    prices->norm->setFilter(QStringLiteral("o_id=") + oper->text(QStringLiteral("id")));
+    prices->norm->setFiltered(true);
+    prices->norm->open();
+    prices->exec();
+}
+
+void TForm4::Button5Click()
+{
+    const WaitCursor wait;
+    XLS_Rep->close();
+    XLS_Rep->open();
+    ExcelSession excel;
+    if (excel.ExcelOpen(QString()) == -1) {
+        XLS_Rep->close();
+        return;
+    }
+    excel.ExcelWriteCellPlain(1, 1, 1, QStringLiteral("Марка"));
+    excel.ExcelWriteCellPlain(1, 2, 1, QStringLiteral("Операция"));
+    excel.ExcelWriteCellPlain(1, 3, 1, QStringLiteral("Цена"));
+    excel.ExcelWriteCellPlain(1, 4, 1, QStringLiteral("Вид"));
+    int row = 2;
+    for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next(), ++row) {
+        // As the field reads untrimmed; the price in the shortest form that
+        // reads back as the same number.
+        excel.ExcelWriteCellPlain(1, 1, row, XLS_Rep->field(QStringLiteral("MARKA")).toString());
+        excel.ExcelWriteCellPlain(1, 2, row, XLS_Rep->field(QStringLiteral("VID")).toString());
+        excel.ExcelWriteCellPlain(
+            1, 3, row, QString::number(XLS_Rep->number(QStringLiteral("cena")), 'g', 15));
+        excel.ExcelWriteCellPlain(1, 4, row,
+                                  productKindText(XLS_Rep->integer(QStringLiteral("NAIMEN"))));
+    }
+    excel.ExcelSetVisible(true);
+    XLS_Rep->close();
 }

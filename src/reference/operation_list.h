@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "reference/reference_list.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -10,10 +10,19 @@ class TDataModule6;
 
 namespace platform {
 class DataGrid;
-}
+class Dataset;
+} // namespace platform
+
+namespace reference {
+
+// The unit price a record gets from an operation's lowest price: doubled on a
+// day off, then times 1.2 in shift 3 and times 1.5 in shift 4 (overtime).
+double finalPrice(double lowestPrice, bool dayOff, int shift);
+
+} // namespace reference
 
 // Operations list with their lowest prices; also picks one for the record editor.
-class TForm4 : public platform::Form
+class TForm4 : public reference::ReferenceList
 {
     Q_OBJECT
 
@@ -22,16 +31,42 @@ public:
 
     // Tag: 0 maintenance, 1 pick for the record editor.
 
+    // The menu's showing: add, change and delete operations, open their
+    // prices, export the list.
+    void showForMaintenance();
+    // The record editor's showing. `recordOperationId` is the record's o_id
+    // (0 for a new record: the first row is current). A pick fills the
+    // editor's product, operation, product kind, final price and Edit2.
+    // Oper stays open afterwards, on the row that was current.
+    void showAsPicker(int recordOperationId);
+
     platform::DataGrid *DBGrid1;
-    QPushButton *Button1;   // "Добавить"
-    QPushButton *Button2;   // "Изменить"; "Выбрать" while picking
-    QPushButton *Button3;   // "Удалить"
-    QPushButton *Button5;   // "Excel"
-    QCheckBox *CheckBox1;   // "Цены": a double click opens the price rows
-    QLineEdit *Edit1;       // search by a part of the mark
-    QPushButton *Button4;   // "Выход"
+    QPushButton *Button1; // "Добавить"
+    QPushButton *Button2; // "Изменить"; "Выбрать" while picking
+    QPushButton *Button3; // "Удалить"
+    QPushButton *Button5; // "Excel"
+    QCheckBox *CheckBox1; // "Цены": a double click opens the price rows
+    QLineEdit *Edit1;     // search by a part of the mark
+    QPushButton *Button4; // "Выход"
+
+    // Every operation, priced or not, for the export.
+    platform::Dataset *XLS_Rep;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button5Click();
+    void DBGrid1DblClick();
+
+    // Utility work and average piece rate: listed, but neither changed,
+    // picked nor deleted here.
+    static bool isReservedOperation(int id) { return id == 7777 || id == 7778; }
 
 private:
+    // The list has a current operation that may be changed, picked or deleted.
+    bool currentIsOrdinary() const;
+    void pickForRecordEditor();
+
     Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -1,30 +1,51 @@
 #include "reference/price_grid.h"
 
+#include "app/data_module.h"
 #include "app/program.h"
-
 #include "platform/controls.h"
-#include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/editable_grid.h"
+#include "platform/guarded_impl.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// An empty norm or bonus is stored as the column's default.
+QVariant orZero(const QVariant &value)
+{
+    return value.isNull() ? QVariant(0) : value;
+}
+
+} // namespace
+
 TForm22::TForm22(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Норматив"));
 
-    using platform::column;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1 = new platform::DataGrid;
+    norm = new platform::Dataset(QStringLiteral("norm"), this);
+    norm->setSql(QStringLiteral(
+        "select id, o_id, norma, price, prize from accounts_dep.norm order by norma, id"));
+
+    DBGrid1 = new platform::EditableGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({column(QStringLiteral("norma"), QStringLiteral("Норматив"), right),
-                         column(QStringLiteral("price"), QStringLiteral("Цена"), right),
-                         column(QStringLiteral("prize"), QStringLiteral("Премия, %"), right)});
-    DBGrid1->setTitlesBold(true);
+    using platform::CellValue;
+    using platform::editColumn;
+    DBGrid1->setColumns({editColumn(QStringLiteral("norma"), QStringLiteral("Норматив")),
+                         editColumn(QStringLiteral("price"), QStringLiteral("Цена"),
+                                    CellValue::Number, true, QStringLiteral("#0.00#")),
+                         editColumn(QStringLiteral("prize"), QStringLiteral("Премия, %"))});
+    DBGrid1->setKeyField(QStringLiteral("id"));
+    DBGrid1->setDataset(norm);
+    DBGrid1->setSaveRow([this](const platform::RowEdit &row) { return saveRow(row); });
+    platform::setBold(DBGrid1->horizontalHeader());
     DBGrid1->setMinimumSize(380, 260);
 
     Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Удалить"));
@@ -39,5 +60,92 @@ TForm22::TForm22(Program *program, QWidget *parent)
     layout->addWidget(DBGrid1);
     layout->addLayout(buttons);
 
+    using platform::guard;
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
+    connect(this, &platform::Form::activated, this, [this] { DBGrid1->setFocus(); });
     setFixedSize(sizeHint());
+}
+
+QVariant TForm22::saveRow(const platform::RowEdit &row)
+{
+    const QVariant norma = orZero(row.values.value(QStringLiteral("norma")));
+    const QVariant prize = orZero(row.values.value(QStringLiteral("prize")));
+    // Text with a point, cast by the server: no binary rounding on the way.
+    const QString price = row.values.value(QStringLiteral("price")).toString();
+    if (row.isNew) {
+        platform::Dataset insert;
+        insert.setDatabase(m_dm->ADO_DB);
+        insert.setSql(
+            QStringLiteral("insert into accounts_dep.norm(o_id, norma, price, prize) "
+                           "values (:o_id, :norma, :price::float8, :prize) "
+                           "returning id"));
+        insert.setParam(QStringLiteral("o_id"), m_dm->Oper->integer(QStringLiteral("id")));
+        insert.setParam(QStringLiteral("norma"), norma);
+        insert.setParam(QStringLiteral("price"), price);
+        insert.setParam(QStringLiteral("prize"), prize);
+        insert.open();
+        return insert.field(QStringLiteral("id"));
+    }
+    platform::Command update(
+        QStringLiteral("update accounts_dep.norm set norma=:norma, "
+                       "price=:price::float8, prize=:prize where id=:id"));
+    update.setDatabase(m_dm->ADO_DB);
+    update.setParam(QStringLiteral("norma"), norma);
+    update.setParam(QStringLiteral("price"), price);
+    update.setParam(QStringLiteral("prize"), prize);
+    update.setParam(QStringLiteral("id"), row.key);
+    update.exec();
+    return row.key;
+}
+
+void TForm22::Button1Click()
+{
+    if (!DBGrid1->savePending())
+        return;
+    platform::Dataset *oper = m_dm->Oper;
+    const int rec = oper->recNo();
+    oper->close();
+    oper->open();
+    if (rec > 0)
+        oper->setRecNo(rec);
+    accept();
+}
+
+void TForm22::Button2Click()
+{
+    const int row = DBGrid1->currentIndex().row();
+    if (row < 0 || DBGrid1->shownRowCount() <= 1)
+        return;
+    if (DBGrid1->isAppendedRow(row)) {
+        DBGrid1->discardPending();
+        return;
+    }
+    // An operation keeps at least one price row.
+    if (norm->recordCount() <= 1)
+        return;
+    const QVariant id = DBGrid1->currentKey();
+    DBGrid1->discardPending();
+    platform::Command remove(QStringLiteral("delete from accounts_dep.norm where id=:id"));
+    remove.setDatabase(m_dm->ADO_DB);
+    remove.setParam(QStringLiteral("id"), id);
+    remove.exec();
+    DBGrid1->reload();
+}
+
+void TForm22::keyPressEvent(QKeyEvent *event)
+{
+    // "Сохранить" is the cancel button too.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button1->click();
+        return;
+    }
+    platform::Form::keyPressEvent(event);
+}
+
+void TForm22::closeEvent(QCloseEvent *event)
+{
+    // Closing the window saves like "Сохранить"; it stays open when that fails.
+    event->ignore();
+    Button1->click();
 }

@@ -2,13 +2,17 @@
 
 #include "platform/form.h"
 
+#include <QVariant>
+
 class QPushButton;
 class Program;
 class TDataModule6;
 
 namespace platform {
-class DataGrid;
-}
+class Dataset;
+class EditableGrid;
+struct RowEdit;
+} // namespace platform
 
 // Price grid: the price rows (norm, price, bonus) of one operation.
 class TForm22 : public platform::Form
@@ -18,11 +22,25 @@ class TForm22 : public platform::Form
 public:
     explicit TForm22(Program *program, QWidget *parent = nullptr);
 
-    platform::DataGrid *DBGrid1;
-    QPushButton *Button2;   // "Удалить"
-    QPushButton *Button1;   // "Сохранить"
+    platform::EditableGrid *DBGrid1;
+    QPushButton *Button2; // "Удалить"
+    QPushButton *Button1; // "Сохранить"; also what Esc and closing the window do
+
+    // Every price row of every operation, sorted by the norm; the list
+    // narrows it with the filter "o_id=<operation>" before each showing.
+    platform::Dataset *norm;
+
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Writes one row; a new one gets the current operation of Oper.
+    QVariant saveRow(const platform::RowEdit &row);
+
     Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -2,14 +2,17 @@
 
 #include "platform/form.h"
 
+#include <QString>
+
 class QLineEdit;
 class QPushButton;
 class Program;
 class TDataModule6;
 
 namespace platform {
+class Dataset;
 class LookupComboBox;
-}
+} // namespace platform
 
 // Product editor: mark, "Расценка" and nomenclature group of one product.
 class TForm7 : public platform::Form
@@ -22,10 +25,21 @@ public:
     // Tag: 1 new product, 2 change the list's current product.
 
     QLineEdit *Edit1;                  // "Марка"
-    QLineEdit *Edit2;                  // "Расценка"
+    QLineEdit *Edit2;                  // "Расценка": digits and one decimal point
     platform::LookupComboBox *cb_item; // nomenclature group
     QPushButton *Button1;              // "Записать"
     QPushButton *Button2;              // "Отмена"
+
+    // Nomenclature groups in use, by name; the products list opens it before
+    // each showing and closes it afterwards.
+    platform::Dataset *item;
+
+    void Button1Click();
+
+    // What "Расценка" keeps of a text: digits, with a comma turned into a point.
+    static QString amountInput(const QString &text);
+    // Why a "Расценка" text cannot be stored, or an empty string when it can.
+    static QString amountProblem(const QString &text);
 
 private:
     Program *m_program;

@@ -1,22 +1,57 @@
 #include "reference/product_list.h"
 
+#include "app/data_module.h"
 #include "app/program.h"
-
 #include "platform/controls.h"
 #include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/guarded_impl.h"
+#include "platform/lookup_combo_box.h"
+#include "platform/messages.h"
+#include "reference/operation_editor.h"
+#include "reference/product_editor.h"
 
+#include <QDate>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+bool isReservedProduct(int id)
+{
+    return id == 7777 || id == 7778;
+}
+
+// A stored amount as the editor shows it: "12.500000" -> "12.5", "3.000000" -> "3".
+QString amountText(const QString &stored)
+{
+    QString text = stored.trimmed();
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 TForm3::TForm3(Program *program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(program)
-    , m_dm(program->DataModule6)
+    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Изделия (3)"));
+
+    Izdel_Smena = new platform::Dataset(QStringLiteral("Izdel_Smena"), this);
+    Izdel_Smena->setSql(
+        QStringLiteral("select count(*) as cnt from accounts_dep.smena s "
+                       "where s.i_id =:id_ii and s.\"data\">=:dt"));
+    ii_oper = new platform::Dataset(QStringLiteral("ii_oper"), this);
+    ii_oper->setSql(
+        QStringLiteral("select count(*) as cnt from accounts_dep.oper o where o.i_id =:id_ii"));
 
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -45,6 +80,152 @@ TForm3::TForm3(Program *program, QWidget *parent)
     layout->addWidget(Edit1);
     layout->addLayout(buttons);
 
+    // Marks are searched by their beginning; only Up and Down leave the box,
+    // every other key edits the search text as usual.
+    setUpList(DBGrid1, m_dm->Izdel, Edit1,
+              {QStringLiteral("marka"), reference::SearchMatch::Prefix,
+               reference::SearchKeys::AllButUpDown},
+              Button1, Button2, Button3);
+
+    using platform::guard;
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
+    connect(DBGrid1, &platform::DataGrid::rowDoubleClicked, this,
+            guard([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm3::showForMaintenance()
+{
+    prepareMaintenance();
+    m_dm->Izdel->open();
+    exec();
+    m_dm->Izdel->close();
+}
+
+void TForm3::showAsPicker()
+{
+    preparePick(1);
+    m_dm->Izdel->open();
+    showEmptySearch();
+    exec();
+    Button2->setDefault(false);
+    Edit1->setVisible(false);
+    // The box is hidden from now on, so its search must not go on narrowing
+    // the list the menu shows next.
+    m_dm->Izdel->setFiltered(false);
+    m_dm->Izdel->close();
+}
+
+bool TForm3::currentIsReserved() const
+{
+    return isReservedProduct(m_dm->Izdel->integer(QStringLiteral("id")));
+}
+
+QDate TForm3::recordsSince(const QDate &today)
+{
+    const int previousMonth = today.month() == 1 ? 12 : today.month() - 1;
+    return QDate(2000, previousMonth, 1);
+}
+
+qint64 TForm3::countFor(platform::Dataset *query, const QVariant &productId)
+{
+    query->close();
+    query->setParam(QStringLiteral("id_ii"), productId);
+    query->open();
+    const qint64 count = query->field(QStringLiteral("cnt")).toLongLong();
+    query->close();
+    return count;
+}
+
+void TForm3::Button1Click()
+{
+    const int rec = currentRecNo();
+    TForm7 *editor = m_program->Form7;
+    editor->Edit1->clear();
+    editor->Edit2->clear();
+    editor->setWindowTitle(QStringLiteral("Заведение нового изделия (7)"));
+    editor->Tag = 1;
+    editor->item->open();
+    editor->exec();
+    editor->item->close();
+    if (rec > 0 && rec <= m_dm->Izdel->recordCount())
+        m_dm->Izdel->setRecNo(rec);
+}
+
+void TForm3::Button2Click()
+{
+    platform::Dataset *izdel = m_dm->Izdel;
+    if (izdel->isEmpty() || currentIsReserved())
+        return;
+    const int rec = currentRecNo();
+    TForm7 *editor = m_program->Form7;
+    if (Tag == 0) {
+        editor->setWindowTitle(QStringLiteral("Изменение данных изделия (7)"));
+        editor->Tag = 2;
+        editor->Edit1->setText(izdel->text(QStringLiteral("marka")));
+        editor->Edit2->setText(amountText(izdel->text(QStringLiteral("massa"))));
+        editor->item->open();
+        editor->cb_item->setKeyValue(izdel->field(QStringLiteral("id_class_item")));
+        editor->exec();
+    } else if (Tag == 1) {
+        TForm10 *operation = m_program->Form10;
+        operation->Edit1->setText(izdel->text(QStringLiteral("marka")));
+        operation->product_id = izdel->integer(QStringLiteral("id"));
+        accept();
+    }
+    editor->item->close();
+    if (rec > 0 && rec <= izdel->recordCount())
+        izdel->setRecNo(rec);
+}
+
+void TForm3::Button3Click()
+{
+    platform::Dataset *izdel = m_dm->Izdel;
+    if (izdel->isEmpty() || currentIsReserved())
+        return;
+    const QVariant id = izdel->field(QStringLiteral("id"));
+
+    Izdel_Smena->setParam(QStringLiteral("dt"), recordsSince(QDate::currentDate()));
+    const qint64 records = countFor(Izdel_Smena, id);
+    const qint64 operations = countFor(ii_oper, id);
+
+    const QString title = QStringLiteral("Удаление");
+    if (operations > 0 &&
+        platform::Messages::question(
+            title, QStringLiteral("По изделию есть расценки они будут удалены!!!"))) {
+        platform::Command deleteOperations(
+            QStringLiteral("delete from accounts_dep.oper o where o.i_id =:id"));
+        deleteOperations.setDatabase(m_dm->ADO_DB);
+        deleteOperations.setParam(QStringLiteral("id"), id);
+        deleteOperations.exec();
+    }
+
+    const QString question = records > 0
+                                 ? QStringLiteral(
+                                       "По изделию есть операции в текущем, предыдущем месяцах и "
+                                       "ранее, они будут удалены. Удалить изделие? ")
+                                 : QStringLiteral("Удалить изделие? ");
+    if (platform::Messages::question(title, question)) {
+        // The records and the good go together or not at all.
+        platform::Transaction transaction(m_dm->ADO_DB);
+        if (records > 0) {
+            platform::Command deleteRecords(
+                QStringLiteral("delete from accounts_dep.smena s where s.i_id =:id"));
+            deleteRecords.setDatabase(m_dm->ADO_DB);
+            deleteRecords.setParam(QStringLiteral("id"), id);
+            deleteRecords.exec();
+        }
+        platform::Command deleteGood(
+            QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=:id"));
+        deleteGood.setDatabase(m_dm->ADO_DB);
+        deleteGood.setParam(QStringLiteral("id"), id);
+        deleteGood.exec();
+        transaction.commit();
+    }
+
+    izdel->close();
+    izdel->open();
 }

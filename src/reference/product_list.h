@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/form.h"
+#include "reference/reference_list.h"
+
+#include <QDate>
 
 class QLineEdit;
 class QPushButton;
@@ -9,10 +11,11 @@ class TDataModule6;
 
 namespace platform {
 class DataGrid;
-}
+class Dataset;
+} // namespace platform
 
 // Products list; also picks a product for the operation editor.
-class TForm3 : public platform::Form
+class TForm3 : public reference::ReferenceList
 {
     Q_OBJECT
 
@@ -21,14 +24,39 @@ public:
 
     // Tag: 0 maintenance, 1 pick for the operation editor.
 
+    // The menu's showing: add, change and delete products. The search box
+    // stays as the last caller left it.
+    void showForMaintenance();
+    // The operation editor's showing: the chosen mark and id go into its
+    // Edit1 and product_id; afterwards the search box is hidden.
+    void showAsPicker();
+
     platform::DataGrid *DBGrid1;
-    QLineEdit *Edit1;       // search by the beginning of the mark
-    QPushButton *Button1;   // "Добавить"
-    QPushButton *Button2;   // "Изменить"; "Выбрать" while picking
-    QPushButton *Button3;   // "Удалить"
-    QPushButton *Button4;   // "Выход"
+    QLineEdit *Edit1;     // search by the beginning of the mark
+    QPushButton *Button1; // "Добавить"
+    QPushButton *Button2; // "Изменить"; "Выбрать" while picking
+    QPushButton *Button3; // "Удалить"
+    QPushButton *Button4; // "Выход"
+
+    // The product's production records since the first day of `dt`.
+    platform::Dataset *Izdel_Smena;
+    // The product's operations.
+    platform::Dataset *ii_oper;
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+    // The `dt` of Izdel_Smena for a day: the first of the previous month,
+    // always in the year 2000.
+    static QDate recordsSince(const QDate &today);
 
 private:
+    // The current product is a reserved one (utility work, average piece rate).
+    bool currentIsReserved() const;
+    // Runs one of the counting queries for the product.
+    qint64 countFor(platform::Dataset *query, const QVariant &productId);
+
     Program *m_program;
     TDataModule6 *m_dm;
 };

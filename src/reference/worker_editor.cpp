@@ -97,8 +97,7 @@ void TForm2::Button1Click()
 {
     const QString fio = Edit1->text().trimmed();
     if (fio.isEmpty()) {
-        platform::Messages::error(QStringLiteral("Ошибка"),
-                                  QStringLiteral("ФИО нужно заполнить!"));
+        platform::Messages::error(QStringLiteral("Ошибка"), QStringLiteral("ФИО нужно заполнить!"));
         return;
     }
     // Only the department's shown text is kept; nothing shown stores an empty

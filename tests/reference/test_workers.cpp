@@ -246,8 +246,7 @@ private slots:
             const auto watch = QObject::connect(editor, &platform::Form::activated, editor,
                                                 [&editorShown, editor] {
                                                     editorShown = true;
-                                                    QTimer::singleShot(0, editor,
-                                                                       &QDialog::reject);
+                                                    QTimer::singleShot(0, editor, &QDialog::reject);
                                                 });
             list->Button2->click();
             list->Button3->click();
@@ -296,8 +295,8 @@ private slots:
         QTest::newRow("255 characters")
             << full + QStringLiteral("ж") << QString()
             << QStringLiteral("Ошибка: «ФИО» не может быть длиннее 254 символов.");
-        QTest::newRow("blanks only") << QStringLiteral("   ") << QString()
-                                     << QStringLiteral("Ошибка: ФИО нужно заполнить!");
+        QTest::newRow("blanks only")
+            << QStringLiteral("   ") << QString() << QStringLiteral("Ошибка: ФИО нужно заполнить!");
     }
     void editorStoresTheNameAsTheRulesSay()
     {

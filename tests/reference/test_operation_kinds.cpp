@@ -1,0 +1,405 @@
+// Operation kinds: the list from the menu, its editor and the pick for the
+// operation editor.
+#include "app/data_module.h"
+#include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "reference/operation_editor.h"
+#include "reference/operation_kind_editor.h"
+#include "reference/operation_kind_list.h"
+#include "support/keyboard.h"
+#include "support/modal_driver.h"
+#include "support/test_main.h"
+#include "support/test_program.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList names(platform::Dataset *ds)
+{
+    QStringList out;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        out << ds->value(r, QStringLiteral("vid")).toString();
+    return out;
+}
+
+// Shows the list as the menu does and runs `inList` while it is up.
+void fromMenu(TestProgram &t, const std::function<void(TForm8 *)> &inList)
+{
+    TForm8 *list = t.program->Form8;
+    onNextModal([&](QDialog *d) {
+        inList(list);
+        if (d->isVisible())
+            d->reject();
+    });
+    list->showForMaintenance();
+    QVERIFY(!modalPending());
+}
+
+// Shows the list as the operation editor's "..." does.
+void asPicker(TestProgram &t, const std::function<void(TForm8 *)> &inList)
+{
+    TForm8 *list = t.program->Form8;
+    onNextModal([&](QDialog *d) {
+        inList(list);
+        if (d->isVisible())
+            d->reject();
+    });
+    list->showAsPicker();
+    QVERIFY(!modalPending());
+}
+
+void throughEditor(QPushButton *open, const std::function<void(TForm9 *)> &fill)
+{
+    onNextModal([&](QDialog *d) {
+        fill(static_cast<TForm9 *>(d));
+        if (d->isVisible())
+            d->reject();
+    });
+    open->click();
+    QVERIFY(!modalPending());
+}
+
+void selectName(TForm8 *list, const QString &name)
+{
+    QVERIFY2(list->listDataset()->locate(QStringLiteral("vid"), name), qPrintable(name));
+}
+
+void doubleClickCurrentRow(platform::DataGrid *grid)
+{
+    const QModelIndex index = grid->model()->index(grid->dataset()->recNo() - 1, 0);
+    const QPoint at = grid->visualRect(index).center();
+    // As a mouse does it: the first press picks the row the double click is on.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+int kindsNamed(TestProgram &t, const QString &name)
+{
+    return t.db
+        .scalar(QStringLiteral("select count(*) from accounts_dep.vid_oper where vid=?"), {name})
+        .toInt();
+}
+
+// The kinds the tests add, besides the five reserved ones.
+int addedKinds(TestProgram &t)
+{
+    return t.db
+        .scalar(QStringLiteral(
+            "select count(*) from accounts_dep.vid_oper where id not between 7777 and 7781"))
+        .toInt();
+}
+
+} // namespace
+
+class OperationKindsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TABEL_REQUIRE_DATABASE(); }
+
+    void searchByBeginningTakesOnlyTypingAndArrows()
+    {
+        TestProgram t;
+        for (const char *name : {"Резка", "Рихтовка", "Сварка", "Гибка"})
+            t.db.addKind(QString::fromUtf8(name));
+        t.activateSheet();
+        asPicker(t, [&](TForm8 *list) {
+            platform::Dataset *kinds = list->listDataset();
+            typeText(list->Edit1, QStringLiteral("Р"));
+            QCOMPARE(names(kinds), (QStringList{"Резка", "Рихтовка"}));
+            pressKey(list->Edit1, Qt::Key_Down);
+            QCOMPARE(kinds->recNo(), 2);
+            QCOMPARE(list->DBGrid1->currentIndex().row(), 1);
+            pressKey(list->Edit1, Qt::Key_Up);
+            QCOMPARE(kinds->recNo(), 1);
+            typeText(list->Edit1, QStringLiteral("е"));
+            // Home, Delete, End and the side arrows do nothing in the box.
+            for (Qt::Key key : {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
+                                Qt::Key_End, Qt::Key_Delete})
+                pressKey(list->Edit1, key);
+            QCOMPARE(list->Edit1->text(), QStringLiteral("Ре"));
+            QCOMPARE(names(kinds), QStringList{"Резка"});
+            pressKey(list->Edit1, Qt::Key_Backspace);
+            pressKey(list->Edit1, Qt::Key_Backspace);
+            QVERIFY(!kinds->filtered());
+            QCOMPARE(kinds->recordCount(), 4 + 5); // with the reserved kinds
+        });
+    }
+
+    void addRenameAndDeleteReachTheDatabase()
+    {
+        TestProgram t;
+        t.db.addKind(QStringLiteral("Резка"));
+        const int welding = t.db.addKind(QStringLiteral("Сварка"));
+        t.activateSheet();
+        t.messages.answers << false << true;
+        fromMenu(t, [&](TForm8 *list) {
+            platform::Dataset *kinds = list->listDataset();
+            QVERIFY(!list->Edit1->isVisible());
+            throughEditor(list->Button1, [](TForm9 *editor) {
+                QCOMPARE(editor->Tag, 1);
+                QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение нового вида операций"));
+                QVERIFY(editor->Edit1->text().isEmpty());
+                typeText(editor->Edit1, QStringLiteral("  Гибка 'угол' \"90\"  "));
+                editor->Button1->click();
+                QVERIFY(!editor->isVisible());
+            });
+            QVERIFY(names(kinds).contains(QStringLiteral("Гибка 'угол' \"90\"")));
+
+            selectName(list, QStringLiteral("Сварка"));
+            throughEditor(list->Button2, [](TForm9 *editor) {
+                QCOMPARE(editor->Tag, 2);
+                QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных вида операции"));
+                QCOMPARE(editor->Edit1->text(), QStringLiteral("Сварка"));
+                editor->Edit1->setText(QStringLiteral("Сварка шва"));
+                editor->Button1->click();
+                QVERIFY(!editor->isVisible());
+            });
+            // Renaming keeps the list open.
+            QVERIFY(list->isVisible());
+            QVERIFY(names(kinds).contains(QStringLiteral("Сварка шва")));
+
+            // No keeps the kind, Yes deletes it.
+            selectName(list, QStringLiteral("Резка"));
+            list->Button3->click();
+            QVERIFY(names(kinds).contains(QStringLiteral("Резка")));
+            selectName(list, QStringLiteral("Резка"));
+            list->Button3->click();
+            QVERIFY(!names(kinds).contains(QStringLiteral("Резка")));
+        });
+        QCOMPARE(t.messages.lines(), (QStringList{"Удаление: Удалить вид операции?",
+                                                  "Удаление: Удалить вид операции?"}));
+        QCOMPARE(kindsNamed(t, QStringLiteral("Гибка 'угол' \"90\"")), 1);
+        QCOMPARE(t.db.scalar(QStringLiteral("select vid from accounts_dep.vid_oper where id=?"),
+                             {welding})
+                     .toString(),
+                 QStringLiteral("Сварка шва"));
+        QCOMPARE(kindsNamed(t, QStringLiteral("Резка")), 0);
+        QCOMPARE(addedKinds(t), 2);
+    }
+
+    void duplicateNamesDifferingInCaseOrBlanks_data()
+    {
+        QTest::addColumn<QString>("current"); // empty: "Добавить"; else the kind renamed
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("add, other case") << ""
+                                         << "резка" << true;
+        QTest::newRow("add, Cyrillic upper case and blanks") << ""
+                                                             << "  РЕЗКА " << true;
+        QTest::newRow("add, reserved in other case") << ""
+                                                     << "ХОЗ. РАБОТЫ" << true;
+        QTest::newRow("add, new name") << ""
+                                       << "Резка листа" << false;
+        QTest::newRow("rename to another in other case") << "Сварка"
+                                                         << "резка" << true;
+        QTest::newRow("rename own case") << "Резка"
+                                         << "РЕЗКА" << false;
+        QTest::newRow("save over itself") << "Резка"
+                                          << " Резка " << false;
+    }
+
+    void duplicateNamesDifferingInCaseOrBlanks()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        TestProgram t;
+        t.db.addKind(QStringLiteral("Резка"));
+        t.db.addKind(QStringLiteral("Сварка"));
+        t.activateSheet();
+        fromMenu(t, [&](TForm8 *list) {
+            QPushButton *open = list->Button1;
+            if (!current.isEmpty()) {
+                selectName(list, current);
+                open = list->Button2;
+            }
+            throughEditor(open, [&](TForm9 *editor) {
+                editor->Edit1->setText(typed);
+                editor->Button1->click();
+                QCOMPARE(editor->isVisible(), refused);
+            });
+        });
+        if (refused) {
+            QCOMPARE(t.messages.lines(), QStringList{"Ошибка: Такая операция уже заведена!"});
+            QCOMPARE(addedKinds(t), 2);
+            QCOMPARE(kindsNamed(t, QStringLiteral("Резка")), 1);
+            QCOMPARE(kindsNamed(t, QStringLiteral("Сварка")), 1);
+        } else {
+            QCOMPARE(t.messages.lines(), QStringList{});
+            QCOMPARE(kindsNamed(t, typed.trimmed()), 1);
+            QCOMPARE(addedKinds(t), current.isEmpty() ? 3 : 2);
+        }
+    }
+
+    void nameLengthAndEmptiness_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::newRow("empty") << ""
+                               << "Ошибка: Все поля должны быть заполнены!";
+        QTest::newRow("blanks") << "   "
+                                << "Ошибка: Все поля должны быть заполнены!";
+        QTest::newRow("128 characters") << " " + QString(128, QChar(u'ю')) + " "
+                                        << "";
+        QTest::newRow("129 characters") << QString(129, QChar(u'ю'))
+                                        << "Ошибка: «Операция» не может быть длиннее 128 символов.";
+    }
+
+    void nameLengthAndEmptiness()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TestProgram t;
+        t.activateSheet();
+        fromMenu(t, [&](TForm8 *list) {
+            throughEditor(list->Button1, [&](TForm9 *editor) {
+                editor->Edit1->setText(typed);
+                editor->Button1->click();
+                QCOMPARE(editor->isVisible(), !message.isEmpty());
+            });
+        });
+        if (message.isEmpty()) {
+            QCOMPARE(t.messages.lines(), QStringList{});
+            QCOMPARE(kindsNamed(t, typed.trimmed()), 1);
+        } else {
+            QCOMPARE(t.messages.lines(), QStringList{message});
+            QCOMPARE(addedKinds(t), 0);
+        }
+    }
+
+    void reservedKindsIgnoreChangePickAndDelete_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("picking");
+        QTest::addColumn<QString>("action");
+        for (int id : {7777, 7778}) {
+            QTest::addRow("%d change", id) << id << false << "button";
+            QTest::addRow("%d change by double click", id) << id << false << "double click";
+            QTest::addRow("%d delete", id) << id << false << "delete";
+            QTest::addRow("%d pick", id) << id << true << "button";
+            QTest::addRow("%d pick by double click", id) << id << true << "double click";
+        }
+    }
+
+    void reservedKindsIgnoreChangePickAndDelete()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, picking);
+        QFETCH(QString, action);
+        TestProgram t;
+        t.activateSheet();
+        TForm9 *editor = t.program->Form9;
+        TForm10 *operation = t.program->Form10;
+        operation->Edit2->setText(QStringLiteral("прежняя"));
+        operation->kind_id = 5;
+        int editorShown = 0;
+        const auto watch = connect(editor, &platform::Form::activated, editor, [&] {
+            ++editorShown;
+            QMetaObject::invokeMethod(editor, &QDialog::reject, Qt::QueuedConnection);
+        });
+        bool stayedOpen = false;
+        auto act = [&](TForm8 *list) {
+            QVERIFY(list->listDataset()->locate(QStringLiteral("id"), id));
+            if (action == QLatin1String("button"))
+                list->Button2->click();
+            else if (action == QLatin1String("double click"))
+                doubleClickCurrentRow(list->DBGrid1);
+            else
+                list->Button3->click();
+            stayedOpen = list->isVisible();
+        };
+        if (picking)
+            asPicker(t, act);
+        else
+            fromMenu(t, act);
+        disconnect(watch);
+        QVERIFY(stayedOpen);
+        QCOMPARE(editorShown, 0);
+        QCOMPARE(t.messages.lines(), QStringList{});
+        QCOMPARE(operation->Edit2->text(), QStringLiteral("прежняя"));
+        QCOMPARE(operation->kind_id, 5);
+        QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.vid_oper "
+                                            "where id=?"),
+                             {id})
+                     .toInt(),
+                 1);
+    }
+
+    void pickHandsTheKindToTheOperationEditorAndTheMenuDropsItsSearch()
+    {
+        TestProgram t;
+        t.db.addKind(QStringLiteral("Резка"));
+        const int wanted = t.db.addKind(QStringLiteral("Рихтовка  "));
+        t.db.addKind(QStringLiteral("Сварка"));
+        t.activateSheet();
+        TForm8 *list = t.program->Form8;
+        TForm10 *operation = t.program->Form10;
+        list->Edit1->setText(QStringLiteral("С"));
+        asPicker(t, [&](TForm8 *l) {
+            QCOMPARE(l->Tag, 1);
+            QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
+            QVERIFY(l->Button2->isDefault());
+            QVERIFY(!l->Button1->isVisible());
+            QVERIFY(!l->Button3->isVisible());
+            QVERIFY(l->Edit1->isVisible());
+            QVERIFY(l->Edit1->text().isEmpty());
+            QVERIFY(!l->listDataset()->filtered());
+            typeText(l->Edit1, QStringLiteral("Ри"));
+            QCOMPARE(l->listDataset()->integer(QStringLiteral("id")), wanted);
+            doubleClickCurrentRow(l->DBGrid1);
+            QVERIFY(!l->isVisible());
+        });
+        QCOMPARE(operation->Edit2->text(), QStringLiteral("Рихтовка"));
+        QCOMPARE(operation->kind_id, wanted);
+        QVERIFY(!list->Button2->isDefault());
+        QVERIFY(!list->Edit1->isVisibleTo(list));
+        QVERIFY(!list->listDataset()->isOpen());
+        // The pick's search text is still in the hidden box.
+        QCOMPARE(list->Edit1->text(), QStringLiteral("Ри"));
+
+        fromMenu(t, [&](TForm8 *l) {
+            QCOMPARE(l->Tag, 0);
+            QCOMPARE(l->Button2->text(), QStringLiteral("Изменить"));
+            QVERIFY(l->Button1->isVisible());
+            QVERIFY(l->Button3->isVisible());
+            QVERIFY(!l->Edit1->isVisible());
+            QVERIFY(!l->listDataset()->filtered());
+            QCOMPARE(l->listDataset()->recordCount(), 3 + 5);
+        });
+
+        // "Выбрать" works as the double click does.
+        asPicker(t, [&](TForm8 *l) {
+            selectName(l, QStringLiteral("Сварка"));
+            l->Button2->click();
+        });
+        QCOMPARE(operation->Edit2->text(), QStringLiteral("Сварка"));
+    }
+
+    void aDeleteRefusedByTheDatabaseIsShown()
+    {
+        TestProgram t;
+        const int kind = t.db.addKind(QStringLiteral("Резка"));
+        const int group = t.db.addGroup(QStringLiteral("Рамы"));
+        t.db.addOperation(t.db.addProduct(QStringLiteral("Р-1"), group), kind, 0,
+                          QStringLiteral("5"));
+        t.activateSheet();
+        fromMenu(t, [&](TForm8 *list) {
+            selectName(list, QStringLiteral("Резка"));
+            list->Button3->click();
+            QVERIFY(list->isVisible());
+            QVERIFY(names(list->listDataset()).contains(QStringLiteral("Резка")));
+        });
+        QCOMPARE(t.messages.boxes.size(), 2);
+        QCOMPARE(t.messages.boxes.at(0).text, QStringLiteral("Удалить вид операции?"));
+        QVERIFY(t.messages.boxes.at(1).text.contains(QStringLiteral("oper")));
+        QCOMPARE(kindsNamed(t, QStringLiteral("Резка")), 1);
+    }
+};
+
+TABEL_TEST(OperationKindsTest)
+#include "test_operation_kinds.moc"

@@ -1,0 +1,731 @@
+// Operations and their prices: the list from the menu and as the record
+// editor's picker, the operation editor, the price grid and the export.
+#include "app/daily_sheet.h"
+#include "app/data_module.h"
+#include "entry/record_editor.h"
+#include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/editable_grid.h"
+#include "reference/operation_editor.h"
+#include "reference/operation_kind_list.h"
+#include "reference/operation_list.h"
+#include "reference/price_grid.h"
+#include "reference/product_list.h"
+#include "support/export_capture.h"
+#include "support/keyboard.h"
+#include "support/modal_driver.h"
+#include "support/test_main.h"
+#include "support/test_program.h"
+#include "support/xlsx_readback.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A small plant: two products of one group, two kinds, two priced operations
+// (mark "КР-12-А" cutting, blanks, prices 10 and 15; "Рама-3" welding).
+struct Plant
+{
+    int group = 0;
+    int frame = 0;   // product "КР-12-А"
+    int rack = 0;    // product "Рама-3"
+    int cutting = 0; // kind "Резка"
+    int welding = 0; // kind "Сварка"
+    int cut = 0;     // operation: frame, cutting, blanks
+    int weld = 0;    // operation: rack, welding, finished product
+};
+
+Plant makePlant(TestDatabase &db)
+{
+    Plant p;
+    p.group = db.addGroup(QStringLiteral("Каркасы"));
+    p.frame = db.addProduct(QStringLiteral("КР-12-А"), p.group);
+    p.rack = db.addProduct(QStringLiteral("Рама-3"), p.group);
+    p.cutting = db.addKind(QStringLiteral("Резка"));
+    p.welding = db.addKind(QStringLiteral("Сварка"));
+    p.cut = db.addOperation(p.frame, p.cutting, 1, QStringLiteral("15"));
+    db.exec(QStringLiteral("insert into accounts_dep.norm(o_id, norma, price) values(?, 50, 10)"),
+            {p.cut});
+    p.weld = db.addOperation(p.rack, p.welding, 0, QStringLiteral("7.5"));
+    return p;
+}
+
+// Shows the list as the menu does and runs `inList` while it is up.
+void fromMenu(TestProgram &t, const std::function<void(TForm4 *)> &inList)
+{
+    TForm4 *list = t.program->Form4;
+    onNextModal([&](QDialog *d) {
+        inList(list);
+        if (d->isVisible())
+            d->reject();
+    });
+    list->showForMaintenance();
+    QVERIFY(!modalPending());
+}
+
+// Shows the list as the record editor's operation picker does.
+void asPicker(TestProgram &t, int recordOperationId, const std::function<void(TForm4 *)> &inList)
+{
+    TForm4 *list = t.program->Form4;
+    onNextModal([&](QDialog *d) {
+        inList(list);
+        if (d->isVisible())
+            d->reject();
+    });
+    list->showAsPicker(recordOperationId);
+    QVERIFY(!modalPending());
+}
+
+// Runs `open` and lets `inWindow` work in the modal window it shows.
+void inNextWindow(const std::function<void()> &open, const std::function<void(QDialog *)> &inWindow)
+{
+    onNextModal([&](QDialog *d) {
+        inWindow(d);
+        if (d->isVisible())
+            d->reject();
+    });
+    open();
+    QVERIFY(!modalPending());
+}
+
+// Runs `action`; a modal window it opens is closed at once and named here.
+QString windowOpenedBy(const std::function<void()> &action)
+{
+    QWidget *before = QApplication::activeModalWidget();
+    QString opened;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog != before && dialog->isVisible()) {
+            opened = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    timer.start();
+    action();
+    return opened;
+}
+
+bool locateOperation(platform::Dataset *oper, int id)
+{
+    return oper->locate(QStringLiteral("id"), id);
+}
+
+QStringList marks(platform::Dataset *ds)
+{
+    QStringList list;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        list << ds->value(r, QStringLiteral("marka")).toString().trimmed();
+    return list;
+}
+
+int operationCount(TestDatabase &db)
+{
+    return db.scalar(QStringLiteral("select count(*) from accounts_dep.oper")).toInt();
+}
+
+// The price grid of the list's current operation, opened by a double click
+// with "Цены" checked.
+void inPriceGrid(TForm4 *list, const std::function<void(TForm22 *)> &inGrid)
+{
+    list->CheckBox1->setChecked(true);
+    inNextWindow([list] { emit list->DBGrid1->rowDoubleClicked(); },
+                 [&](QDialog *d) { inGrid(static_cast<TForm22 *>(d)); });
+}
+
+enum Column { Norma = 0, Price = 1, Prize = 2 };
+
+// Types into a cell's editor as a user would; the editor stays open.
+QLineEdit *typeInto(platform::EditableGrid *grid, int row, int column, const QString &text)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+    if (!editor)
+        return nullptr;
+    editor->selectAll();
+    editor->del();
+    typeText(editor, text);
+    return editor;
+}
+
+// Types into a cell and leaves it with Tab, to the next column.
+void enterCell(platform::EditableGrid *grid, int row, int column, const QString &text)
+{
+    QLineEdit *editor = typeInto(grid, row, column, text);
+    QVERIFY(editor);
+    pressKey(editor, Qt::Key_Tab);
+}
+
+struct PriceRow
+{
+    int norma;
+    double price;
+    int prize;
+    bool operator==(const PriceRow &o) const
+    {
+        return norma == o.norma && qFuzzyCompare(price, o.price) && prize == o.prize;
+    }
+};
+
+QList<PriceRow> priceRows(TestDatabase &db, int operation)
+{
+    QList<PriceRow> rows;
+    const auto found = db.rows(QStringLiteral("select norma, price, prize from accounts_dep.norm "
+                                              "where o_id=? order by norma, id"),
+                               {operation});
+    for (const auto &r : found)
+        rows.append({r[0].toInt(), r[1].toDouble(), r[2].toInt()});
+    return rows;
+}
+
+QStringList gridColumn(platform::EditableGrid *grid, const QString &field)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->shownRowCount(); ++r)
+        texts << grid->cellText(r, field);
+    return texts;
+}
+
+} // namespace
+
+QT_BEGIN_NAMESPACE
+namespace QTest {
+template <>
+inline char *toString(const PriceRow &row)
+{
+    return qstrdup(QStringLiteral("(%1, %2, %3)")
+                       .arg(row.norma)
+                       .arg(row.price)
+                       .arg(row.prize)
+                       .toUtf8()
+                       .constData());
+}
+} // namespace QTest
+QT_END_NAMESPACE
+
+class OperationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TABEL_REQUIRE_DATABASE(); }
+
+    void finalPriceByDayAndShift_data()
+    {
+        QTest::addColumn<bool>("dayOff");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("working day, shift 1") << false << 1 << 10.0;
+        QTest::newRow("working day, shift 2") << false << 2 << 10.0;
+        QTest::newRow("working day, shift 3") << false << 3 << 12.0;
+        QTest::newRow("working day, overtime") << false << 4 << 15.0;
+        QTest::newRow("day off, shift 1") << true << 1 << 20.0;
+        QTest::newRow("day off, shift 2") << true << 2 << 20.0;
+        QTest::newRow("day off, shift 3") << true << 3 << 24.0;
+        QTest::newRow("day off, overtime") << true << 4 << 30.0;
+    }
+
+    void finalPriceByDayAndShift()
+    {
+        QFETCH(bool, dayOff);
+        QFETCH(int, shift);
+        QFETCH(double, expected);
+        QCOMPARE(reference::finalPrice(10.0, dayOff, shift), expected);
+    }
+
+    void searchFindsThePartOfAMarkAndBlanksShowAll()
+    {
+        TestProgram t;
+        makePlant(t.db);
+        t.activateSheet();
+        fromMenu(t, [&](TForm4 *list) {
+            platform::Dataset *oper = t.program->DataModule6->Oper;
+            list->Edit1->clear();
+            typeText(list->Edit1, QStringLiteral("12"));
+            QCOMPARE(marks(oper), QStringList{"КР-12-А"});
+            list->Edit1->setText(QStringLiteral("   "));
+            QVERIFY(!oper->filtered());
+            QCOMPARE(oper->recordCount(), 4); // with utility work and average piece rate
+        });
+    }
+
+    void pickHandsTheOperationAndItsPriceToTheRecordEditor()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.activateSheet();
+        TForm1 *sheet = t.program->Form1;
+        sheet->CBox1->setChecked(true);
+        sheet->CurSmena = 3;
+        TForm11 *record = t.program->Form11;
+        platform::Dataset *oper = t.program->DataModule6->Oper;
+        asPicker(t, 0, [&](TForm4 *list) {
+            QCOMPARE(list->Tag, 1);
+            QCOMPARE(list->Button2->text(), QStringLiteral("Выбрать"));
+            QVERIFY(list->Button2->isDefault());
+            QVERIFY(!list->Button1->isVisible());
+            QVERIFY(!list->Button3->isVisible());
+            // The mark changes on another workstation while the list is open.
+            t.db.exec(QStringLiteral("update cmn_gds_and_srv.gds_and_srv set s_caption=? "
+                                     "where id=?"),
+                      {QStringLiteral("КР-12-Б"), p.frame});
+            typeText(list->Edit1, QStringLiteral("-12-"));
+            QCOMPARE(oper->recordCount(), 1);
+            list->Button2->click();
+            QVERIFY(!list->isVisible());
+        });
+        QCOMPARE(record->ProductId, p.frame);
+        QCOMPARE(record->OperationId, p.cut);
+        QCOMPARE(record->ProductKind, 1);
+        QCOMPARE(record->FinalPrice, 24.0); // lowest price 10, day off, shift 3
+        QCOMPARE(record->Edit2->text(), QStringLiteral("КР-12-Б; Резка; Заготовки"));
+        // Back in the editor: the search is off, the picked row is current.
+        QVERIFY(oper->isOpen());
+        QVERIFY(!oper->filtered());
+        QCOMPARE(oper->integer(QStringLiteral("id")), p.cut);
+        QVERIFY(!t.program->Form4->Button2->isDefault());
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void pickerStartsOnTheRecordsOperation_data()
+    {
+        QTest::addColumn<bool>("changingRecord");
+        QTest::newRow("new record: first row") << false;
+        QTest::newRow("changed record: its operation") << true;
+    }
+
+    void pickerStartsOnTheRecordsOperation()
+    {
+        QFETCH(bool, changingRecord);
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.activateSheet();
+        TForm4 *list = t.program->Form4;
+        // A search left from an earlier showing is cleared.
+        list->Edit1->setText(QStringLiteral("Рама"));
+        asPicker(t, changingRecord ? p.weld : 0, [&](TForm4 *shown) {
+            platform::Dataset *oper = t.program->DataModule6->Oper;
+            QVERIFY(shown->Edit1->isVisible());
+            QVERIFY(shown->Edit1->text().isEmpty());
+            QCOMPARE(oper->recordCount(), 4);
+            if (changingRecord)
+                QCOMPARE(oper->integer(QStringLiteral("id")), p.weld);
+            else
+                QCOMPARE(oper->recNo(), 1);
+        });
+    }
+
+    void reservedOperationsRefuseChangePickAndDelete_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("prices");
+        QTest::addColumn<QString>("opens"); // the window a double click opens, if any
+        for (int id : {7777, 7778}) {
+            QTest::addRow("%d change", id) << id << 0 << "Button2" << false << "";
+            QTest::addRow("%d delete", id) << id << 0 << "Button3" << false << "";
+            QTest::addRow("%d pick", id) << id << 1 << "Button2" << false << "";
+            QTest::addRow("%d double click", id) << id << 0 << "double" << false << "";
+            QTest::addRow("%d double click in a pick", id) << id << 1 << "double" << true << "";
+            QTest::addRow("%d double click, prices", id) << id << 0 << "double" << true << "Form22";
+        }
+    }
+
+    void reservedOperationsRefuseChangePickAndDelete()
+    {
+        QFETCH(int, id);
+        QFETCH(int, tag);
+        QFETCH(QString, action);
+        QFETCH(bool, prices);
+        QFETCH(QString, opens);
+        TestProgram t;
+        makePlant(t.db);
+        t.activateSheet();
+        auto run = [&](TForm4 *list) {
+            QVERIFY(locateOperation(t.program->DataModule6->Oper, id));
+            list->CheckBox1->setChecked(prices);
+            const QString opened = windowOpenedBy([&] {
+                if (action == QLatin1String("double"))
+                    emit list->DBGrid1->rowDoubleClicked();
+                else
+                    list->findChild<QPushButton *>(action)->click();
+            });
+            QCOMPARE(opened, opens);
+            QVERIFY(list->isVisible());
+        };
+        if (tag == 0)
+            fromMenu(t, run);
+        else
+            asPicker(t, 0, run);
+        QVERIFY(t.messages.boxes.isEmpty());
+        QCOMPARE(t.program->Form11->OperationId, 0);
+        QCOMPARE(t.db.scalar("select count(*) from accounts_dep.oper where id=?", {id}).toInt(), 1);
+    }
+
+    void addingThroughThePickersStoresAnUnpricedOperation()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.activateSheet();
+        fromMenu(t, [&](TForm4 *list) {
+            inNextWindow([list] { list->Button1->click(); },
+                         [&](QDialog *d) {
+                             auto *editor = static_cast<TForm10 *>(d);
+                             QCOMPARE(editor->Tag, 1);
+                             QCOMPARE(editor->windowTitle(),
+                                      QStringLiteral("Заведение новой цены за операцию"));
+                             QCOMPARE(QApplication::focusWidget(), editor->Button3);
+                             inNextWindow([editor] { editor->Button3->click(); },
+                                          [&](QDialog *) {
+                                              TForm3 *products = t.program->Form3;
+                                              QVERIFY(t.program->DataModule6->Izdel->locate(
+                                                  QStringLiteral("id"), p.rack));
+                                              products->Button2->click();
+                                          });
+                             inNextWindow([editor] { editor->Button4->click(); },
+                                          [&](QDialog *) {
+                                              TForm8 *kinds = t.program->Form8;
+                                              QVERIFY(t.program->DataModule6->Vid_oper->locate(
+                                                  QStringLiteral("ID"), p.cutting));
+                                              kinds->Button2->click();
+                                          });
+                             QCOMPARE(editor->Edit1->text(), QStringLiteral("Рама-3"));
+                             QCOMPARE(editor->Edit2->text(), QStringLiteral("Резка"));
+                             editor->ComboBox1->setCurrentIndex(1);
+                             editor->Button1->click();
+                             QVERIFY(!editor->isVisible());
+                         });
+            // Without a price row the new operation is not listed.
+            QCOMPARE(t.program->DataModule6->Oper->recordCount(), 4);
+        });
+        const auto rows = t.db.rows(
+            QStringLiteral("select naimen, cena_new from accounts_dep.oper where i_id=? and vid=?"),
+            {p.rack, p.cutting});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0].toInt(), 1);
+        QCOMPARE(rows[0][1].toDouble(), 0.0);
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void editorRefusesEmptyAndDuplicateOperations_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<int>("naimen");
+        QTest::addColumn<QString>("message");
+        const QString empty = QStringLiteral("Ошибка: Все поля должны быть заполнены!");
+        const QString twice = QStringLiteral("Ошибка: Операция с такими параметрами уже заведена!");
+        QTest::newRow("new, empty") << 1 << true << 1 << empty;
+        QTest::newRow("new, same as an existing one") << 1 << false << 1 << twice;
+        QTest::newRow("change onto another operation") << 2 << false << 0 << twice;
+    }
+
+    void editorRefusesEmptyAndDuplicateOperations()
+    {
+        QFETCH(int, tag);
+        QFETCH(bool, empty);
+        QFETCH(int, naimen);
+        QFETCH(QString, message);
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        // The same product and kind as "cut", as a finished product.
+        const int other = t.db.addOperation(p.frame, p.cutting, 0, QStringLiteral("3"));
+        t.activateSheet();
+        const int before = operationCount(t.db);
+        fromMenu(t, [&](TForm4 *list) {
+            QVERIFY(locateOperation(t.program->DataModule6->Oper, other));
+            QPushButton *open = tag == 1 ? list->Button1 : list->Button2;
+            inNextWindow([open] { open->click(); },
+                         [&](QDialog *d) {
+                             auto *editor = static_cast<TForm10 *>(d);
+                             if (tag == 2) {
+                                 // Make "other" a blanks operation, which "cut" already is.
+                                 editor->ComboBox1->setCurrentIndex(1);
+                             } else if (!empty) {
+                                 editor->Edit1->setText(QStringLiteral("КР-12-А"));
+                                 editor->Edit2->setText(QStringLiteral("Резка"));
+                                 editor->product_id = p.frame;
+                                 editor->kind_id = p.cutting;
+                                 editor->ComboBox1->setCurrentIndex(naimen);
+                             }
+                             editor->Button1->click();
+                             QVERIFY(editor->isVisible());
+                         });
+        });
+        QCOMPARE(t.messages.lines(), QStringList{message});
+        QCOMPARE(operationCount(t.db), before);
+        QCOMPARE(t.db.scalar("select naimen from accounts_dep.oper where id=?", {other}).toInt(),
+                 0);
+    }
+
+    void changeSavesOverItselfAndKeepsThePrice()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.db.exec(QStringLiteral("update accounts_dep.oper set cena_new=42 where id=?"), {p.weld});
+        t.activateSheet();
+        auto change = [&](TForm4 *list, const std::function<void(TForm10 *)> &edit) {
+            QVERIFY(locateOperation(t.program->DataModule6->Oper, p.weld));
+            inNextWindow([list] { list->Button2->click(); },
+                         [&](QDialog *d) {
+                             auto *editor = static_cast<TForm10 *>(d);
+                             QCOMPARE(editor->Tag, 2);
+                             QCOMPARE(editor->Edit1->text(), QStringLiteral("Рама-3"));
+                             QCOMPARE(editor->Edit2->text(), QStringLiteral("Сварка"));
+                             QCOMPARE(editor->product_id, p.rack);
+                             QCOMPARE(editor->kind_id, p.welding);
+                             edit(editor);
+                             editor->Button1->click();
+                             QVERIFY(!editor->isVisible());
+                         });
+        };
+        fromMenu(t, [&](TForm4 *list) {
+            change(list, [](TForm10 *) {});
+            change(list, [&](TForm10 *editor) {
+                editor->Edit2->setText(QStringLiteral("Резка"));
+                editor->kind_id = p.cutting;
+            });
+        });
+        QVERIFY(t.messages.boxes.isEmpty());
+        const auto rows = t.db.rows(
+            QStringLiteral("select vid, naimen, i_id, cena_new from accounts_dep.oper where id=?"),
+            {p.weld});
+        QCOMPARE(rows[0][0].toInt(), p.cutting);
+        QCOMPARE(rows[0][1].toInt(), 0);
+        QCOMPARE(rows[0][2].toInt(), p.rack);
+        QCOMPARE(rows[0][3].toDouble(), 42.0);
+    }
+
+    void deleteAsksFirst()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.activateSheet();
+        t.messages.answers << false << true;
+        fromMenu(t, [&](TForm4 *list) {
+            platform::Dataset *oper = t.program->DataModule6->Oper;
+            QVERIFY(locateOperation(oper, p.weld));
+            list->Button3->click();
+            QCOMPARE(oper->recordCount(), 4);
+            list->Button3->click();
+            QCOMPARE(marks(oper).count(QStringLiteral("Рама-3")), 0);
+        });
+        QCOMPARE(t.messages.lines(), QStringList(2, QStringLiteral("Удаление: Удалить операцию?")));
+        QCOMPARE(t.db.scalar("select count(*) from accounts_dep.oper where id=?", {p.weld}).toInt(),
+                 0);
+    }
+
+    void priceGridSavesARowWhenItsCellIsLeft()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.activateSheet();
+        fromMenu(t, [&](TForm4 *list) {
+            QVERIFY(locateOperation(t.program->DataModule6->Oper, p.cut));
+            inPriceGrid(list, [&](TForm22 *prices) {
+                platform::EditableGrid *grid = prices->DBGrid1;
+                QAbstractItemModelTester tester(grid->model());
+                // Sorted by the norm: 0 (price 15), then 50 (price 10).
+                QCOMPARE(gridColumn(grid, "price"), (QStringList{"15.00", "10.00"}));
+
+                QLineEdit *editor = typeInto(grid, 0, Price, QStringLiteral("12,3456"));
+                QVERIFY(editor);
+                QCOMPARE(priceRows(t.db, p.cut)[0].price, 15.0); // not yet
+                pressKey(editor, Qt::Key_Tab);
+                QCOMPARE(priceRows(t.db, p.cut)[0].price, 12.3456);
+                QCOMPARE(grid->cellText(0, "price"), QStringLiteral("12.346"));
+                QCOMPARE(grid->currentIndex().column(), int(Prize));
+
+                // A larger norm moves the row down; the grid stays on it.
+                enterCell(grid, 0, Norma, QStringLiteral("70"));
+                QCOMPARE(gridColumn(grid, "norma"), (QStringList{"50", "70"}));
+                QCOMPARE(grid->currentIndex(), grid->model()->index(1, Price));
+                QCOMPARE(grid->cellText(1, "price"), QStringLiteral("12.346"));
+                QCOMPARE(priceRows(t.db, p.cut), (QList<PriceRow>{{50, 10, 0}, {70, 12.3456, 0}}));
+            });
+        });
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void priceGridNewRowGetsTheOperationAndWaitsForItsPrice()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.activateSheet();
+        int rowBefore = 0;
+        fromMenu(t, [&](TForm4 *list) {
+            platform::Dataset *oper = t.program->DataModule6->Oper;
+            QVERIFY(locateOperation(oper, p.weld));
+            rowBefore = oper->recNo();
+            inPriceGrid(list, [&](TForm22 *prices) {
+                platform::EditableGrid *grid = prices->DBGrid1;
+                grid->setCurrentIndex(grid->model()->index(0, Norma));
+                pressKey(grid, Qt::Key_Down);
+                QCOMPARE(grid->shownRowCount(), 2);
+                QVERIFY(grid->isAppendedRow(grid->currentIndex().row()));
+
+                // The norm alone is kept while the user stays on the row...
+                enterCell(grid, 1, Norma, QStringLiteral("100"));
+                QVERIFY(t.messages.boxes.isEmpty());
+                QCOMPARE(priceRows(t.db, p.weld).size(), 1);
+                // ...and leaving the row without a price is refused.
+                grid->setCurrentIndex(grid->model()->index(0, Norma));
+                QCOMPARE(t.messages.lines(),
+                         QStringList{"Ошибка: Поле «Цена» должно быть заполнено."});
+                QCOMPARE(grid->currentIndex(), grid->model()->index(1, Price));
+
+                enterCell(grid, 1, Price, QStringLiteral("6.25"));
+                QCOMPARE(priceRows(t.db, p.weld), (QList<PriceRow>{{0, 7.5, 0}, {100, 6.25, 0}}));
+
+                // A row typed and saved with "Сохранить".
+                pressKey(grid, Qt::Key_Down);
+                typeInto(grid, 2, Norma, QStringLiteral("200"));
+                typeInto(grid, 2, Price, QStringLiteral("5"));
+                prices->Button1->click();
+                QVERIFY(!prices->isVisible());
+            });
+            // The list is re-read and back on the same row number.
+            QCOMPARE(oper->recNo(), rowBefore);
+            QCOMPARE(oper->integer(QStringLiteral("id")), p.weld);
+            QCOMPARE(oper->integer(QStringLiteral("norma")), 3);
+            QCOMPARE(oper->number(QStringLiteral("cena")), 5.0);
+        });
+        QCOMPARE(
+            t.db.scalar("select count(*) from accounts_dep.norm where o_id=?", {p.weld}).toInt(),
+            3);
+    }
+
+    void priceGridDeletesOnlyWhileMoreThanOneRowIsShown()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.activateSheet();
+        fromMenu(t, [&](TForm4 *list) {
+            platform::Dataset *oper = t.program->DataModule6->Oper;
+            QVERIFY(locateOperation(oper, p.cut));
+            inPriceGrid(list, [&](TForm22 *prices) {
+                platform::EditableGrid *grid = prices->DBGrid1;
+                grid->setCurrentIndex(grid->model()->index(0, Price));
+                prices->Button2->click();
+                QCOMPARE(gridColumn(grid, "norma"), QStringList{"50"});
+                prices->Button2->click();
+                QCOMPARE(grid->shownRowCount(), 1);
+                // An appended row beside the last one goes, the last one stays.
+                pressKey(grid, Qt::Key_Down);
+                grid->setCurrentIndex(grid->model()->index(0, Price));
+                QCOMPARE(grid->shownRowCount(), 1);
+                pressKey(grid, Qt::Key_Down);
+                prices->Button2->click();
+                QCOMPARE(grid->shownRowCount(), 1);
+            });
+        });
+        QVERIFY(t.messages.boxes.isEmpty());
+        QCOMPARE(priceRows(t.db, p.cut), (QList<PriceRow>{{50, 10, 0}}));
+    }
+
+    void priceGridRefusesBadInput_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letters in the norm") << int(Norma) << "сто"
+                                             << "Ошибка: Поле «Норматив»: введите целое число.";
+        QTest::newRow("fraction in the bonus") << int(Prize) << "2.5"
+                                               << "Ошибка: Поле «Премия, %»: введите целое число.";
+        QTest::newRow("letters in the price") << int(Price) << "12р"
+                                              << "Ошибка: Поле «Цена»: введите число.";
+        QTest::newRow("empty price") << int(Price) << "  "
+                                     << "Ошибка: Поле «Цена» должно быть заполнено.";
+    }
+
+    void priceGridRefusesBadInput()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.activateSheet();
+        fromMenu(t, [&](TForm4 *list) {
+            QVERIFY(locateOperation(t.program->DataModule6->Oper, p.weld));
+            inPriceGrid(list, [&](TForm22 *prices) {
+                platform::EditableGrid *grid = prices->DBGrid1;
+                enterCell(grid, 0, column, typed);
+                QVERIFY(!grid->hasPendingChange());
+                QCOMPARE(grid->cellText(0, "price"), QStringLiteral("7.50"));
+                prices->Button1->click();
+            });
+        });
+        QCOMPARE(t.messages.lines(), QStringList{message});
+        QCOMPARE(priceRows(t.db, p.weld), (QList<PriceRow>{{0, 7.5, 0}}));
+    }
+
+    void exportListsEveryOperationWhateverTheSearch()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.db.exec(QStringLiteral("update accounts_dep.oper set cena_new=12.5 where id=?"), {p.cut});
+        // Not priced, so not in the list; exported all the same.
+        t.db.exec(QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new) "
+                                 "values(?, 0, ?, 3)"),
+                  {p.welding, p.frame});
+        t.activateSheet();
+        ExportCapture capture;
+        fromMenu(t, [&](TForm4 *list) {
+            typeText(list->Edit1, QStringLiteral("Рама"));
+            QCOMPARE(t.program->DataModule6->Oper->recordCount(), 1);
+            list->Button5->click();
+            QCOMPARE(list->Button5->text(), QStringLiteral("Excel"));
+        });
+        QVERIFY(t.messages.boxes.isEmpty());
+        QCOMPARE(capture.opened.size(), 1);
+        XlsxReadback sheet;
+        QCOMPARE(sheet.load(capture.lastWorkbook()), QString());
+
+        const int exported =
+            t.db.scalar(QStringLiteral("select count(*) from accounts_dep.oper o join "
+                                       "accounts_dep.izdel i on i.id=o.i_id "
+                                       "join accounts_dep.vid_oper v on v.id=o.vid"))
+                .toInt();
+        QStringList header;
+        for (int c = 1; c <= 4; ++c)
+            header << sheet.cell(c, 1).value;
+        QCOMPARE(header, (QStringList{"Марка", "Операция", "Цена", "Вид"}));
+        QVERIFY(sheet.hasCell(1, exported + 1));
+        QVERIFY(!sheet.hasCell(1, exported + 2));
+
+        // Ordered by mark and kind; the price as a number.
+        QStringList rows;
+        int firstRow = 0;
+        for (int r = 2; r <= exported + 1; ++r) {
+            const QString row = QStringList{sheet.cell(1, r).value, sheet.cell(2, r).value,
+                                            sheet.cell(3, r).value, sheet.cell(4, r).value}
+                                    .join(QLatin1Char('|'));
+            if (row.startsWith(QStringLiteral("КР-12-А|")) ||
+                row.startsWith(QStringLiteral("Рама-3|"))) {
+                rows << row;
+                if (!firstRow)
+                    firstRow = r;
+            }
+        }
+        QCOMPARE(rows,
+                 (QStringList{"КР-12-А|Резка|12.5|Заготовки", "КР-12-А|Сварка|3|Готовая продукция",
+                              "Рама-3|Сварка|7.5|Готовая продукция"}));
+        QVERIFY(sheet.cell(3, firstRow).isNumber);
+        QVERIFY(!sheet.cell(1, firstRow).bold);
+    }
+};
+
+TABEL_TEST(OperationsTest)
+#include "test_operations.moc"

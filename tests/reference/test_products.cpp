@@ -1,0 +1,673 @@
+// Products: the list from the menu, its editor, the delete flows and the pick
+// for the operation editor.
+#include "app/data_module.h"
+#include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/lookup_combo_box.h"
+#include "reference/operation_editor.h"
+#include "reference/product_editor.h"
+#include "reference/product_list.h"
+#include "support/keyboard.h"
+#include "support/modal_driver.h"
+#include "support/test_main.h"
+#include "support/test_program.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList marks(platform::Dataset *ds)
+{
+    QStringList out;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        out << ds->value(r, QStringLiteral("marka")).toString();
+    return out;
+}
+
+// Shows the list as the menu does and runs `inList` while it is up.
+void fromMenu(TestProgram &t, const std::function<void(TForm3 *)> &inList)
+{
+    TForm3 *list = t.program->Form3;
+    onNextModal([&](QDialog *d) {
+        inList(list);
+        if (d->isVisible())
+            d->reject();
+    });
+    list->showForMaintenance();
+    QVERIFY(!modalPending());
+}
+
+// Opens the editor with `open` and lets `fill` work in it.
+void throughEditor(QPushButton *open, const std::function<void(TForm7 *)> &fill)
+{
+    onNextModal([&](QDialog *d) {
+        fill(static_cast<TForm7 *>(d));
+        if (d->isVisible())
+            d->reject();
+    });
+    open->click();
+    QVERIFY(!modalPending());
+}
+
+// The user picks a group from the drop-down.
+void chooseGroup(TForm7 *editor, const QString &caption)
+{
+    const int index = editor->cb_item->findText(caption);
+    QVERIFY2(index >= 0, qPrintable(caption));
+    editor->cb_item->setCurrentIndex(index);
+    emit editor->cb_item->activated(index);
+}
+
+void selectMark(TForm3 *list, const QString &mark)
+{
+    QVERIFY2(list->listDataset()->locate(QStringLiteral("marka"), mark), qPrintable(mark));
+}
+
+void doubleClickCurrentRow(platform::DataGrid *grid)
+{
+    const QModelIndex index = grid->model()->index(grid->dataset()->recNo() - 1, 0);
+    const QPoint at = grid->visualRect(index).center();
+    // As a mouse does it: the first press picks the row the double click is on.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Counts the editor's showings and closes it at once, so that a handler that
+// should not open it cannot hang the test.
+class EditorWatch
+{
+public:
+    explicit EditorWatch(TForm7 *editor)
+    {
+        m_connection = QObject::connect(editor, &platform::Form::activated, editor, [this, editor] {
+            ++shown;
+            QMetaObject::invokeMethod(editor, &QDialog::reject, Qt::QueuedConnection);
+        });
+    }
+    ~EditorWatch() { QObject::disconnect(m_connection); }
+    int shown = 0;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+int count(TestProgram &t, const QString &sql, const QVariantList &params = {})
+{
+    return t.db.scalar(sql, params).toInt();
+}
+
+} // namespace
+
+class ProductsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TABEL_REQUIRE_DATABASE(); }
+
+    void searchByBeginningArrowsMoveOtherKeysEdit()
+    {
+        TestProgram t;
+        const int group = t.db.addGroup(QStringLiteral("Рамы"));
+        for (const char *mark : {"АГ-2", "А-1", "Г-3", "ВА-4"})
+            t.db.addProduct(QString::fromUtf8(mark), group);
+        t.activateSheet();
+        fromMenu(t, [&](TForm3 *list) {
+            platform::Dataset *izdel = list->listDataset();
+            typeText(list->Edit1, QStringLiteral("А"));
+            QCOMPARE(marks(izdel), (QStringList{"А-1", "АГ-2"}));
+            pressKey(list->Edit1, Qt::Key_Down);
+            QCOMPARE(izdel->recNo(), 2);
+            QCOMPARE(list->DBGrid1->currentIndex().row(), 1);
+            pressKey(list->Edit1, Qt::Key_Up);
+            QCOMPARE(izdel->recNo(), 1);
+            // Home, Delete and End edit the box: "АГ" -> "Г" narrows to Г-3.
+            typeText(list->Edit1, QStringLiteral("Г"));
+            pressKey(list->Edit1, Qt::Key_Home);
+            pressKey(list->Edit1, Qt::Key_Delete);
+            QCOMPARE(list->Edit1->text(), QStringLiteral("Г"));
+            QCOMPARE(marks(izdel), QStringList{"Г-3"});
+            pressKey(list->Edit1, Qt::Key_End);
+            pressKey(list->Edit1, Qt::Key_Backspace);
+            QVERIFY(!izdel->filtered());
+            QCOMPARE(izdel->recordCount(), 4 + 4); // with the reserved goods
+        });
+    }
+
+    void addAndChangeReachTheDatabaseAndKeepTheRow()
+    {
+        TestProgram t;
+        const int frames = t.db.addGroup(QStringLiteral("Рамы"));
+        const int doors = t.db.addGroup(QStringLiteral("Двери"));
+        t.db.exec(
+            QStringLiteral("insert into cmn_classifier.item(s_caption, b_excluded) "
+                           "values('Старые', 1)"));
+        t.db.addProduct(QStringLiteral("Д-1"), doors, 2.0);
+        const int changed = t.db.addProduct(QStringLiteral("Д-2"), doors, 12.5);
+        t.activateSheet();
+        fromMenu(t, [&](TForm3 *list) {
+            platform::Dataset *izdel = list->listDataset();
+            selectMark(list, QStringLiteral("Д-2"));
+            const int row = izdel->recNo();
+            throughEditor(list->Button2, [&](TForm7 *editor) {
+                QCOMPARE(editor->Tag, 2);
+                QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных изделия (7)"));
+                QCOMPARE(editor->Edit1->text(), QStringLiteral("Д-2"));
+                QCOMPARE(editor->Edit2->text(), QStringLiteral("12.5"));
+                QCOMPARE(editor->cb_item->currentText(), QStringLiteral("Двери"));
+                // Groups in use only, by name.
+                QCOMPARE(editor->cb_item->count(), 2);
+                QCOMPARE(editor->cb_item->itemText(0), QStringLiteral("Двери"));
+                editor->Edit1->setText(QStringLiteral("Дверь ДГ-2"));
+                editor->Edit2->setText(QStringLiteral("3,25"));
+                chooseGroup(editor, QStringLiteral("Рамы"));
+                editor->Button1->click();
+                QVERIFY(!editor->isVisible());
+            });
+            QVERIFY(!t.program->Form7->item->isOpen());
+            QCOMPARE(izdel->recNo(), row);
+            QCOMPARE(list->DBGrid1->currentIndex().row(), row - 1);
+
+            izdel->setRecNo(1);
+            throughEditor(list->Button1, [&](TForm7 *editor) {
+                QCOMPARE(editor->Tag, 1);
+                QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение нового изделия (7)"));
+                QVERIFY(editor->Edit1->text().isEmpty());
+                QVERIFY(editor->Edit2->text().isEmpty());
+                // The group of the last showing stays chosen.
+                QCOMPARE(editor->cb_item->currentText(), QStringLiteral("Рамы"));
+                typeText(editor->Edit1, QStringLiteral("  Рама Р-7  "));
+                typeText(editor->Edit2, QStringLiteral("4,5"));
+                editor->Button1->click();
+                QVERIFY(!editor->isVisible());
+            });
+            QCOMPARE(izdel->recNo(), 1);
+            QVERIFY(marks(izdel).contains(QStringLiteral("Рама Р-7")));
+        });
+        QVERIFY(t.messages.boxes.isEmpty());
+        const auto updated = t.db.rows(
+            QStringLiteral("select s_caption, massa::text, id_class_item::int, s_description, "
+                           "id_msm_bs::int from cmn_gds_and_srv.gds_and_srv where id=?"),
+            {changed});
+        QCOMPARE(updated.at(0), (QVariantList{"Дверь ДГ-2", "3.250000", frames, QString(), 6}));
+        const auto added = t.db.rows(
+            QStringLiteral("select massa::text, id_class_item::int, s_description, "
+                           "id_msm_bs::int from cmn_gds_and_srv.gds_and_srv where s_caption=?"),
+            {QStringLiteral("Рама Р-7")});
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added.at(0), (QVariantList{"4.500000", frames, QString(), 6}));
+    }
+
+    void marksAreStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("quotes") << "Рама \"Люкс\" 'Р-1'"
+                                << "Рама \"Люкс\" 'Р-1'";
+        QTest::newRow("blanks around") << "   Рама Р-2 \t"
+                                       << "Рама Р-2";
+        QTest::newRow("mixed case kept") << "рАмА р-3"
+                                         << "рАмА р-3";
+        const QString longest(254, QChar(u'щ'));
+        QTest::newRow("254 characters") << " " + longest + " " << longest;
+        QTest::newRow("colon and question mark") << "Р:4 ?"
+                                                 << "Р:4 ?";
+    }
+
+    void marksAreStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TestProgram t;
+        t.db.addGroup(QStringLiteral("Рамы"));
+        t.activateSheet();
+        fromMenu(t, [&](TForm3 *list) {
+            throughEditor(list->Button1, [&](TForm7 *editor) {
+                editor->Edit1->setText(typed);
+                editor->Edit2->setText(QStringLiteral("1"));
+                chooseGroup(editor, QStringLiteral("Рамы"));
+                editor->Button1->click();
+            });
+            QVERIFY(marks(list->listDataset()).contains(stored));
+        });
+        QCOMPARE(t.messages.lines(), QStringList{});
+        QCOMPARE(count(t,
+                       QStringLiteral("select count(*) from cmn_gds_and_srv.gds_and_srv "
+                                      "where s_caption=?"),
+                       {stored}),
+                 1);
+    }
+
+    void saveRefusesWithAMessage_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("message");
+        const QString empty = QStringLiteral("Ошибка: Все поля должны быть заполнены!");
+        const QString notNumber =
+            QStringLiteral("Ошибка: «Расценка» должна быть числом, например 12.5.");
+        QTest::newRow("no mark") << ""
+                                 << "1" << true << empty;
+        QTest::newRow("blank mark") << "   "
+                                    << "1" << true << empty;
+        QTest::newRow("no amount") << "Р-1"
+                                   << "" << true << empty;
+        QTest::newRow("no group") << "Р-1"
+                                  << "1" << false << empty;
+        QTest::newRow("lone point") << "Р-1"
+                                    << "." << true << notNumber;
+        QTest::newRow("two points") << "Р-1"
+                                    << "1.2.3" << true << notNumber;
+        QTest::newRow("too many digits")
+            << "Р-1"
+            << "1234567890123" << true << "Ошибка: «Расценка» не может быть больше 999999999999.";
+        QTest::newRow("255 characters") << QString(255, QChar(u'ж')) << "1" << true
+                                        << "Ошибка: «Марка» не может быть длиннее 254 символов.";
+    }
+
+    void saveRefusesWithAMessage()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, amount);
+        QFETCH(bool, group);
+        QFETCH(QString, message);
+        TestProgram t;
+        t.db.addGroup(QStringLiteral("Рамы"));
+        t.activateSheet();
+        fromMenu(t, [&](TForm3 *list) {
+            throughEditor(list->Button1, [&](TForm7 *editor) {
+                // A fresh program: no group has been chosen yet.
+                QVERIFY(!editor->cb_item->keyValue().isValid());
+                editor->Edit1->setText(mark);
+                editor->Edit2->setText(amount);
+                if (group)
+                    chooseGroup(editor, QStringLiteral("Рамы"));
+                editor->Button1->click();
+                QVERIFY(editor->isVisible());
+                QCOMPARE(editor->Edit1->text(), mark);
+            });
+        });
+        QCOMPARE(t.messages.lines(), QStringList{message});
+        QCOMPARE(count(t, QStringLiteral("select count(*) from cmn_gds_and_srv.gds_and_srv "
+                                         "where id not between 7777 and 7781")),
+                 0);
+    }
+
+    void duplicateMarksDifferingInCaseOrBlanks_data()
+    {
+        QTest::addColumn<QString>("current"); // empty: "Добавить"; else the mark changed
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("add, other case") << ""
+                                         << "рама-1" << true;
+        QTest::newRow("add, blanks") << ""
+                                     << "  Рама-1 " << true;
+        QTest::newRow("add, new mark") << ""
+                                       << "Рама-2" << false;
+        QTest::newRow("change to another in other case") << "Каркас"
+                                                         << "РАМА-1" << true;
+        QTest::newRow("change own case") << "Рама-1"
+                                         << "РАМА-1" << false;
+        QTest::newRow("save over itself") << "Рама-1"
+                                          << " Рама-1 " << false;
+    }
+
+    void duplicateMarksDifferingInCaseOrBlanks()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        TestProgram t;
+        const int group = t.db.addGroup(QStringLiteral("Рамы"));
+        t.db.addProduct(QStringLiteral("Рама-1"), group);
+        t.db.addProduct(QStringLiteral("Каркас"), group);
+        t.activateSheet();
+        fromMenu(t, [&](TForm3 *list) {
+            QPushButton *open = list->Button1;
+            if (!current.isEmpty()) {
+                selectMark(list, current);
+                open = list->Button2;
+            }
+            throughEditor(open, [&](TForm7 *editor) {
+                editor->Edit1->setText(typed);
+                editor->Edit2->setText(QStringLiteral("1"));
+                chooseGroup(editor, QStringLiteral("Рамы"));
+                editor->Button1->click();
+                QCOMPARE(editor->isVisible(), refused);
+            });
+        });
+        const QString marksNow =
+            t.db.scalar(QStringLiteral("select string_agg(s_caption, '|' order by id) from "
+                                       "cmn_gds_and_srv.gds_and_srv where id_class_item=?"),
+                        {group})
+                .toString();
+        if (refused) {
+            QCOMPARE(t.messages.lines(), QStringList{"Ошибка: Такая марка изделия уже заведена!"});
+            QCOMPARE(marksNow, QStringLiteral("Рама-1|Каркас"));
+        } else {
+            QCOMPARE(t.messages.lines(), QStringList{});
+            QVERIFY(marksNow.split(QLatin1Char('|')).contains(typed.trimmed()));
+        }
+    }
+
+    void amountBoxKeepsDigitsAndOnePointKind_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("comma typed") << "12,5"
+                                     << ""
+                                     << "12.5";
+        QTest::newRow("point typed") << "0.75"
+                                     << ""
+                                     << "0.75";
+        QTest::newRow("letters typed") << "1a2bж3 "
+                                       << ""
+                                       << "123";
+        QTest::newRow("minus and plus typed") << "-4+"
+                                              << ""
+                                              << "4";
+        QTest::newRow("pasted with blanks and unit") << ""
+                                                     << "1 234,50 руб."
+                                                     << "1234.50.";
+        QTest::newRow("pasted into typed") << "7"
+                                           << "x,2"
+                                           << "7.2";
+    }
+
+    void amountBoxKeepsDigitsAndOnePointKind()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        TestProgram t;
+        QLineEdit *box = t.program->Form7->Edit2;
+        box->clear();
+        typeText(box, typed);
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(box->cursorPosition(), shown.size());
+        // Backspace still works.
+        pressKey(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), shown.chopped(1));
+    }
+
+    void reservedProductsIgnoreChangePickAndDelete_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("action");
+        for (int id : {7777, 7778}) {
+            for (const char *action :
+                 {"change", "change by double click", "pick", "pick by double click", "delete"}) {
+                QTest::addRow("%d %s", id, action) << id << QString::fromLatin1(action);
+            }
+        }
+    }
+
+    void reservedProductsIgnoreChangePickAndDelete()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, action);
+        TestProgram t;
+        t.activateSheet();
+        TForm3 *list = t.program->Form3;
+        TForm10 *operation = t.program->Form10;
+        operation->Edit1->setText(QStringLiteral("прежняя"));
+        operation->product_id = 5;
+        EditorWatch editor(t.program->Form7);
+        bool stayedOpen = false;
+        auto act = [&](TForm3 *l) {
+            QVERIFY(l->listDataset()->locate(QStringLiteral("id"), id));
+            if (action.startsWith(QLatin1String("change")) ||
+                action.startsWith(QLatin1String("pick"))) {
+                if (action.endsWith(QLatin1String("double click")))
+                    doubleClickCurrentRow(l->DBGrid1);
+                else
+                    l->Button2->click();
+            } else {
+                l->Button3->click();
+            }
+            stayedOpen = l->isVisible();
+        };
+        if (action.startsWith(QLatin1String("pick"))) {
+            onNextModal([&](QDialog *d) {
+                act(list);
+                d->reject();
+            });
+            list->showAsPicker();
+            QVERIFY(!modalPending());
+        } else {
+            fromMenu(t, act);
+        }
+        QVERIFY(stayedOpen);
+        QCOMPARE(editor.shown, 0);
+        QCOMPARE(t.messages.lines(), QStringList{});
+        QCOMPARE(operation->Edit1->text(), QStringLiteral("прежняя"));
+        QCOMPARE(operation->product_id, 5);
+        QCOMPARE(count(t,
+                       QStringLiteral("select count(*) from cmn_gds_and_srv.gds_and_srv "
+                                      "where id=?"),
+                       {id}),
+                 1);
+    }
+
+    void recordsAreCountedFromThePreviousMonthOf2000_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("since");
+        QTest::newRow("January") << QDate(2026, 1, 15) << QDate(2000, 12, 1);
+        QTest::newRow("March") << QDate(2026, 3, 1) << QDate(2000, 2, 1);
+        QTest::newRow("December") << QDate(2025, 12, 31) << QDate(2000, 11, 1);
+    }
+
+    void recordsAreCountedFromThePreviousMonthOf2000()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QDate, since);
+        QCOMPARE(TForm3::recordsSince(today), since);
+    }
+
+    void deleteFlows_data()
+    {
+        QTest::addColumn<bool>("operations");
+        QTest::addColumn<QDate>("recordDate"); // invalid: no record
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<bool>("operationsLeft");
+        QTest::addColumn<bool>("recordsLeft");
+        QTest::addColumn<bool>("productLeft");
+        const QString prices =
+            QStringLiteral("Удаление: По изделию есть расценки они будут удалены!!!");
+        const QString withRecords = QStringLiteral(
+            "Удаление: По изделию есть операции в текущем, предыдущем месяцах и ранее, они "
+            "будут удалены. Удалить изделие? ");
+        const QString plain = QStringLiteral("Удаление: Удалить изделие? ");
+        const QDate recent = QDate::currentDate().addDays(-3);
+        const QDate none;
+        QTest::newRow("bare, yes")
+            << false << none << QList<bool>{true} << QStringList{plain} << false << false << false;
+        QTest::newRow("bare, no") << false << none << QList<bool>{false} << QStringList{plain}
+                                  << false << false << true;
+        QTest::newRow("operations, yes yes")
+            << true << none << QList<bool>{true, true} << QStringList{prices, plain} << false
+            << false << false;
+        QTest::newRow("operations, yes no") << true << none << QList<bool>{true, false}
+                                            << QStringList{prices, plain} << false << false << true;
+        QTest::newRow("operations, no yes") << true << none << QList<bool>{false, true}
+                                            << QStringList{prices, plain} << true << false << false;
+        QTest::newRow("records, no yes")
+            << true << recent << QList<bool>{false, true} << QStringList{prices, withRecords}
+            << true << false << false;
+        QTest::newRow("records, yes no")
+            << true << recent << QList<bool>{true, false} << QStringList{prices, withRecords}
+            << false << true << true;
+        QTest::newRow("records of 2001 count")
+            << true << QDate(2001, 3, 5) << QList<bool>{true, true}
+            << QStringList{prices, withRecords} << false << false << false;
+        // Records before 2000 are not counted, so they are not deleted either.
+        QTest::newRow("records of 1999 do not")
+            << true << QDate(1999, 3, 5) << QList<bool>{true, true} << QStringList{prices, plain}
+            << false << true << false;
+    }
+
+    void deleteFlows()
+    {
+        QFETCH(bool, operations);
+        QFETCH(QDate, recordDate);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(bool, operationsLeft);
+        QFETCH(bool, recordsLeft);
+        QFETCH(bool, productLeft);
+        TestProgram t;
+        const int group = t.db.addGroup(QStringLiteral("Рамы"));
+        const int product = t.db.addProduct(QStringLiteral("Р-1"), group);
+        const int other = t.db.addProduct(QStringLiteral("Р-2"), group);
+        const int kind = t.db.addKind(QStringLiteral("Резка"));
+        const int worker = t.db.addWorker(QStringLiteral("Иванов И.И."));
+        // Another product's operation and record must survive every answer.
+        const int otherOp = t.db.addOperation(other, kind, 0, QStringLiteral("3"));
+        t.db.addRecord({QDate::currentDate(), 1, worker, other, otherOp});
+        if (operations) {
+            const int op = t.db.addOperation(product, kind, 0, QStringLiteral("5"));
+            t.db.addOperation(product, kind, 1, QStringLiteral("6"));
+            if (recordDate.isValid())
+                t.db.addRecord({recordDate, 1, worker, product, op});
+        }
+        t.activateSheet();
+        for (bool a : answers)
+            t.messages.answers << a;
+        fromMenu(t, [&](TForm3 *list) {
+            selectMark(list, QStringLiteral("Р-1"));
+            list->Button3->click();
+            QCOMPARE(marks(list->listDataset()).contains(QStringLiteral("Р-1")), productLeft);
+        });
+        QCOMPARE(t.messages.lines(), questions);
+        const QString byProduct = QStringLiteral(" where i_id=?");
+        QCOMPARE(count(t, "select count(*) from accounts_dep.oper" + byProduct, {product}) > 0,
+                 operationsLeft);
+        QCOMPARE(count(t, "select count(*) from accounts_dep.smena" + byProduct, {product}) > 0,
+                 recordsLeft);
+        QCOMPARE(count(t,
+                       QStringLiteral("select count(*) from cmn_gds_and_srv.gds_and_srv "
+                                      "where id=?"),
+                       {product}),
+                 productLeft ? 1 : 0);
+        QCOMPARE(count(t, "select count(*) from accounts_dep.oper" + byProduct, {other}), 1);
+        QCOMPARE(count(t, "select count(*) from accounts_dep.smena" + byProduct, {other}), 1);
+    }
+
+    void aFailedGoodDeleteRollsBackItsRecords()
+    {
+        TestProgram t;
+        const int group = t.db.addGroup(QStringLiteral("Рамы"));
+        const int product = t.db.addProduct(QStringLiteral("Р-1"), group);
+        const int kind = t.db.addKind(QStringLiteral("Резка"));
+        const int worker = t.db.addWorker(QStringLiteral("Иванов И.И."));
+        const int op = t.db.addOperation(product, kind, 0, QStringLiteral("5"));
+        t.db.addRecord({QDate::currentDate(), 1, worker, product, op});
+        // Another system still holds the good: its delete is refused after
+        // the records have gone.
+        t.db.exec(QStringLiteral(
+            "create function refuse_good_delete() returns trigger language plpgsql as "
+            "$$ begin raise exception 'good is still in use'; end $$"));
+        t.db.exec(
+            QStringLiteral("create trigger refuse_good before delete on "
+                           "cmn_gds_and_srv.gds_and_srv for each row "
+                           "execute function refuse_good_delete()"));
+        t.activateSheet();
+        t.messages.answers << true << true;
+        fromMenu(t, [&](TForm3 *list) {
+            selectMark(list, QStringLiteral("Р-1"));
+            list->Button3->click();
+            // The window stays usable with the product still listed.
+            QVERIFY(list->isVisible());
+            QVERIFY(marks(list->listDataset()).contains(QStringLiteral("Р-1")));
+        });
+        QCOMPARE(t.messages.boxes.size(), 3);
+        QVERIFY(t.messages.boxes.at(2).text.contains(QStringLiteral("good is still in use")));
+        // The operations went with their own answer; the records and the good
+        // are one answer and stay together.
+        QCOMPARE(count(t, "select count(*) from accounts_dep.oper where i_id=?", {product}), 0);
+        QCOMPARE(count(t, "select count(*) from accounts_dep.smena where i_id=?", {product}), 1);
+        QCOMPARE(count(t, "select count(*) from cmn_gds_and_srv.gds_and_srv where id=?", {product}),
+                 1);
+    }
+
+    void pickHandsTheProductToTheOperationEditor()
+    {
+        TestProgram t;
+        const int group = t.db.addGroup(QStringLiteral("Рамы"));
+        t.db.addProduct(QStringLiteral("Каркас К-1"), group);
+        const int wanted = t.db.addProduct(QStringLiteral("Каркас К-2  "), group);
+        t.db.addProduct(QStringLiteral("Рама Р-1"), group);
+        t.activateSheet();
+        TForm3 *list = t.program->Form3;
+        TForm10 *operation = t.program->Form10;
+        // A search left from an earlier showing.
+        list->Edit1->setText(QStringLiteral("Р"));
+        onNextModal([&](QDialog *) {
+            QCOMPARE(list->Tag, 1);
+            QCOMPARE(list->Button2->text(), QStringLiteral("Выбрать"));
+            QVERIFY(list->Button2->isDefault());
+            QVERIFY(!list->Button1->isVisible());
+            QVERIFY(!list->Button3->isVisible());
+            QVERIFY(list->Edit1->isVisible());
+            QVERIFY(list->Edit1->text().isEmpty());
+            QVERIFY(!list->listDataset()->filtered());
+            typeText(list->Edit1, QStringLiteral("К"));
+            pressKey(list->Edit1, Qt::Key_Down);
+            QCOMPARE(list->listDataset()->integer(QStringLiteral("id")), wanted);
+            list->Button2->click();
+            QVERIFY(!list->isVisible());
+        });
+        list->showAsPicker();
+        QVERIFY(!modalPending());
+        QCOMPARE(operation->Edit1->text(), QStringLiteral("Каркас К-2"));
+        QCOMPARE(operation->product_id, wanted);
+        QVERIFY(!list->Button2->isDefault());
+        QVERIFY(!list->Edit1->isVisibleTo(list));
+        QVERIFY(!list->listDataset()->isOpen());
+
+        // The menu afterwards: maintenance buttons back, the search box stays
+        // hidden and the pick's search no longer narrows the list.
+        fromMenu(t, [&](TForm3 *l) {
+            QCOMPARE(l->Tag, 0);
+            QCOMPARE(l->listDataset()->recordCount(),
+                     t.db.scalar("select count(*) from accounts_dep.izdel").toInt());
+            QCOMPARE(l->Button2->text(), QStringLiteral("Изменить"));
+            QVERIFY(!l->Button2->isDefault());
+            QVERIFY(l->Button1->isVisible());
+            QVERIFY(l->Button3->isVisible());
+            QVERIFY(!l->Edit1->isVisible());
+        });
+    }
+
+    void pickByDoubleClick()
+    {
+        TestProgram t;
+        const int group = t.db.addGroup(QStringLiteral("Рамы"));
+        const int wanted = t.db.addProduct(QStringLiteral("Рама Р-1"), group);
+        t.activateSheet();
+        TForm3 *list = t.program->Form3;
+        onNextModal([&](QDialog *) {
+            QVERIFY(list->listDataset()->locate(QStringLiteral("id"), wanted));
+            doubleClickCurrentRow(list->DBGrid1);
+        });
+        list->showAsPicker();
+        QVERIFY(!modalPending());
+        QCOMPARE(t.program->Form10->Edit1->text(), QStringLiteral("Рама Р-1"));
+        QCOMPARE(t.program->Form10->product_id, wanted);
+    }
+};
+
+TABEL_TEST(ProductsTest)
+#include "test_products.moc"
