@@ -50,6 +50,21 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetMod
     verticalHeader()->setVisible(false);
     horizontalHeader()->setHighlightSections(false);
 
+    // Columns without a set width fit the first rows the grid shows, once, so
+    // that later searches do not make them jump.
+    horizontalHeader()->setResizeContentsPrecision(200);
+    horizontalHeader()->setStretchLastSection(true);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_fitted || m_model->rowCount() == 0)
+            return;
+        m_fitted = true;
+        const auto &cols = m_model->columns();
+        for (int i = 0; i < cols.size(); ++i) {
+            if (cols.at(i).width <= 0 && cols.at(i).visible)
+                resizeColumnToContents(i);
+        }
+    });
+
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             emit rowDoubleClicked();

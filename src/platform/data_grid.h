@@ -69,6 +69,7 @@ signals:
 private:
     DatasetModel *m_model;
     CellLookFn m_cellLook;
+    bool m_fitted = false;
 };
 
 } // namespace platform
