@@ -87,8 +87,7 @@ void TForm8::showAsPicker()
 
 bool TForm8::currentIsReserved() const
 {
-    const int id = m_dm->Vid_oper->integer(QStringLiteral("ID"));
-    return id == 7777 || id == 7778;
+    return reference::isReserved(m_dm->Vid_oper->integer(QStringLiteral("ID")));
 }
 
 void TForm8::Button1Click()

@@ -170,7 +170,7 @@ bool TForm4::currentIsOrdinary() const
 {
     const platform::Dataset *oper = m_dm->Oper;
     return oper->isOpen() && !oper->isEmpty() &&
-           !isReservedOperation(oper->integer(QStringLiteral("id")));
+           !reference::isReserved(oper->integer(QStringLiteral("id")));
 }
 
 void TForm4::Button1Click()

@@ -58,10 +58,6 @@ public:
     void Button5Click();
     void DBGrid1DblClick();
 
-    // Utility work and average piece rate: listed, but neither changed,
-    // picked nor deleted here.
-    static bool isReservedOperation(int id) { return id == 7777 || id == 7778; }
-
 private:
     // The list has a current operation that may be changed, picked or deleted.
     bool currentIsOrdinary() const;

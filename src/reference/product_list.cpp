@@ -19,11 +19,6 @@
 
 namespace {
 
-bool isReservedProduct(int id)
-{
-    return id == 7777 || id == 7778;
-}
-
 // A stored amount as the editor shows it: "12.500000" -> "12.5", "3.000000" -> "3".
 QString amountText(const QString &stored)
 {
@@ -121,7 +116,7 @@ void TForm3::showAsPicker()
 
 bool TForm3::currentIsReserved() const
 {
-    return isReservedProduct(m_dm->Izdel->integer(QStringLiteral("id")));
+    return reference::isReserved(m_dm->Izdel->integer(QStringLiteral("id")));
 }
 
 QDate TForm3::recordsSince(const QDate &today)

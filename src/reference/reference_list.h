@@ -91,6 +91,13 @@ private:
     QPushButton *m_remove = nullptr;
 };
 
+// The utility-work and average-piece-rate rows (7777, 7778) of kinds, goods and
+// operations: listed, but never changed, picked or deleted from a list.
+inline bool isReserved(int id)
+{
+    return id == 7777 || id == 7778;
+}
+
 // Refuses a text longer than its column: "«ФИО» не может быть длиннее 254
 // символов." in an error box. True when the text fits.
 bool fitsColumn(const QString &text, int maxChars, const QString &label);

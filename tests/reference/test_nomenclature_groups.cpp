@@ -6,6 +6,7 @@
 #include "platform/dataset.h"
 #include "reference/nomenclature_group_editor.h"
 #include "reference/nomenclature_group_list.h"
+#include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
@@ -20,36 +21,19 @@ namespace {
 
 QStringList captions(platform::Dataset *ds)
 {
-    QStringList names;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        names << ds->value(r, QStringLiteral("s_caption")).toString();
-    return names;
+    return fieldValues(ds, QStringLiteral("s_caption"));
 }
 
 // Shows the list from the menu and runs `inList` while it is up.
 void fromMenu(TestProgram &t, const std::function<void(TForm26 *)> &inList)
 {
-    TForm26 *list = t.program->Form26;
-    onNextModal([&](QDialog *d) {
-        inList(list);
-        if (d->isVisible())
-            d->reject();
-    });
-    t.program->Form1->NomenclatureGroupsClick();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm26>([&] { t.program->Form1->NomenclatureGroupsClick(); }, inList));
 }
 
-// Shows the editor from `open` (a list button) and lets `inEditor` fill it.
-void throughEditor(TForm26 *list, QPushButton *open, const std::function<void(TForm29 *)> &fill)
+// Shows the editor from `open` (a list button) and lets `fill` work in it.
+void throughEditor(QPushButton *open, const std::function<void(TForm29 *)> &fill)
 {
-    onNextModal([&](QDialog *d) {
-        fill(static_cast<TForm29 *>(d));
-        if (d->isVisible())
-            d->reject();
-    });
-    open->click();
-    QVERIFY(!modalPending());
-    Q_UNUSED(list);
+    QVERIFY(whileModal<TForm29>([&] { open->click(); }, fill));
 }
 
 void selectCaption(TForm26 *list, const QString &caption)
@@ -98,7 +82,7 @@ private slots:
         t.activateSheet();
         const QString longName(254, QChar(u'ж'));
         fromMenu(t, [&](TForm26 *list) {
-            throughEditor(list, list->Button2, [](TForm29 *editor) {
+            throughEditor(list->Button2, [](TForm29 *editor) {
                 QCOMPARE(editor->Tag, 1);
                 QVERIFY(editor->Edit1->text().isEmpty());
                 typeText(editor->Edit1, QStringLiteral("  Двери \"Люкс\" и 'Эконом'  "));
@@ -111,7 +95,7 @@ private slots:
 
             // Change the second row: the list comes back to row 2.
             list->item->setRecNo(2);
-            throughEditor(list, list->Button3, [&](TForm29 *editor) {
+            throughEditor(list->Button3, [&](TForm29 *editor) {
                 QCOMPARE(editor->Tag, 2);
                 QCOMPARE(editor->Edit1->text(), QStringLiteral("Рамы"));
                 // The check box keeps the last state but is set from the group.
@@ -136,7 +120,7 @@ private slots:
         TestProgram t;
         t.activateSheet();
         fromMenu(t, [&](TForm26 *list) {
-            throughEditor(list, list->Button2, [](TForm29 *editor) {
+            throughEditor(list->Button2, [](TForm29 *editor) {
                 editor->Edit1->setText(QString(255, QChar(u'я')));
                 editor->Button1->click();
                 QVERIFY(editor->isVisible());

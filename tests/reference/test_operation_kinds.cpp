@@ -6,6 +6,7 @@
 #include "reference/operation_editor.h"
 #include "reference/operation_kind_editor.h"
 #include "reference/operation_kind_list.h"
+#include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
@@ -19,47 +20,24 @@ namespace {
 
 QStringList names(platform::Dataset *ds)
 {
-    QStringList out;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->value(r, QStringLiteral("vid")).toString();
-    return out;
+    return fieldValues(ds, QStringLiteral("vid"));
 }
 
 // Shows the list as the menu does and runs `inList` while it is up.
 void fromMenu(TestProgram &t, const std::function<void(TForm8 *)> &inList)
 {
-    TForm8 *list = t.program->Form8;
-    onNextModal([&](QDialog *d) {
-        inList(list);
-        if (d->isVisible())
-            d->reject();
-    });
-    list->showForMaintenance();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm8>([&] { t.program->Form8->showForMaintenance(); }, inList));
 }
 
 // Shows the list as the operation editor's "..." does.
 void asPicker(TestProgram &t, const std::function<void(TForm8 *)> &inList)
 {
-    TForm8 *list = t.program->Form8;
-    onNextModal([&](QDialog *d) {
-        inList(list);
-        if (d->isVisible())
-            d->reject();
-    });
-    list->showAsPicker();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm8>([&] { t.program->Form8->showAsPicker(); }, inList));
 }
 
 void throughEditor(QPushButton *open, const std::function<void(TForm9 *)> &fill)
 {
-    onNextModal([&](QDialog *d) {
-        fill(static_cast<TForm9 *>(d));
-        if (d->isVisible())
-            d->reject();
-    });
-    open->click();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm9>([&] { open->click(); }, fill));
 }
 
 void selectName(TForm8 *list, const QString &name)
@@ -69,11 +47,7 @@ void selectName(TForm8 *list, const QString &name)
 
 void doubleClickCurrentRow(platform::DataGrid *grid)
 {
-    const QModelIndex index = grid->model()->index(grid->dataset()->recNo() - 1, 0);
-    const QPoint at = grid->visualRect(index).center();
-    // As a mouse does it: the first press picks the row the double click is on.
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    doubleClickRow(grid, grid->dataset()->recNo() - 1);
 }
 
 int kindsNamed(TestProgram &t, const QString &name)

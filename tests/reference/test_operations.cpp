@@ -11,6 +11,7 @@
 #include "reference/operation_list.h"
 #include "reference/price_grid.h"
 #include "reference/product_list.h"
+#include "support/dataset_values.h"
 #include "support/export_capture.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
@@ -60,39 +61,19 @@ Plant makePlant(TestDatabase &db)
 // Shows the list as the menu does and runs `inList` while it is up.
 void fromMenu(TestProgram &t, const std::function<void(TForm4 *)> &inList)
 {
-    TForm4 *list = t.program->Form4;
-    onNextModal([&](QDialog *d) {
-        inList(list);
-        if (d->isVisible())
-            d->reject();
-    });
-    list->showForMaintenance();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm4>([&] { t.program->Form4->showForMaintenance(); }, inList));
 }
 
 // Shows the list as the record editor's operation picker does.
 void asPicker(TestProgram &t, int recordOperationId, const std::function<void(TForm4 *)> &inList)
 {
-    TForm4 *list = t.program->Form4;
-    onNextModal([&](QDialog *d) {
-        inList(list);
-        if (d->isVisible())
-            d->reject();
-    });
-    list->showAsPicker(recordOperationId);
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm4>([&] { t.program->Form4->showAsPicker(recordOperationId); }, inList));
 }
 
 // Runs `open` and lets `inWindow` work in the modal window it shows.
 void inNextWindow(const std::function<void()> &open, const std::function<void(QDialog *)> &inWindow)
 {
-    onNextModal([&](QDialog *d) {
-        inWindow(d);
-        if (d->isVisible())
-            d->reject();
-    });
-    open();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<QDialog>([&] { open(); }, inWindow));
 }
 
 // Runs `action`; a modal window it opens is closed at once and named here.
@@ -121,10 +102,7 @@ bool locateOperation(platform::Dataset *oper, int id)
 
 QStringList marks(platform::Dataset *ds)
 {
-    QStringList list;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        list << ds->value(r, QStringLiteral("marka")).toString().trimmed();
-    return list;
+    return fieldValues(ds, QStringLiteral("marka"));
 }
 
 int operationCount(TestDatabase &db)

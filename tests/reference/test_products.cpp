@@ -7,6 +7,7 @@
 #include "reference/operation_editor.h"
 #include "reference/product_editor.h"
 #include "reference/product_list.h"
+#include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
@@ -22,35 +23,19 @@ namespace {
 
 QStringList marks(platform::Dataset *ds)
 {
-    QStringList out;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->value(r, QStringLiteral("marka")).toString();
-    return out;
+    return fieldValues(ds, QStringLiteral("marka"));
 }
 
 // Shows the list as the menu does and runs `inList` while it is up.
 void fromMenu(TestProgram &t, const std::function<void(TForm3 *)> &inList)
 {
-    TForm3 *list = t.program->Form3;
-    onNextModal([&](QDialog *d) {
-        inList(list);
-        if (d->isVisible())
-            d->reject();
-    });
-    list->showForMaintenance();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm3>([&] { t.program->Form3->showForMaintenance(); }, inList));
 }
 
 // Opens the editor with `open` and lets `fill` work in it.
 void throughEditor(QPushButton *open, const std::function<void(TForm7 *)> &fill)
 {
-    onNextModal([&](QDialog *d) {
-        fill(static_cast<TForm7 *>(d));
-        if (d->isVisible())
-            d->reject();
-    });
-    open->click();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm7>([&] { open->click(); }, fill));
 }
 
 // The user picks a group from the drop-down.
@@ -69,11 +54,7 @@ void selectMark(TForm3 *list, const QString &mark)
 
 void doubleClickCurrentRow(platform::DataGrid *grid)
 {
-    const QModelIndex index = grid->model()->index(grid->dataset()->recNo() - 1, 0);
-    const QPoint at = grid->visualRect(index).center();
-    // As a mouse does it: the first press picks the row the double click is on.
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    doubleClickRow(grid, grid->dataset()->recNo() - 1);
 }
 
 // Counts the editor's showings and closes it at once, so that a handler that

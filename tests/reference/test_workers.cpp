@@ -10,6 +10,7 @@
 #include "reference/hours_dialog.h"
 #include "reference/worker_editor.h"
 #include "reference/worker_list.h"
+#include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
@@ -32,10 +33,7 @@ const QString kAskDelete = QStringLiteral("Удаление: Удалить ра
 
 QStringList names(platform::Dataset *ds)
 {
-    QStringList result;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        result << ds->value(r, QStringLiteral("fio")).toString();
-    return result;
+    return fieldValues(ds, QStringLiteral("fio"));
 }
 
 // The name in the grid's current row, as the user sees it.
@@ -48,53 +46,25 @@ QString currentName(TForm5 *list)
 // Shows the list as the menu does and runs `inList` while it is up.
 void fromMenu(TestProgram &t, const std::function<void(TForm5 *)> &inList)
 {
-    TForm5 *list = t.program->Form5;
-    onNextModal([&](QDialog *d) {
-        inList(list);
-        if (d->isVisible())
-            d->reject();
-    });
-    list->showForMaintenance();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm5>([&] { t.program->Form5->showForMaintenance(); }, inList));
 }
 
 // Shows the list as the caller of `tag` does; `inList` picks or leaves.
 void asPicker(TestProgram &t, int tag, const std::function<void(TForm5 *)> &inList)
 {
-    TForm5 *list = t.program->Form5;
-    onNextModal([&](QDialog *d) {
-        inList(list);
-        if (d->isVisible())
-            d->reject();
-    });
-    list->showAsPicker(tag);
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<TForm5>([&] { t.program->Form5->showAsPicker(tag); }, inList));
 }
 
 // Presses `button` and lets `inDialog` work in the modal window it opens.
 template <typename Dialog>
 void through(QPushButton *button, const std::function<void(Dialog *)> &inDialog)
 {
-    onNextModal([&](QDialog *d) {
-        inDialog(static_cast<Dialog *>(d));
-        if (d->isVisible())
-            d->reject();
-    });
-    button->click();
-    QVERIFY(!modalPending());
+    QVERIFY(whileModal<Dialog>([&] { button->click(); }, inDialog));
 }
 
 void selectName(TForm5 *list, const QString &fio)
 {
     QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
-}
-
-void doubleClickRow(platform::DataGrid *grid, int row)
-{
-    const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
-    // As a mouse does it: the first press picks the row the double click is on.
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // A wheel turned over `target`; reaches its parents as a real wheel does.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/dataset.h"
+
+#include <QStringList>
+
+// The field's text in every row the dataset shows, in order.
+inline QStringList fieldValues(const platform::Dataset *ds, const QString &field)
+{
+    QStringList values;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        values << ds->value(r, field).toString();
+    return values;
+}
