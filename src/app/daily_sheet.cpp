@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/rounding.h"
 #include "platform/sql_error.h"
+#include "platform/wait_cursor.h"
 #include "reference/nomenclature_group_list.h"
 #include "reference/operation_kind_list.h"
 #include "reference/operation_list.h"
@@ -54,13 +55,6 @@ bool isConfirmed(const QString &ok)
 {
     return ok == QStringLiteral("ok") || ok == QStringLiteral("да");
 }
-
-// Shows the wait cursor for the lifetime of the object.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Enter in the date picker counts as choosing the date.
 class EnterFilter : public QObject
@@ -386,7 +380,7 @@ void TForm1::FormActivate()
 void TForm1::DateTChange()
 {
     {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
             ds->close();
         for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4}) {
@@ -442,7 +436,7 @@ void TForm1::reopenAllShifts()
 
 void TForm1::Button8Click()
 {
-    WaitCursor wait;
+    platform::WaitCursor wait;
     reopenAllShifts();
 }
 
@@ -559,11 +553,8 @@ void TForm1::Button2Click()
     editor->DTimeP->setDate(CurQuery->field(QStringLiteral("data")).toDate());
     editor->Edit1->setText(CurQuery->text(QStringLiteral("fio")));
     const QString kind = CurQuery->text(QStringLiteral("vid"));
-    editor->Edit2->setText(CurQuery->text(QStringLiteral("marka")) + QStringLiteral("; ") + kind +
-                           QStringLiteral("; ") +
-                           (CurQuery->integer(QStringLiteral("naimen")) == 0
-                                ? QStringLiteral("Готовая продукция")
-                                : QStringLiteral("Заготовки")));
+    editor->Edit2->setText(operationDescription(CurQuery->text(QStringLiteral("marka")), kind,
+                                                CurQuery->integer(QStringLiteral("naimen"))));
     editor->Edit3->setText(CurQuery->text(QStringLiteral("kol_vo")));
     editor->Edit4->setText(CurQuery->text(QStringLiteral("brak")));
     editor->WorkerId = CurQuery->integer(QStringLiteral("w_id"));

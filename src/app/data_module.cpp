@@ -173,3 +173,9 @@ QString TDataModule6::FixDecimal(const QString &text)
     fixed.replace(at, 1, Delim);
     return fixed;
 }
+
+QString operationDescription(const QString &marka, const QString &vid, int naimen)
+{
+    return marka + QStringLiteral("; ") + vid + QStringLiteral("; ") +
+           (naimen == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки"));
+}

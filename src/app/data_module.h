@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QSqlDatabase>
 
+// "mark; kind; product kind": how an operation is described in the record
+// editor's operation box. Product kind 0 is a finished product, any other blanks.
+QString operationDescription(const QString &marka, const QString &vid, int naimen);
+
 // The data module: the one connection and the datasets and commands that
 // every window shares.
 class TDataModule6 : public QObject

@@ -10,6 +10,7 @@
 #include "platform/dataset.h"
 #include "platform/guarded_impl.h"
 #include "platform/messages.h"
+#include "platform/wait_cursor.h"
 #include "reference/operation_editor.h"
 #include "reference/price_grid.h"
 
@@ -36,29 +37,6 @@ double finalPrice(double lowestPrice, bool dayOff, int shift)
 }
 
 } // namespace reference
-
-namespace {
-
-QString productKindText(int naimen)
-{
-    return naimen == 0 ? QStringLiteral("Готовая продукция") : QStringLiteral("Заготовки");
-}
-
-// Restores the cursor however the export ends.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor()
-    {
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 TForm4::TForm4(Program *program, QWidget *parent)
     : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
@@ -226,8 +204,7 @@ void TForm4::pickForRecordEditor()
     control->open();
     const QString marka = control->text(QStringLiteral("marka"));
     control->close();
-    record->Edit2->setText(marka + QStringLiteral("; ") + oper->text(QStringLiteral("VID")) +
-                           QStringLiteral("; ") + productKindText(naimen));
+    record->Edit2->setText(operationDescription(marka, oper->text(QStringLiteral("VID")), naimen));
     accept();
 }
 
@@ -265,7 +242,7 @@ void TForm4::DBGrid1DblClick()
 
 void TForm4::Button5Click()
 {
-    const WaitCursor wait;
+    const platform::WaitCursor wait;
     XLS_Rep->close();
     XLS_Rep->open();
     ExcelSession excel;
@@ -285,8 +262,7 @@ void TForm4::Button5Click()
         excel.ExcelWriteCellPlain(1, 2, row, XLS_Rep->field(QStringLiteral("VID")).toString());
         excel.ExcelWriteCellPlain(
             1, 3, row, QString::number(XLS_Rep->number(QStringLiteral("cena")), 'g', 15));
-        excel.ExcelWriteCellPlain(1, 4, row,
-                                  productKindText(XLS_Rep->integer(QStringLiteral("NAIMEN"))));
+        excel.ExcelWriteCellPlain(1, 4, row, XLS_Rep->text(QStringLiteral("nmn")));
     }
     excel.ExcelSetVisible(true);
     XLS_Rep->close();
