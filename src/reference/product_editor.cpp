@@ -156,12 +156,11 @@ void TForm7::Button1Click()
         write.setSql(QStringLiteral(
             "UPDATE cmn_gds_and_srv.gds_and_srv SET s_caption=:marka, s_description='', "
             "id_msm_bs=6, massa=:massa, id_class_item=:item where id=:id"));
-        // Bound as text with a point, which the server reads whatever its
-        // own separator; the box already turned a comma into a point.
-        write.setParam(QStringLiteral("massa"), amount);
         write.setParam(QStringLiteral("id"), id);
     }
     write.setParam(QStringLiteral("marka"), mark);
+    // Bound as text with a point, which the server reads whatever its own
+    // separator; the box already turned a comma into a point.
     write.setParam(QStringLiteral("massa"), amount);
     write.setParam(QStringLiteral("item"), group);
     write.exec();
