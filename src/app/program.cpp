@@ -11,7 +11,6 @@
 #include "entry/record_editor.h"
 #include "platform/dataset.h"
 #include "platform/messages.h"
-#include "platform/sql_error.h"
 #include "reference/hours_dialog.h"
 #include "reference/nomenclature_group_editor.h"
 #include "reference/nomenclature_group_list.h"
@@ -116,11 +115,6 @@ void Program::createWindows()
         for (platform::Dataset *ds : window->findChildren<platform::Dataset *>())
             ds->setDatabase(dm->ADO_DB);
     }
-    // The groups list and the price grid keep their data open from the start.
-    platform::guarded([this] {
-        Form26->item->open();
-        Form22->norm->open();
-    });
 }
 
 void Program::destroyWindows()

@@ -1,6 +1,7 @@
 #include "platform/dataset_model.h"
 
 #include "platform/dataset.h"
+#include "platform/rounding.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -53,13 +54,10 @@ QString DatasetModel::displayText(int row, const GridColumn &column) const
     if (v.isNull())
         return {};
     if (!column.displayFormat.isEmpty()) {
-        // "0.00" style masks: the number of digits after the point.
-        const int point = column.displayFormat.indexOf(QLatin1Char('.'));
-        const int decimals = point < 0 ? 0 : int(column.displayFormat.size()) - point - 1;
         bool ok = false;
         const double d = v.toString().toDouble(&ok);
         if (ok)
-            return QString::number(d, 'f', decimals);
+            return formatNumber(d, column.displayFormat);
     }
     if (v.metaType().id() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();

@@ -44,10 +44,6 @@ struct RowEdit
     QSet<QString> changed;
 };
 
-// "12.5" with "#0.00#" gives "12.50": zeros after the point are kept, hashes
-// only when they are not trailing zeros.
-QString formatNumber(double value, const QString &mask);
-
 // A grid that edits the rows of a dataset in place. Typed values are checked
 // by column kind as they are entered (a refused value gets a message and the
 // cell keeps its old one). A changed row is written through the save function

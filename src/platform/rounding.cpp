@@ -55,4 +55,28 @@ QString plainNumber(double value, const QString &localeName)
     return text.replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
+QString formatNumber(double value, const QString &mask)
+{
+    const int point = mask.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return QString::number(value, 'f', 0);
+    int least = 0;
+    int most = 0;
+    for (int i = point + 1; i < mask.size(); ++i) {
+        if (mask.at(i) == QLatin1Char('0'))
+            least = ++most;
+        else if (mask.at(i) == QLatin1Char('#'))
+            ++most;
+    }
+    QString text = QString::number(value, 'f', most);
+    int decimals = most;
+    while (decimals > least && text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+        --decimals;
+    }
+    if (decimals == 0 && text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 } // namespace platform

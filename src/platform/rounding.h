@@ -13,4 +13,9 @@ double roundHalfEven(double value, int decimals);
 // decimal separator of the given locale name ("" = the workstation's).
 QString plainNumber(double value, const QString &localeName = {});
 
+// The value under a display mask: "12.5" with "#0.00#" gives "12.50",
+// 12.3456 gives "12.346". Zeros after the point always show, hashes only when
+// they are not trailing zeros.
+QString formatNumber(double value, const QString &mask);
+
 } // namespace platform

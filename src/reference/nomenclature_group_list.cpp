@@ -79,9 +79,6 @@ TForm26::TForm26(Program *program, QWidget *parent)
 void TForm26::showForMaintenance()
 {
     prepareMaintenance();
-    // Read afresh: the query has been open since start-up, and other
-    // workstations may have changed the groups since.
-    item->close();
     item->open();
     exec();
     item->close();
@@ -97,7 +94,6 @@ void TForm26::showAsPicker()
     Button2->setVisible(false);
     DBGrid1->setColumnShown(QStringLiteral("s_excl"), false);
     setFixedWidth(kPickWidth);
-    item->close();
     item->open();
     exec();
     Button1->setVisible(true);
@@ -115,8 +111,7 @@ void TForm26::Button2Click()
     editor->Edit1->clear();
     editor->Tag = 1;
     editor->exec();
-    if (rec > 0 && rec <= item->recordCount())
-        item->setRecNo(rec);
+    goBackTo(rec);
 }
 
 void TForm26::Button3Click()
@@ -137,8 +132,7 @@ void TForm26::Button3Click()
         entry->Edit2->setText(item->field(QStringLiteral("s_caption")).toString());
         accept();
     }
-    if (rec > 0 && rec <= item->recordCount())
-        item->setRecNo(rec);
+    goBackTo(rec);
 }
 
 void TForm26::Button1Click()

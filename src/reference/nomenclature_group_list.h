@@ -35,8 +35,8 @@ public:
     QLineEdit *Edit1;     // search by the beginning of the name
     QPushButton *Button4; // "Выход"
 
-    // Level-2 classifier items with their not-in-use mark `s_excl`; opened at
-    // start-up, closed by every caller after use.
+    // Level-2 classifier items with their not-in-use mark `s_excl`; every
+    // caller opens it before showing the list and closes it after.
     platform::Dataset *item;
     // How much of the group is in use: cnt_gds goods, cnt_f utility-work rows,
     // cnt_s production records.

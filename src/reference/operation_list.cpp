@@ -234,8 +234,7 @@ void TForm4::DBGrid1DblClick()
         return;
     TForm22 *prices = m_program->Form22;
     prices->norm->close();
-    prices->norm->setFilter(QStringLiteral("o_id=") + oper->text(QStringLiteral("id")));
-    prices->norm->setFiltered(true);
+    prices->norm->setParam(QStringLiteral("o_id"), oper->integer(QStringLiteral("id")));
     prices->norm->open();
     prices->exec();
 }

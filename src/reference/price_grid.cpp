@@ -32,7 +32,8 @@ TForm22::TForm22(Program *program, QWidget *parent)
 
     norm = new platform::Dataset(QStringLiteral("norm"), this);
     norm->setSql(QStringLiteral(
-        "select id, o_id, norma, price, prize from accounts_dep.norm order by norma, id"));
+        "select id, o_id, norma, price, prize from accounts_dep.norm where o_id=:o_id "
+        "order by norma, id"));
 
     DBGrid1 = new platform::EditableGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

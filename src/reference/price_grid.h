@@ -26,8 +26,8 @@ public:
     QPushButton *Button2; // "Удалить"
     QPushButton *Button1; // "Сохранить"; also what Esc and closing the window do
 
-    // Every price row of every operation, sorted by the norm; the list
-    // narrows it with the filter "o_id=<operation>" before each showing.
+    // The price rows of one operation (parameter o_id), sorted by the norm;
+    // the operations list sets it and reopens before each showing.
     platform::Dataset *norm;
 
     void Button1Click();

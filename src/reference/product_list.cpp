@@ -146,8 +146,7 @@ void TForm3::Button1Click()
     editor->item->open();
     editor->exec();
     editor->item->close();
-    if (rec > 0 && rec <= m_dm->Izdel->recordCount())
-        m_dm->Izdel->setRecNo(rec);
+    goBackTo(rec);
 }
 
 void TForm3::Button2Click()
@@ -172,8 +171,7 @@ void TForm3::Button2Click()
         accept();
     }
     editor->item->close();
-    if (rec > 0 && rec <= izdel->recordCount())
-        izdel->setRecNo(rec);
+    goBackTo(rec);
 }
 
 void TForm3::Button3Click()

@@ -146,12 +146,17 @@ int ReferenceList::currentRecNo() const
     return m_dataset->recNo();
 }
 
+void ReferenceList::goBackTo(int recNo)
+{
+    if (recNo > 0 && recNo <= m_dataset->recordCount())
+        m_dataset->setRecNo(recNo);
+}
+
 void ReferenceList::reopenAt(int recNo)
 {
     m_dataset->close();
     m_dataset->open();
-    if (recNo > 0 && recNo <= m_dataset->recordCount())
-        m_dataset->setRecNo(recNo);
+    goBackTo(recNo);
 }
 
 bool fitsColumn(const QString &text, int maxChars, const QString &label)

@@ -75,8 +75,11 @@ protected:
 
     // Current record number of the list (0 when empty).
     int currentRecNo() const;
-    // Closes and reopens the dataset, then goes back to that record number if
-    // the list still has that many rows (otherwise the first row stays current).
+    // Goes back to a remembered record number if the list still has that many
+    // rows; otherwise the current row stays where it is.
+    void goBackTo(int recNo);
+    // Closes and reopens the dataset, then goes back to that record number
+    // (the first row stays current when the list is shorter now).
     void reopenAt(int recNo);
 
     // Applies the search box's text to the dataset's filter.

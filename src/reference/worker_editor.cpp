@@ -102,10 +102,8 @@ void TForm2::Button1Click()
     }
     // Only the department's shown text is kept; nothing shown stores an empty
     // text, not null.
-    QString shownDepartment =
-        LCB_department->currentIndex() < 0 ? QString() : LCB_department->currentText();
-    if (shownDepartment.isNull())
-        shownDepartment = QStringLiteral("");
+    const QString shownDepartment =
+        LCB_department->currentIndex() < 0 ? QStringLiteral("") : LCB_department->currentText();
     if (!reference::fitsColumn(fio, kTextColumn, QStringLiteral("ФИО")) ||
         !reference::fitsColumn(shownDepartment, kTextColumn, QStringLiteral("Подразделение")))
         return;

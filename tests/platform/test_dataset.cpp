@@ -196,6 +196,27 @@ private slots:
         QCOMPARE(platform::roundHalfEven(value, decimals), expected);
     }
 
+    void formatNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("price, trailing zero kept") << 12.5 << "#0.00#" << "12.50";
+        QTest::newRow("price, third decimal shown") << 12.3456 << "#0.00#" << "12.346";
+        QTest::newRow("price, whole") << 7.0 << "#0.00#" << "7.00";
+        QTest::newRow("fixed decimals") << 3.14159 << "0.00" << "3.14";
+        QTest::newRow("hashes only") << 2.5 << "0.##" << "2.5";
+        QTest::newRow("hashes, whole") << 2.0 << "0.##" << "2";
+        QTest::newRow("no point") << 2.6 << "0" << "3";
+    }
+    void formatNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, expected);
+        QCOMPARE(platform::formatNumber(value, mask), expected);
+    }
+
     void plainNumber()
     {
         QCOMPARE(platform::plainNumber(12.5, QStringLiteral("C")), QStringLiteral("12.5"));
