@@ -90,8 +90,7 @@ void setBold(QWidget *widget, bool bold)
     widget->setFont(font);
 }
 
-GridColumn column(const QString &field, const QString &title, Qt::Alignment alignment,
-                  bool visible)
+GridColumn column(const QString &field, const QString &title, Qt::Alignment alignment, bool visible)
 {
     GridColumn c;
     c.field = field;

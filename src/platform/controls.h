@@ -37,7 +37,6 @@ void setBold(QWidget *widget, bool bold = true);
 
 // A grid column with the usual width and display format.
 GridColumn column(const QString &field, const QString &title,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
-                  bool visible = true);
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool visible = true);
 
 } // namespace platform

@@ -21,8 +21,8 @@ struct GridColumn
     QString title;
     bool visible = true;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    int width = 0;            // pixels; 0 = fit the title and contents
-    QString displayFormat;    // e.g. "0.00"; empty = the field's text
+    int width = 0;         // pixels; 0 = fit the title and contents
+    QString displayFormat; // e.g. "0.00"; empty = the field's text
 };
 
 // How one cell looks; what is not set stays as usual.
@@ -40,8 +40,8 @@ class DataGrid : public QTableView
     Q_OBJECT
 
 public:
-    using CellLookFn = std::function<CellLook(const Dataset &ds, int visibleRow,
-                                              const GridColumn &column)>;
+    using CellLookFn =
+        std::function<CellLook(const Dataset &ds, int visibleRow, const GridColumn &column)>;
 
     explicit DataGrid(QWidget *parent = nullptr);
 

@@ -56,7 +56,7 @@ public:
 
     // The current record's field; an invalid QVariant when there is none.
     QVariant field(const QString &name) const;
-    QString text(const QString &name) const;   // trimmed of char(n) padding
+    QString text(const QString &name) const; // trimmed of char(n) padding
     int integer(const QString &name) const;
     double number(const QString &name) const;
     QVariant value(int visibleRow, const QString &name) const;
@@ -86,12 +86,12 @@ private:
 
     QSqlDatabase m_db;
     QString m_sql;
-    QVariantMap m_params;     // lower-case name -> value
+    QVariantMap m_params; // lower-case name -> value
     bool m_open = false;
     QSqlRecord m_fields;
     QVector<QVector<QVariant>> m_rows;
-    QVector<int> m_visible;   // indexes into m_rows
-    int m_current = -1;       // index into m_visible
+    QVector<int> m_visible; // indexes into m_rows
+    int m_current = -1;     // index into m_visible
     bool m_eof = true;
     bool m_bof = true;
     QString m_filterText;

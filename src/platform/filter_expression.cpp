@@ -24,35 +24,35 @@ enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
 CompareOp mirrored(CompareOp op)
 {
     switch (op) {
-    case CompareOp::Lt:
-        return CompareOp::Gt;
-    case CompareOp::Le:
-        return CompareOp::Ge;
-    case CompareOp::Gt:
-        return CompareOp::Lt;
-    case CompareOp::Ge:
-        return CompareOp::Le;
-    default:
-        return op;
+        case CompareOp::Lt:
+            return CompareOp::Gt;
+        case CompareOp::Le:
+            return CompareOp::Ge;
+        case CompareOp::Gt:
+            return CompareOp::Lt;
+        case CompareOp::Ge:
+            return CompareOp::Le;
+        default:
+            return op;
     }
 }
 
-template<typename T>
+template <typename T>
 bool applyOp(CompareOp op, const T &a, const T &b)
 {
     switch (op) {
-    case CompareOp::Eq:
-        return a == b;
-    case CompareOp::Ne:
-        return a != b;
-    case CompareOp::Lt:
-        return a < b;
-    case CompareOp::Le:
-        return a <= b;
-    case CompareOp::Gt:
-        return a > b;
-    case CompareOp::Ge:
-        return a >= b;
+        case CompareOp::Eq:
+            return a == b;
+        case CompareOp::Ne:
+            return a != b;
+        case CompareOp::Lt:
+            return a < b;
+        case CompareOp::Le:
+            return a <= b;
+        case CompareOp::Gt:
+            return a > b;
+        case CompareOp::Ge:
+            return a >= b;
     }
     return false;
 }
@@ -82,23 +82,23 @@ bool decimalText(const QString &text, double *value)
 bool numericType(const QVariant &v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
+        case QMetaType::Bool:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -127,8 +127,8 @@ bool likeMatch(const QString &text, const QString &pattern)
         if (j < pattern.size() && pattern.at(j) == QLatin1Char('%')) {
             star = j++;
             mark = i;
-        } else if (j < pattern.size()
-                   && (pattern.at(j) == QLatin1Char('_') || pattern.at(j) == text.at(i))) {
+        } else if (j < pattern.size() &&
+                   (pattern.at(j) == QLatin1Char('_') || pattern.at(j) == text.at(i))) {
             ++i;
             ++j;
         } else if (star >= 0) {
@@ -169,34 +169,34 @@ private:
 Truth FilterExpression::Node::eval(const FieldLookup &lookup) const
 {
     switch (kind) {
-    case Kind::And: {
-        const Truth a = left->eval(lookup);
-        if (a == Truth::False)
-            return Truth::False;
-        const Truth b = right->eval(lookup);
-        if (b == Truth::False)
-            return Truth::False;
-        return a == Truth::True && b == Truth::True ? Truth::True : Truth::Unknown;
-    }
-    case Kind::Or: {
-        const Truth a = left->eval(lookup);
-        if (a == Truth::True)
-            return Truth::True;
-        const Truth b = right->eval(lookup);
-        if (b == Truth::True)
-            return Truth::True;
-        return a == Truth::False && b == Truth::False ? Truth::False : Truth::Unknown;
-    }
-    case Kind::Not: {
-        const Truth a = left->eval(lookup);
-        if (a == Truth::Unknown)
-            return a;
-        return a == Truth::True ? Truth::False : Truth::True;
-    }
-    case Kind::Compare:
-        return compare(lookup(field));
-    case Kind::Like:
-        return like(lookup(field));
+        case Kind::And: {
+            const Truth a = left->eval(lookup);
+            if (a == Truth::False)
+                return Truth::False;
+            const Truth b = right->eval(lookup);
+            if (b == Truth::False)
+                return Truth::False;
+            return a == Truth::True && b == Truth::True ? Truth::True : Truth::Unknown;
+        }
+        case Kind::Or: {
+            const Truth a = left->eval(lookup);
+            if (a == Truth::True)
+                return Truth::True;
+            const Truth b = right->eval(lookup);
+            if (b == Truth::True)
+                return Truth::True;
+            return a == Truth::False && b == Truth::False ? Truth::False : Truth::Unknown;
+        }
+        case Kind::Not: {
+            const Truth a = left->eval(lookup);
+            if (a == Truth::Unknown)
+                return a;
+            return a == Truth::True ? Truth::False : Truth::True;
+        }
+        case Kind::Compare:
+            return compare(lookup(field));
+        case Kind::Like:
+            return like(lookup(field));
     }
     return Truth::Unknown;
 }
@@ -211,8 +211,8 @@ Truth FilterExpression::Node::compare(const QVariant &value) const
     // a quoted literal only with a field of a numeric type (o_id='15'), so that
     // text columns keep comparing as text ('007' is not '7').
     double fieldValue = 0;
-    if (literalNumeric && (literalIsNumber || numericType(value))
-        && fieldNumber(value, &fieldValue))
+    if (literalNumeric && (literalIsNumber || numericType(value)) &&
+        fieldNumber(value, &fieldValue))
         return truthOf(applyOp(op, fieldValue, number));
 
     const QString text = withoutTrailingBlanks(value.toString());
@@ -299,8 +299,8 @@ private:
                 if (!closed)
                     return lexFail(QStringLiteral("не закрыта кавычка"), t.pos);
                 t.type = Token::Type::Text;
-            } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n
-                                       && m_text.at(i + 1).isDigit())) {
+            } else if (c.isDigit() ||
+                       (c == QLatin1Char('.') && i + 1 < n && m_text.at(i + 1).isDigit())) {
                 const qsizetype start = i;
                 while (i < n && (m_text.at(i).isDigit() || m_text.at(i) == QLatin1Char('.')))
                     ++i;
@@ -312,8 +312,8 @@ private:
                 t.type = Token::Type::Number;
             } else if (c.isLetter() || c == QLatin1Char('_')) {
                 const qsizetype start = i;
-                while (i < n
-                       && (m_text.at(i).isLetterOrNumber() || m_text.at(i) == QLatin1Char('_')))
+                while (i < n &&
+                       (m_text.at(i).isLetterOrNumber() || m_text.at(i) == QLatin1Char('_')))
                     ++i;
                 t.text = m_text.mid(start, i - start);
                 t.type = Token::Type::Name;
@@ -321,8 +321,8 @@ private:
                 t.text = c;
                 t.type = c == QLatin1Char('(') ? Token::Type::Open : Token::Type::Close;
                 ++i;
-            } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=')
-                       || c == QLatin1Char('!') || c == QLatin1Char('-')) {
+            } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('=') ||
+                       c == QLatin1Char('!') || c == QLatin1Char('-')) {
                 static const QStringList twoChar = {QStringLiteral("<>"), QStringLiteral("<="),
                                                     QStringLiteral(">="), QStringLiteral("!=")};
                 const QString two = m_text.mid(i, 2);
@@ -355,14 +355,14 @@ private:
 
     bool isKeyword(const Token &t, const char *word) const
     {
-        return t.type == Token::Type::Name
-               && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return t.type == Token::Type::Name &&
+               t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
     bool isAnyKeyword(const Token &t) const
     {
-        return isKeyword(t, "and") || isKeyword(t, "or") || isKeyword(t, "not")
-               || isKeyword(t, "like");
+        return isKeyword(t, "and") || isKeyword(t, "or") || isKeyword(t, "not") ||
+               isKeyword(t, "like");
     }
 
     bool fail(const QString &what, qsizetype pos)
@@ -452,21 +452,21 @@ private:
             return true;
         }
         switch (t.type) {
-        case Token::Type::Name:
-            if (isAnyKeyword(t))
+            case Token::Type::Name:
+                if (isAnyKeyword(t))
+                    break;
+                out->isField = true;
+                out->text = take().text;
+                return true;
+            case Token::Type::Number:
+                out->isNumber = true;
+                out->text = take().text;
+                return true;
+            case Token::Type::Text:
+                out->text = take().text;
+                return true;
+            default:
                 break;
-            out->isField = true;
-            out->text = take().text;
-            return true;
-        case Token::Type::Number:
-            out->isNumber = true;
-            out->text = take().text;
-            return true;
-        case Token::Type::Text:
-            out->text = take().text;
-            return true;
-        default:
-            break;
         }
         if (t.type == Token::Type::End)
             return fail(QStringLiteral("выражение не закончено"), t.pos);
@@ -534,8 +534,7 @@ private:
         if (!parseOperand(&right))
             return nullptr;
         if (left.isField == right.isField)
-            return failNode(QStringLiteral("сравнивать можно только поле со значением"),
-                            left.pos);
+            return failNode(QStringLiteral("сравнивать можно только поле со значением"), left.pos);
         if (!left.isField) {
             std::swap(left, right);
             op = mirrored(op);

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-Form::Form(QWidget *parent)
-    : QDialog(parent)
+Form::Form(QWidget *parent) : QDialog(parent)
 {
     setModal(true);
 }

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-template<typename F>
+template <typename F>
 bool guarded(F &&handler)
 {
     try {
@@ -22,7 +22,7 @@ bool guarded(F &&handler)
 }
 
 // A slot for connect(): runs the handler through guarded().
-template<typename F>
+template <typename F>
 auto guard(F handler)
 {
     return [handler] { guarded(handler); };

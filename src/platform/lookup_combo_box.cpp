@@ -19,8 +19,7 @@ bool sameKey(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-LookupComboBox::LookupComboBox(QWidget *parent)
-    : QComboBox(parent)
+LookupComboBox::LookupComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this](int index) {

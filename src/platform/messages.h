@@ -27,8 +27,7 @@ public:
     // Modal box with one OK button.
     static void error(const QString &title, const QString &text, Icon icon = Icon::Error);
     // Yes/No box; true when the user answered Yes.
-    static bool question(const QString &title, const QString &text,
-                         Icon icon = Icon::Question);
+    static bool question(const QString &title, const QString &text, Icon icon = Icon::Question);
     // The standard box for a statement the server rejected.
     static void sqlError(const SqlError &e);
 

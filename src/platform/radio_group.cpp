@@ -7,8 +7,7 @@
 namespace platform {
 
 RadioGroup::RadioGroup(const QString &title, const QStringList &items, QWidget *parent)
-    : QGroupBox(title, parent)
-    , m_group(new QButtonGroup(this))
+    : QGroupBox(title, parent), m_group(new QButtonGroup(this))
 {
     new QVBoxLayout(this);
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {

@@ -25,7 +25,7 @@ private:
 
 // Runs an event handler; a rejected statement ends it and is shown to the user.
 // Returns false when the handler was ended that way.
-template<typename F>
+template <typename F>
 bool guarded(F &&handler);
 
 } // namespace platform
