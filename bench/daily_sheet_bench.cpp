@@ -1,6 +1,6 @@
 // Times the daily sheet's activation and refresh on the busiest day of a plant:
 // the four shift datasets opened through the client's own data module.
-//   tabel_bench DATABASE SERVER [repetitions]
+//   daily_sheet_bench DATABASE SERVER [repetitions]
 #include "app/connection_string.h"
 #include "app/data_module.h"
 #include "platform/sql_error.h"
@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() < 2) {
-        QTextStream(stderr) << "usage: tabel_bench DATABASE SERVER [repetitions]\n";
+        QTextStream(stderr) << "usage: daily_sheet_bench DATABASE SERVER [repetitions]\n";
         return 2;
     }
     const int repetitions = args.value(2, QStringLiteral("20")).toInt();

@@ -7,7 +7,7 @@ source "$(dirname "$0")/../scripts/common.sh"
 REPS=${1:-20}
 
 ensure_packages
-build tabel_bench
+build daily_sheet_bench
 setup_odbc
 
 CLUSTER=$(mktemp -d /tmp/tabel-bench-db.XXXXXX)
@@ -23,7 +23,7 @@ psql_in "$CLUSTER" "$PORT" norva_erp sys -v size=large -f "$ROOT/db/demo_data.sq
 psql_in "$CLUSTER" "$PORT" norva_erp sys -c "vacuum analyze" >/dev/null
 echo "large plant built in $(( $(date +%s) - start )) s"
 
-result=$("$BUILD_DIR/tabel_bench" norva_erp "127.0.0.1:$PORT" "$REPS")
+result=$("$BUILD_DIR/daily_sheet_bench" norva_erp "127.0.0.1:$PORT" "$REPS")
 echo "$result" | grep -v '^[A-Z_]*='
 day=$(echo "$result" | sed -n 's/^BUSIEST_DAY=//p')
 client=$(echo "$result" | sed -n 's/^CLIENT_MEDIAN_MS=//p')
