@@ -84,8 +84,8 @@ private:
 
 } // namespace
 
-TForm1::TForm1(Program *program, QWidget *parent)
-    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
+TForm1::TForm1(Program &program, QWidget *parent)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Табель"));
@@ -228,10 +228,9 @@ TForm1::TForm1(Program *program, QWidget *parent)
     layout->addWidget(DBGrid2, 1);
     layout->addLayout(bottom);
 
-    ver = new platform::Dataset(QStringLiteral("ver"), this);
+    ver = m_dm->dataset(QStringLiteral("ver"), this);
     ver->setSql(QStringLiteral("select d, t, delim from accounts_dep.ver"));
-    updtOK.setSql(QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id"));
-    updtOK.setDatabase(m_dm->ADO_DB);
+    updtOK = m_dm->command(QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id"));
     CurQuery = m_dm->Smena1;
     DBGrid2->setDataset(m_dm->Smena1);
 
@@ -293,15 +292,15 @@ void TForm1::buildMenu()
 
     TimesheetMenu = MainMenu->addMenu(QStringLiteral("Табель"));
     TimesheetMenu->setObjectName(QStringLiteral("TimesheetMenu"));
-    item(TimesheetMenu, QStringLiteral("Табель сделка"), [this] { PieceworkTimesheetClick(9); });
+    item(TimesheetMenu, QStringLiteral("Табель сделка"), [this] { PieceworkTimesheetClick(TForm27::Piecework); });
     item(TimesheetMenu, QStringLiteral("Табель по сменам"), [this] { ShiftTimesheetClick(); });
     QMenu *utility = TimesheetMenu->addMenu(QStringLiteral("Табель хоз. работ"));
-    item(utility, QStringLiteral("По людям"), [this] { PieceworkTimesheetClick(14); });
-    item(utility, QStringLiteral("По номенклатуре"), [this] { NomenclatureTimesheetClick(7777); });
+    item(utility, QStringLiteral("По людям"), [this] { PieceworkTimesheetClick(TForm27::UtilityWork); });
+    item(utility, QStringLiteral("По номенклатуре"), [this] { NomenclatureTimesheetClick(TForm31::UtilityWork); });
     QMenu *average = TimesheetMenu->addMenu(QStringLiteral("Табель ср. сдельная"));
-    item(average, QStringLiteral("По людям"), [this] { PieceworkTimesheetClick(15); });
-    item(average, QStringLiteral("По номенклатуре"), [this] { NomenclatureTimesheetClick(7778); });
-    item(TimesheetMenu, QStringLiteral("Общий табель"), [this] { PieceworkTimesheetClick(17); });
+    item(average, QStringLiteral("По людям"), [this] { PieceworkTimesheetClick(TForm27::AveragePieceRate); });
+    item(average, QStringLiteral("По номенклатуре"), [this] { NomenclatureTimesheetClick(TForm31::AveragePieceRate); });
+    item(TimesheetMenu, QStringLiteral("Общий табель"), [this] { PieceworkTimesheetClick(TForm27::General); });
     item(TimesheetMenu, QStringLiteral("Общий табель ЗП"), [this] { PayrollSummaryClick(); });
 
     ReportsMenu = MainMenu->addMenu(QStringLiteral("Отчеты"));
@@ -339,8 +338,7 @@ void TForm1::VersionCheck()
     const platform::BuildStamp stored{ver->integer(QStringLiteral("d")),
                                       ver->integer(QStringLiteral("t"))};
     if (stored < build) {
-        platform::Command post;
-        post.setDatabase(m_dm->ADO_DB);
+        platform::Command post = m_dm->command();
         post.setSql(ver->isEmpty()
                         ? QStringLiteral("insert into accounts_dep.ver(d, t) values(:d, :t)")
                         : QStringLiteral("update accounts_dep.ver set d=:d, t=:t"));
@@ -518,20 +516,20 @@ void TForm1::DBGrid2DblClick()
 void TForm1::Button1Click()
 {
     CurQuery = shiftDataset();
-    TForm11 *editor = m_program->Form11;
-    editor->DTimeP->setDate(DateT->date());
-    for (QLineEdit *e : {editor->Edit1, editor->Edit2, editor->Edit3, editor->Edit5})
-        e->clear();
-    editor->Edit4->setText(QStringLiteral("0"));
-    editor->Edit6->setText(QStringLiteral("0"));
-    editor->person->close();
-    editor->setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
-    editor->Tag = 1;
-    editor->RecordId = 0;
-    editor->exec();
+    m_program->Form11->showForNew(DateT->date());
 }
 
 void TForm1::Button2Click()
+{
+    changeRecord(TForm11::ChangeRecord);
+}
+
+void TForm1::Copy1Click()
+{
+    changeRecord(TForm11::CopyRecord);
+}
+
+void TForm1::changeRecord(TForm11::Mode mode)
 {
     CurQuery = shiftDataset();
     const int rec = CurQuery->recNo();
@@ -539,65 +537,15 @@ void TForm1::Button2Click()
         return;
     const int operation = CurQuery->integer(QStringLiteral("o_id"));
     // Shares of a helper or a painting operator are changed in their own windows.
-    if (operation == 7779 || operation == 7780)
+    if (operation == kHelperShare || operation == kPaintingShare)
         return;
-    TForm11 *editor = m_program->Form11;
-    editor->setWindowTitle(QStringLiteral("Изменение данных о позиции (11)"));
-    if (editor->Tag != 3)
-        editor->Tag = 2;
-    editor->FinalPrice = CurQuery->number(QStringLiteral("cena"));
-    const double quantity = CurQuery->number(QStringLiteral("kol_vo"));
-    editor->Edit7->setText(platform::plainNumber(platform::roundHalfEven(editor->FinalPrice, 4)));
-    editor->Edit9->setText(
-        platform::plainNumber(platform::roundHalfEven(quantity * editor->FinalPrice, 4)));
-    editor->DTimeP->setDate(CurQuery->field(QStringLiteral("data")).toDate());
-    editor->Edit1->setText(CurQuery->text(QStringLiteral("fio")));
-    const QString kind = CurQuery->text(QStringLiteral("vid"));
-    editor->Edit2->setText(operationDescription(CurQuery->text(QStringLiteral("marka")), kind,
-                                                CurQuery->integer(QStringLiteral("naimen"))));
-    editor->Edit3->setText(CurQuery->text(QStringLiteral("kol_vo")));
-    editor->Edit4->setText(CurQuery->text(QStringLiteral("brak")));
-    editor->WorkerId = CurQuery->integer(QStringLiteral("w_id"));
-    editor->ProductId = CurQuery->integer(QStringLiteral("i_id"));
-    editor->OperationId = operation;
-    editor->Edit6->setText(QString::number(CurQuery->integer(QStringLiteral("time"))));
-    const bool painting = kind.toUpper().contains(QStringLiteral("КРАСКА"));
-    if (painting)
-        editor->Edit5->setText(CurQuery->text(QStringLiteral("color")));
-    else
-        editor->Edit5->clear();
-    editor->Edit5->setEnabled(painting);
-    editor->Label6->setEnabled(painting);
-    editor->exec();
+    m_program->Form11->showForRecord(*CurQuery, mode);
     CurQuery->setRecNo(rec);
 }
 
-void TForm1::Copy1Click()
+void TForm1::openPainting(TForm33::Mode mode)
 {
-    m_program->Form11->Tag = 3;
-    Button2Click();
-    m_program->Form11->Tag = 0;
-}
-
-void TForm1::openPainting(bool painting)
-{
-    TForm33 *window = m_program->Form33;
-    window->setWindowTitle(painting ? QStringLiteral("Оператор покраски")
-                                    : QStringLiteral("Подсобный рабочий"));
-    platform::Dataset *operations = m_program->Form134->painting;
-    if (painting) {
-        operations->setFilter(QStringLiteral("v_id=2 or v_id=3"));
-    } else {
-        operations->setFiltered(false);
-    }
-    window->ShareFactor = painting ? 1.2 : 0.7;
-    window->Edit1->clear();
-    window->painting_temp->close();
-    window->painting_temp_sum->close();
-    window->painting_temp->setParam(QStringLiteral("p_id"), 0);
-    window->WorkerId = 0;
-    window->exec();
-
+    m_program->Form33->showForShare(mode);
     const int rec = CurQuery->isEmpty() ? 0 : CurQuery->recNo();
     CurQuery->close();
     CurQuery->open();
@@ -607,18 +555,17 @@ void TForm1::openPainting(bool painting)
 
 void TForm1::Button6Click()
 {
-    openPainting(true);
+    openPainting(TForm33::Painting);
 }
 
 void TForm1::Button7Click()
 {
-    openPainting(false);
+    openPainting(TForm33::CrewHelper);
 }
 
 void TForm1::Button5Click()
 {
-    m_program->Form25->DTPcker1->setDate(DateT->date());
-    m_program->Form25->exec();
+    m_program->Form25->showForDay(DateT->date());
 }
 
 void TForm1::WorkersClick()
@@ -648,112 +595,28 @@ void TForm1::NomenclatureGroupsClick()
 
 void TForm1::ReportsClick()
 {
+    // The whole previous month: "по" is the first day not included.
     const QDate today = QDate::currentDate();
     const QDate thisMonth(today.year(), today.month(), 1);
-    TForm18 *reports = m_program->Form18;
-    reports->DTPicker1->setDate(thisMonth.addMonths(-1));
-    reports->DTPicker2->setDate(thisMonth);
-    reports->exec();
+    m_program->Form18->showForPeriod(thisMonth.addMonths(-1), thisMonth);
 }
 
 void TForm1::ShiftTimesheetClick()
 {
-    TForm19 *timesheet = m_program->Form19;
-    const QDate date = DateT->date();
-    timesheet->ComboBox1->setCurrentIndex(date.month() - 1);
-    // The sheet's year when the list has it; otherwise the list keeps its choice.
-    const QString year = QString::number(date.year());
-    for (int i = 0; i < timesheet->ComboBox2->count(); ++i) {
-        if (timesheet->ComboBox2->itemText(i) == year) {
-            timesheet->ComboBox2->setCurrentIndex(i);
-            break;
-        }
-    }
-    timesheet->ComboBox1Change();
-    timesheet->exec();
-    m_dm->H_Tabel_1->close();
-    m_dm->H_Tabel_2->close();
-    m_dm->H_Tabel_3->close();
+    m_program->Form19->showForMonth(DateT->date());
 }
 
-void TForm1::PieceworkTimesheetClick(int tag)
+void TForm1::PieceworkTimesheetClick(TForm27::Mode mode)
 {
-    // The night-flag column and "Час (р.)".
-    const QString kNightColumn = QStringLiteral("s_night");
-    const QString kPerHourColumn = QStringLiteral("average_price");
-    TForm27 *timesheet = m_program->Form27;
-    struct Mode
-    {
-        QString caption;
-        platform::Dataset *dataset;
-        bool night;
-        bool perHour;
-    };
-    Mode mode;
-    switch (tag) {
-        case 14:
-            mode = {QStringLiteral("Табель хоз. работы (27)"), timesheet->H_Tabel7777, true, true};
-            break;
-        case 15:
-            mode = {QStringLiteral("Табель ср. сдельная (27)"), timesheet->H_Tabel7778, true, true};
-            break;
-        case 17:
-            mode = {QStringLiteral("Общий табель (27)"), timesheet->H_Tabel_all, false, false};
-            break;
-        default:
-            mode = {QStringLiteral("Табель сделка (27)"), timesheet->H_Tabel0, false, true};
-            break;
-    }
-    timesheet->Tag = tag;
-    timesheet->setWindowTitle(mode.caption);
-    timesheet->CurrentDataset = mode.dataset;
-    timesheet->DBGrid->setColumnShown(kNightColumn, mode.night);
-    timesheet->DBGrid->setColumnShown(kPerHourColumn, mode.perHour);
-    const QDate today = QDate::currentDate();
-    timesheet->ComboBox1->setCurrentIndex(today.month() - 1);
-    timesheet->cb_year->setKeyValue(today.year());
-    timesheet->q_year->open();
-    timesheet->ComboBox1Change();
-    timesheet->exec();
-    mode.dataset->close();
-    timesheet->q_year->close();
-    timesheet->DBGrid->setColumnShown(kNightColumn, true);
-    timesheet->DBGrid->setColumnShown(kPerHourColumn, true);
+    m_program->Form27->showForMode(mode, QDate::currentDate());
 }
 
-void TForm1::NomenclatureTimesheetClick(int tag)
+void TForm1::NomenclatureTimesheetClick(TForm31::Mode mode)
 {
-    TForm31 *timesheet = m_program->Form31;
-    const bool utility = tag == 7777;
-    timesheet->Tag = tag;
-    timesheet->setWindowTitle(utility ? QStringLiteral("Табель по ном. гр. хоз. работы (31)")
-                                      : QStringLiteral("Табель по ном. гр. ср. сдельная (31)"));
-    timesheet->CurrentQuery = utility ? timesheet->H_Tabel_7777 : timesheet->H_Tabel_7778;
-    const QDate today = QDate::currentDate();
-    timesheet->ComboBox1->setCurrentIndex(today.month() - 1);
-    timesheet->cb_year->setKeyValue(today.year());
-    timesheet->CurrentQuery->open();
-    timesheet->H_Tabel_Eh->open();
-    timesheet->q_year->open();
-    timesheet->ComboBox1Change();
-    timesheet->exec();
-    timesheet->CurrentQuery->close();
-    timesheet->H_Tabel_Eh->close();
-    timesheet->q_year->close();
+    m_program->Form31->showForMode(mode, QDate::currentDate());
 }
 
 void TForm1::PayrollSummaryClick()
 {
-    TForm30 *timesheet = m_program->Form30;
-    const QDate today = QDate::currentDate();
-    timesheet->ComboBox1->setCurrentIndex(today.month() - 1);
-    timesheet->cb_year->setKeyValue(today.year());
-    timesheet->H_Tabel->open();
-    timesheet->H_Tabel_Mem->open();
-    timesheet->q_year->open();
-    timesheet->ComboBox1Change();
-    timesheet->exec();
-    timesheet->H_Tabel->close();
-    timesheet->H_Tabel_Mem->close();
-    timesheet->q_year->close();
+    m_program->Form30->showForMonth(QDate::currentDate());
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "platform/dataset.h"
+#include "entry/painting_operator.h"
+#include "entry/record_editor.h"
 #include "platform/form.h"
+#include "timesheets/nomenclature_timesheet.h"
+#include "timesheets/piecework_timesheet.h"
 
 class QAction;
 class QCheckBox;
@@ -24,7 +28,7 @@ class TForm1 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm1(Program *program, QWidget *parent = nullptr);
+    explicit TForm1(Program &program, QWidget *parent = nullptr);
 
     // Session state read by other windows.
     int CurSmena = 1;
@@ -86,8 +90,8 @@ public:
     void NomenclatureGroupsClick();
     void ReportsClick();
     void ShiftTimesheetClick();
-    void PieceworkTimesheetClick(int tag);
-    void NomenclatureTimesheetClick(int tag);
+    void PieceworkTimesheetClick(TForm27::Mode mode);
+    void NomenclatureTimesheetClick(TForm31::Mode mode);
     void PayrollSummaryClick();
 
     // The dataset of CurSmena (anything but 2, 3, 4 means shift 1).
@@ -98,8 +102,8 @@ private:
     void updateShiftLook();
     void updateDayOffLook();
     void reopenAllShifts();
-    void openPainting(bool painting);
-    void showRecordEditor();
+    void changeRecord(TForm11::Mode mode);
+    void openPainting(TForm33::Mode mode);
 
     Program *m_program;
     TDataModule6 *m_dm;

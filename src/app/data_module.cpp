@@ -74,6 +74,9 @@ TDataModule6::TDataModule6(QObject *parent)
 {
     setObjectName(QStringLiteral("DataModule6"));
     ADO_DB = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
+    for (platform::Command *c :
+         {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+        c->setDatabase(ADO_DB);
 
     Workers =
         makeDataset("Workers", QStringLiteral("select * from accounts_dep.person order by fio"));
@@ -110,9 +113,21 @@ TDataModule6::~TDataModule6()
 
 platform::Dataset *TDataModule6::makeDataset(const char *name, const QString &sql)
 {
-    auto *ds = new platform::Dataset(QString::fromLatin1(name), this);
+    platform::Dataset *ds = dataset(QString::fromLatin1(name), this);
     ds->setSql(sql);
     return ds;
+}
+
+platform::Dataset *TDataModule6::dataset(const QString &name, QObject *owner) const
+{
+    auto *ds = new platform::Dataset(name, owner);
+    ds->setDatabase(ADO_DB);
+    return ds;
+}
+
+platform::Command TDataModule6::command(const QString &sql) const
+{
+    return platform::Command(ADO_DB, sql);
 }
 
 bool TDataModule6::openConnection(const QString &connectionString, QString *error)
@@ -124,11 +139,6 @@ bool TDataModule6::openConnection(const QString &connectionString, QString *erro
             *error = ADO_DB.lastError().text();
         return false;
     }
-    for (platform::Dataset *ds : findChildren<platform::Dataset *>())
-        ds->setDatabase(ADO_DB);
-    for (platform::Command *c :
-         {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
-        c->setDatabase(ADO_DB);
     return true;
 }
 

@@ -5,6 +5,14 @@
 #include <QObject>
 #include <QSqlDatabase>
 
+// Reserved ids. Operation kinds (and their operations and goods) of the work paid
+// by the hour, and the operations of the share records in smena.o_id.
+constexpr int kUtilityWork = 7777;
+constexpr int kAveragePieceRate = 7778;
+constexpr int kHelperShare = 7779;
+constexpr int kPaintingShare = 7780;
+constexpr int kCrewShare = 7781;
+
 // "mark; kind; product kind": how an operation is described in the record
 // editor's operation box. Product kind 0 is a finished product, any other blanks.
 QString operationDescription(const QString &marka, const QString &vid, int naimen);
@@ -32,6 +40,11 @@ public:
 
     // The shift dataset of a shift number; anything but 2, 3, 4 means shift 1.
     platform::Dataset *shiftDataset(int smena) const;
+
+    // A dataset of a window, on the one connection, owned by `owner`.
+    platform::Dataset *dataset(const QString &name, QObject *owner) const;
+    // A statement on the one connection.
+    platform::Command command(const QString &sql = {}) const;
 
     QSqlDatabase ADO_DB;
     // Decimal separator the database expects; loaded by the version check.

@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TForm23::TForm23(Program *program, QWidget *parent) : platform::Form(parent), m_program(program)
+TForm23::TForm23(Program &program, QWidget *parent) : platform::Form(parent), m_program(&program)
 {
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Авторизация"));

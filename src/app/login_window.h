@@ -13,7 +13,7 @@ class TForm23 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm23(Program *program, QWidget *parent = nullptr);
+    explicit TForm23(Program &program, QWidget *parent = nullptr);
 
     QLineEdit *Edit1;
     QPushButton *Button1;

@@ -74,47 +74,37 @@ T *create(std::vector<std::function<void()>> &deleters, Args &&...args)
 
 void Program::createWindows()
 {
-    TDataModule6 *dm = DataModule6;
     auto &d = m_deleters;
-    Form1 = create<TForm1>(d, this);
-    Form23 = create<TForm23>(d, this);
+    Form1 = create<TForm1>(d, *this);
+    Form23 = create<TForm23>(d, *this);
     // The order in which the windows come to life.
-    Form2 = create<TForm2>(d, this);
-    Form3 = create<TForm3>(d, this);
-    Form4 = create<TForm4>(d, this);
-    Form5 = create<TForm5>(d, this);
-    Form7 = create<TForm7>(d, this);
-    Form8 = create<TForm8>(d, this);
-    Form9 = create<TForm9>(d, this);
-    Form10 = create<TForm10>(d, this);
-    Form11 = create<TForm11>(d, dm);
-    Form18 = create<TForm18>(d, dm);
-    Form19 = create<TForm19>(d, dm);
-    Form21 = create<TForm21>(d, dm);
-    Form15 = create<TForm15>(d, dm);
-    Form16 = create<TForm16>(d, dm);
-    Form17 = create<TForm17>(d, dm);
-    Form20 = create<TForm20>(d, dm);
-    Form22 = create<TForm22>(d, this);
-    Form24 = create<TForm24>(d, dm);
-    Form25 = create<TForm25>(d, dm);
-    Form26 = create<TForm26>(d, this);
-    Form27 = create<TForm27>(d, dm);
-    Form29 = create<TForm29>(d, this);
-    Form31 = create<TForm31>(d, dm);
-    Form30 = create<TForm30>(d, dm);
-    Form132 = create<TForm132>(d, this);
-    Form33 = create<TForm33>(d, dm);
-    Form134 = create<TForm134>(d, dm);
-
-    // Every dataset of every window goes through the one connection.
-    for (QObject *window : std::initializer_list<QObject *>{
-             Form1,  Form2,  Form3,  Form4,  Form5,  Form7,  Form8,   Form9,  Form10, Form11,
-             Form18, Form19, Form21, Form15, Form16, Form17, Form20,  Form22, Form23, Form24,
-             Form25, Form26, Form27, Form29, Form31, Form30, Form132, Form33, Form134}) {
-        for (platform::Dataset *ds : window->findChildren<platform::Dataset *>())
-            ds->setDatabase(dm->ADO_DB);
-    }
+    Form2 = create<TForm2>(d, *this);
+    Form3 = create<TForm3>(d, *this);
+    Form4 = create<TForm4>(d, *this);
+    Form5 = create<TForm5>(d, *this);
+    Form7 = create<TForm7>(d, *this);
+    Form8 = create<TForm8>(d, *this);
+    Form9 = create<TForm9>(d, *this);
+    Form10 = create<TForm10>(d, *this);
+    Form11 = create<TForm11>(d, *this);
+    Form18 = create<TForm18>(d, *this);
+    Form19 = create<TForm19>(d, *this);
+    Form21 = create<TForm21>(d, *this);
+    Form15 = create<TForm15>(d, *this);
+    Form16 = create<TForm16>(d, *this);
+    Form17 = create<TForm17>(d, *this);
+    Form20 = create<TForm20>(d, *this);
+    Form22 = create<TForm22>(d, *this);
+    Form24 = create<TForm24>(d, *this);
+    Form25 = create<TForm25>(d, *this);
+    Form26 = create<TForm26>(d, *this);
+    Form27 = create<TForm27>(d, *this);
+    Form29 = create<TForm29>(d, *this);
+    Form31 = create<TForm31>(d, *this);
+    Form30 = create<TForm30>(d, *this);
+    Form132 = create<TForm132>(d, *this);
+    Form33 = create<TForm33>(d, *this);
+    Form134 = create<TForm134>(d, *this);
 }
 
 void Program::destroyWindows()

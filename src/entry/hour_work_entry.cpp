@@ -1,3 +1,4 @@
+#include "app/program.h"
 #include "entry/hour_work_entry.h"
 
 #include "platform/controls.h"
@@ -12,9 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm24::TForm24(TDataModule6 *dm, QWidget *parent)
+TForm24::TForm24(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral("Хоз. работы/среднесдельная (24)"));

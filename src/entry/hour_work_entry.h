@@ -6,6 +6,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -18,7 +19,7 @@ class TForm24 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm24(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm24(Program &program, QWidget *parent = nullptr);
 
     // Tag: 0 new row, 1 change the list's current row.
 
@@ -39,5 +40,6 @@ public:
     int WorkerId = 0;         // 0 while no worker is chosen
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -1,3 +1,4 @@
+#include "app/program.h"
 #include "entry/hour_work_list.h"
 
 #include "platform/controls.h"
@@ -9,9 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm25::TForm25(TDataModule6 *dm, QWidget *parent)
+TForm25::TForm25(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("Хоз. работы (25)"));
@@ -57,4 +59,10 @@ TForm25::TForm25(TDataModule6 *dm, QWidget *parent)
 
     connect(Button8, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm25::showForDay(const QDate &date)
+{
+    DTPcker1->setDate(date);
+    exec();
 }

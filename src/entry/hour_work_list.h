@@ -3,8 +3,10 @@
 #include "platform/form.h"
 
 class QCheckBox;
+class QDate;
 class QDateEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -17,7 +19,10 @@ class TForm25 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm25(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm25(Program &program, QWidget *parent = nullptr);
+
+    // The daily sheet's showing for its date; "Выходной" keeps its state.
+    void showForDay(const QDate &date);
 
     platform::DataGrid *DBGrid1;
     QPushButton *Button5;   // "Добавить"
@@ -29,5 +34,6 @@ public:
     QPushButton *Button8;   // "Выход"
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

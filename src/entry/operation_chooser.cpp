@@ -1,3 +1,5 @@
+#include "app/data_module.h"
+#include "app/program.h"
 #include "entry/operation_chooser.h"
 
 #include "platform/controls.h"
@@ -8,14 +10,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm134::TForm134(TDataModule6 *dm, QWidget *parent)
+TForm134::TForm134(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form134"));
     setWindowTitle(QStringLiteral("Выбор операции (134)"));
 
-    painting = new platform::Dataset(QStringLiteral("painting"), this);
+    painting = m_dm->dataset(QStringLiteral("painting"), this);
     painting->setSql(QStringLiteral(
         "select s.id, s.i_id, s.o_id, s.w_id, "
         "sum(s.cena*(s.kol_vo-s.brak))::numeric(100,2) as f_summ, "

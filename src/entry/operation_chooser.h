@@ -3,6 +3,7 @@
 #include "platform/form.h"
 
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -16,7 +17,7 @@ class TForm134 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm134(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm134(Program &program, QWidget *parent = nullptr);
 
     platform::DataGrid *DBGrid2;
     QPushButton *Button1;   // "Выбрать"
@@ -30,5 +31,6 @@ public:
     double Rate = 0.0;    // roubles per hour computed for it
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

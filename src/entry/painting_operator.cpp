@@ -1,5 +1,8 @@
+#include "app/data_module.h"
+#include "app/program.h"
 #include "entry/painting_operator.h"
 
+#include "entry/operation_chooser.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -12,14 +15,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm33::TForm33(TDataModule6 *dm, QWidget *parent)
+TForm33::TForm33(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form33"));
     setWindowTitle(QStringLiteral("Оператор покраски"));
 
-    painting_temp = new platform::Dataset(QStringLiteral("painting_temp"), this);
+    painting_temp = m_dm->dataset(QStringLiteral("painting_temp"), this);
     painting_temp->setSql(QStringLiteral(
         "SELECT id_p, id_i, pt.id, id_o, i.marka, vo.vid, pt.color, pt.f_time, "
         "(pt.f_count*pt.f_time)::t_money f_count\n"
@@ -27,7 +31,7 @@ TForm33::TForm33(TDataModule6 *dm, QWidget *parent)
         "accounts_dep.oper o,accounts_dep.vid_oper vo\n"
         "where p.id=pt.id_p and pt.id_p =:p_id and pt.id_i=i.id and pt.id_o=o.id "
         "and o.vid=vo.id;"));
-    painting_temp_sum = new platform::Dataset(QStringLiteral("painting_temp_sum"), this);
+    painting_temp_sum = m_dm->dataset(QStringLiteral("painting_temp_sum"), this);
     painting_temp_sum->setSql(QStringLiteral(
         "SELECT pt.id_p, sum(pt.f_count*pt.f_time)::t_money f_count,"
         "sum(pt.f_time)::t_money f_time\n"
@@ -91,4 +95,23 @@ TForm33::TForm33(TDataModule6 *dm, QWidget *parent)
 
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm33::showForShare(Mode mode)
+{
+    const bool painting = mode == Painting;
+    setWindowTitle(painting ? QStringLiteral("Оператор покраски")
+                            : QStringLiteral("Подсобный рабочий"));
+    platform::Dataset *operations = m_program->Form134->painting;
+    if (painting)
+        operations->setFilter(QStringLiteral("v_id=2 or v_id=3"));
+    else
+        operations->setFiltered(false);
+    ShareFactor = painting ? 1.2 : 0.7;
+    Edit1->clear();
+    painting_temp->close();
+    painting_temp_sum->close();
+    painting_temp->setParam(QStringLiteral("p_id"), 0);
+    WorkerId = 0;
+    exec();
 }

@@ -5,6 +5,7 @@
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -18,7 +19,14 @@ class TForm33 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm33(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm33(Program &program, QWidget *parent = nullptr);
+
+    enum Mode {
+        Painting,   // "Покраска": 1.2 of the record's pay, operation 7780
+        CrewHelper, // "Бригада": 0.7 of the record's pay, operation 7781
+    };
+    // The daily sheet's showing for a mode: no worker, empty lists.
+    void showForShare(Mode mode);
 
     QGroupBox *GroupBox1;   // "Закрыто мастером"
     QLineEdit *Edit1;       // "ФИО": the worker, set by the worker list
@@ -40,5 +48,6 @@ public:
     double ShareFactor = 0.0;
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -1,6 +1,10 @@
+#include "app/data_module.h"
+#include "app/program.h"
 #include "entry/record_editor.h"
 
+#include "app/data_module.h"
 #include "platform/controls.h"
+#include "platform/rounding.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
 
@@ -14,14 +18,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm11::TForm11(TDataModule6 *dm, QWidget *parent)
+TForm11::TForm11(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
 
-    person = new platform::Dataset(QStringLiteral("person"), this);
+    person = m_dm->dataset(QStringLiteral("person"), this);
     person->setSql(QStringLiteral(
         "select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* "
         "from accounts_dep.person p, accounts_dep.person_temp pt "
@@ -134,4 +139,49 @@ TForm11::TForm11(TDataModule6 *dm, QWidget *parent)
 
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm11::showForNew(const QDate &date)
+{
+    DTimeP->setDate(date);
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit5})
+        e->clear();
+    Edit4->setText(QStringLiteral("0"));
+    Edit6->setText(QStringLiteral("0"));
+    person->close();
+    setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
+    Tag = NewRecord;
+    RecordId = 0;
+    exec();
+}
+
+void TForm11::showForRecord(const platform::Dataset &record, Mode mode)
+{
+    setWindowTitle(QStringLiteral("Изменение данных о позиции (11)"));
+    Tag = mode;
+    FinalPrice = record.number(QStringLiteral("cena"));
+    const double quantity = record.number(QStringLiteral("kol_vo"));
+    Edit7->setText(platform::plainNumber(platform::roundHalfEven(FinalPrice, 4)));
+    Edit9->setText(platform::plainNumber(platform::roundHalfEven(quantity * FinalPrice, 4)));
+    DTimeP->setDate(record.field(QStringLiteral("data")).toDate());
+    Edit1->setText(record.text(QStringLiteral("fio")));
+    const QString kind = record.text(QStringLiteral("vid"));
+    Edit2->setText(operationDescription(record.text(QStringLiteral("marka")), kind,
+                                        record.integer(QStringLiteral("naimen"))));
+    Edit3->setText(record.text(QStringLiteral("kol_vo")));
+    Edit4->setText(record.text(QStringLiteral("brak")));
+    WorkerId = record.integer(QStringLiteral("w_id"));
+    ProductId = record.integer(QStringLiteral("i_id"));
+    OperationId = record.integer(QStringLiteral("o_id"));
+    Edit6->setText(QString::number(record.integer(QStringLiteral("time"))));
+    const bool painting = kind.toUpper().contains(QStringLiteral("КРАСКА"));
+    if (painting)
+        Edit5->setText(record.text(QStringLiteral("color")));
+    else
+        Edit5->clear();
+    Edit5->setEnabled(painting);
+    Label6->setEnabled(painting);
+    exec();
+    if (mode == CopyRecord)
+        Tag = NoMode;
 }

@@ -3,11 +3,13 @@
 #include "platform/form.h"
 
 class QCheckBox;
+class QDate;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -21,9 +23,21 @@ class TForm11 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm11(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm11(Program &program, QWidget *parent = nullptr);
 
-    // Tag: 1 new record, 2 change the sheet's current record, 3 copy it into a new one.
+    // Tag: what the showing does with the record.
+    enum Mode {
+        NoMode = 0,
+        NewRecord = 1,
+        ChangeRecord = 2, // the daily sheet's current record
+        CopyRecord = 3,   // a new record prefilled from the current one
+    };
+
+    // "Добавить" of the daily sheet: an empty record of `date`.
+    void showForNew(const QDate &date);
+    // "Изменить" and "Копия": the editor filled from the current record of
+    // `record` (a shift dataset). A copy leaves the mode at NoMode afterwards.
+    void showForRecord(const platform::Dataset &record, Mode mode);
 
     QGroupBox *GroupBox1;   // "Закрыто мастером"
     QLineEdit *Edit1;       // "ФИО": worker name, set by the worker list
@@ -69,5 +83,6 @@ public:
     double HelperRate = 0.0;   // roubles per hour
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

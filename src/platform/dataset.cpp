@@ -1,8 +1,11 @@
 #include "platform/dataset.h"
 
+#include "platform/connection.h"
+#include "platform/rounding.h"
 #include "platform/sql_error.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -43,18 +46,53 @@ QStringList placeholderNames(const QString &sql)
     return names;
 }
 
+QVariant checkedValue(const QString &name, const QVariant &value)
+{
+    const int type = value.metaType().id();
+    if (strictBinding() && (type == QMetaType::Double || type == QMetaType::Float))
+        throw SqlError(QString(), QStringLiteral("Параметр :%1 передан как число с плавающей "
+                                                 "точкой; денежные и дробные значения "
+                                                 "передаются через setDecimal.")
+                                      .arg(name));
+    return value;
+}
+
+QString decimalText(double value, int places)
+{
+    return QString::number(roundHalfEven(value, places), 'f', places);
+}
+
 QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantMap &params)
 {
+    if (sql.trimmed().isEmpty())
+        throw SqlError(sql, QStringLiteral("Пустой текст запроса."));
+    const QStringList names = placeholderNames(sql);
+    // A value the statement never asks for is as wrong as a missing one: both
+    // mean a misspelt name, which would otherwise bind NULL without a word.
+    for (const QString &name : names) {
+        if (!params.contains(name))
+            throw SqlError(sql, QStringLiteral("Параметр :%1 не задан.").arg(name));
+    }
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (!names.contains(it.key()))
+            throw SqlError(sql, QStringLiteral("Параметр :%1 в запросе не используется.")
+                                    .arg(it.key()));
+    }
+    ensureConnected(db);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.prepare(sql))
-        throw SqlError(sql, query.lastError());
-    for (const QString &name : placeholderNames(sql)) {
-        const auto it = params.constFind(name);
-        query.bindValue(QLatin1Char(':') + name, it == params.constEnd() ? QVariant() : *it);
-    }
+        throwStatementError(db, sql, query.lastError());
+    for (const QString &name : names)
+        query.bindValue(QLatin1Char(':') + name, params.value(name));
     return query;
+}
+
+QSet<QString> &connectionsInTransaction()
+{
+    static QSet<QString> names;
+    return names;
 }
 
 } // namespace
@@ -67,11 +105,17 @@ Dataset::Dataset(const QString &name, QObject *parent) : QObject(parent)
 void Dataset::setSql(const QString &sql)
 {
     m_sql = sql;
+    m_params.clear();
 }
 
 void Dataset::setParam(const QString &name, const QVariant &value)
 {
-    m_params.insert(name.toLower(), value);
+    m_params.insert(name.toLower(), checkedValue(name, value));
+}
+
+void Dataset::setDecimal(const QString &name, double value, int places)
+{
+    m_params.insert(name.toLower(), decimalText(value, places));
 }
 
 QVariant Dataset::param(const QString &name) const
@@ -88,12 +132,9 @@ void Dataset::open()
 {
     if (m_open)
         return;
-    // A window whose statement is not there yet shows nothing.
-    if (m_sql.trimmed().isEmpty())
-        return;
     QSqlQuery query = prepared(m_db, m_sql, m_params);
     if (!query.exec())
-        throw SqlError(m_sql, query.lastError());
+        throwStatementError(m_db, m_sql, query.lastError());
     m_fields = query.record();
     const int columns = m_fields.count();
     m_rows.clear();
@@ -103,6 +144,11 @@ void Dataset::open()
         for (int i = 0; i < columns; ++i)
             row.append(query.value(i));
         m_rows.append(std::move(row));
+    }
+    // A fetch cut short must not pass for a shorter list.
+    if (query.lastError().isValid()) {
+        m_rows.clear();
+        throwStatementError(m_db, m_sql, query.lastError());
     }
     m_open = true;
     applyFilter();
@@ -238,8 +284,12 @@ bool Dataset::locate(const QString &fieldName, const QVariant &value)
 
 void Dataset::setFilter(const QString &expression)
 {
+    FilterExpression parsed = FilterExpression::parse(expression);
+    if (!parsed.isValid())
+        throw SqlError(expression, QStringLiteral("Неверное условие отбора «%1»: %2")
+                                       .arg(expression, parsed.errorText()));
     m_filterText = expression;
-    m_filter = FilterExpression::parse(expression);
+    m_filter = parsed;
     if (m_filtered && m_open)
         applyFilter();
 }
@@ -281,36 +331,73 @@ void Dataset::setCurrent(int row)
     emit currentChanged(row);
 }
 
+void Command::setSql(const QString &sql)
+{
+    m_sql = sql;
+    m_params.clear();
+}
+
 void Command::setParam(const QString &name, const QVariant &value)
 {
-    m_params.insert(name.toLower(), value);
+    m_params.insert(name.toLower(), checkedValue(name, value));
+}
+
+void Command::setDecimal(const QString &name, double value, int places)
+{
+    m_params.insert(name.toLower(), decimalText(value, places));
 }
 
 int Command::exec()
 {
     QSqlQuery query = prepared(m_db, m_sql, m_params);
     if (!query.exec())
-        throw SqlError(m_sql, query.lastError());
+        throwStatementError(m_db, m_sql, query.lastError());
     return query.numRowsAffected();
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
+    if (active(m_db))
+        throw SqlError(QStringLiteral("BEGIN"),
+                       QStringLiteral("Вложенная транзакция на одном соединении не допускается."));
+    ensureConnected(m_db);
     if (!m_db.transaction())
-        throw SqlError(QStringLiteral("BEGIN"), m_db.lastError());
+        throwStatementError(m_db, QStringLiteral("BEGIN"), m_db.lastError());
+    connectionsInTransaction().insert(m_db.connectionName());
 }
 
 Transaction::~Transaction()
 {
     if (!m_done)
-        m_db.rollback();
+        end();
+}
+
+bool Transaction::active(const QSqlDatabase &db)
+{
+    return connectionsInTransaction().contains(db.connectionName());
+}
+
+void Transaction::end()
+{
+    m_done = true;
+    connectionsInTransaction().remove(m_db.connectionName());
+    // A connection that broke, or a rollback that failed, leaves the driver with
+    // autocommit off: only a new connection is sure to commit the next statement.
+    if (connectionMarkedLost(m_db) || !m_db.rollback()) {
+        markConnectionLost(m_db);
+        m_db.close();
+    }
 }
 
 void Transaction::commit()
 {
-    if (!m_db.commit())
-        throw SqlError(QStringLiteral("COMMIT"), m_db.lastError());
+    if (!m_db.commit()) {
+        const QSqlError error = m_db.lastError();
+        end();
+        throwStatementError(m_db, QStringLiteral("COMMIT"), error);
+    }
     m_done = true;
+    connectionsInTransaction().remove(m_db.connectionName());
 }
 
 } // namespace platform

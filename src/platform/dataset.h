@@ -25,16 +25,23 @@ public:
     void setDatabase(const QSqlDatabase &db) { m_db = db; }
     QSqlDatabase database() const { return m_db; }
 
+    // A new statement drops the values of the old one's parameters.
     void setSql(const QString &sql);
     QString sql() const { return m_sql; }
 
     // Named parameter without the colon. Values keep their type: a QDate is
-    // bound as a date, a QString as text.
+    // bound as a date, a QString as text. Every parameter of the statement must
+    // have a value and every value a parameter, or opening fails. Money, prices,
+    // hours and rates go through setDecimal, never as a double.
     void setParam(const QString &name, const QVariant &value);
+    // Rounds half to even to `places` decimals and binds the decimal text with a point.
+    void setDecimal(const QString &name, double value, int places);
     QVariant param(const QString &name) const;
     // Parameter names found in the SQL text, in order of first appearance.
     QStringList paramNames() const;
 
+    // Runs the statement and fetches every row; throws SqlError when the
+    // statement is empty, a parameter is unset or misspelt, or the fetch fails.
     void open();
     void close();
     bool isOpen() const { return m_open; }
@@ -66,6 +73,7 @@ public:
     // Moves to the first visible row whose field equals value; false if none.
     bool locate(const QString &fieldName, const QVariant &value);
 
+    // Throws SqlError for an expression the filter cannot read.
     void setFilter(const QString &expression);
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);
@@ -99,15 +107,19 @@ private:
     bool m_filtered = false;
 };
 
-// A statement executed once, with named parameters.
+// A statement executed once, with named parameters; the same binding rules as
+// a Dataset.
 class Command
 {
 public:
-    explicit Command(const QString &sql = {}) : m_sql(sql) {}
+    Command() = default;
+    Command(const QSqlDatabase &db, const QString &sql) : m_db(db), m_sql(sql) {}
     void setDatabase(const QSqlDatabase &db) { m_db = db; }
-    void setSql(const QString &sql) { m_sql = sql; }
+    // A new statement drops the values of the old one's parameters.
+    void setSql(const QString &sql);
     QString sql() const { return m_sql; }
     void setParam(const QString &name, const QVariant &value);
+    void setDecimal(const QString &name, double value, int places);
     // Throws SqlError; returns the number of rows affected.
     int exec();
 
@@ -119,6 +131,9 @@ private:
 
 // Rolls the action back unless commit() was reached. The driver would keep the
 // statements around a failed one on commit, so any failure must end here.
+// One at a time per connection: a nested one would commit the outer work early,
+// so it is refused. Nothing inside may process events (a timer's statement would
+// join the transaction): long actions block input and show progress instead.
 class Transaction
 {
 public:
@@ -128,7 +143,12 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
+    // Whether a transaction is open on the connection.
+    static bool active(const QSqlDatabase &db);
+
 private:
+    void end();
+
     QSqlDatabase m_db;
     bool m_done = false;
 };

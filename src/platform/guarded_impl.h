@@ -7,18 +7,32 @@
 
 namespace platform {
 
+namespace detail {
+inline void dropWaitCursors()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+} // namespace detail
+
 template <typename F>
 bool guarded(F &&handler)
 {
+    // Nothing thrown from a slot may reach the event loop: it would end the program.
     try {
         handler();
         return true;
+    } catch (const ConnectionLost &e) {
+        detail::dropWaitCursors();
+        Messages::connectionLost(e);
     } catch (const SqlError &e) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        detail::dropWaitCursors();
         Messages::sqlError(e);
-        return false;
+    } catch (const std::exception &e) {
+        detail::dropWaitCursors();
+        Messages::failure(QString::fromUtf8(e.what()));
     }
+    return false;
 }
 
 // A slot for connect(): runs the handler through guarded().

@@ -54,6 +54,24 @@ void Messages::sqlError(const SqlError &e)
     error(QApplication::applicationName(), e.text(), Icon::Error);
 }
 
+void Messages::connectionLost(const SqlError &e)
+{
+    static bool showing = false;
+    if (showing)
+        return;
+    showing = true;
+    error(QStringLiteral("Ошибка"),
+          QStringLiteral("Соединение с сервером базы данных потеряно. Программа подключится "
+                         "заново при следующем действии; повторите его.\n\n")
+              + e.text());
+    showing = false;
+}
+
+void Messages::failure(const QString &text)
+{
+    error(QStringLiteral("Ошибка"), text);
+}
+
 void Messages::setBackend(Backend *backend)
 {
     g_backend = backend;
@@ -72,6 +90,11 @@ SqlError::SqlError(const QString &statement, const QSqlError &error)
         m_text = error.text().trimmed();
     if (!error.driverText().isEmpty() && !m_text.contains(error.driverText()))
         m_text += QStringLiteral("\n") + error.driverText();
+}
+
+SqlError::SqlError(const QString &statement, const QString &text)
+    : std::runtime_error(text.toStdString()), m_statement(statement), m_text(text)
+{
 }
 
 } // namespace platform

@@ -30,6 +30,11 @@ public:
     static bool question(const QString &title, const QString &text, Icon icon = Icon::Question);
     // The standard box for a statement the server rejected.
     static void sqlError(const SqlError &e);
+    // The connection to the server was lost. While one such box is open, no
+    // other is shown (a timer may fail on the same lost connection meanwhile).
+    static void connectionLost(const SqlError &e);
+    // Any other failure that ended an action.
+    static void failure(const QString &text);
 
     // nullptr restores the real message boxes.
     static void setBackend(Backend *backend);

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm132::TForm132(Program *program, QWidget *parent)
-    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
+TForm132::TForm132(Program &program, QWidget *parent)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form132"));
     setWindowTitle(QStringLiteral("Ввод данных (132)"));

@@ -14,7 +14,7 @@ class TForm132 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm132(Program *program, QWidget *parent = nullptr);
+    explicit TForm132(Program &program, QWidget *parent = nullptr);
 
     QLabel *Label1;       // the worker's name, set by the caller
     QLineEdit *Edit1;     // hours, digits only

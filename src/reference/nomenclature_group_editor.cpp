@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm29::TForm29(Program *program, QWidget *parent)
-    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
+TForm29::TForm29(Program &program, QWidget *parent)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Ведение групп (29)"));
@@ -63,8 +63,7 @@ void TForm29::Button1Click()
         return;
     const int excluded = CheckBox1->isChecked() ? 1 : 0;
     platform::Dataset *groups = m_program->Form26->item;
-    platform::Command write;
-    write.setDatabase(m_dm->ADO_DB);
+    platform::Command write = m_dm->command();
     if (Tag == 1) {
         write.setSql(QStringLiteral(
             "INSERT INTO cmn_classifier.item(s_caption, b_excluded) VALUES(:name, :excluded)"));

@@ -14,7 +14,7 @@ class TForm29 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm29(Program *program, QWidget *parent = nullptr);
+    explicit TForm29(Program &program, QWidget *parent = nullptr);
 
     // Tag: 1 new group, 2 change the list's current group.
 

@@ -16,19 +16,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm26::TForm26(Program *program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
+TForm26::TForm26(Program &program, QWidget *parent)
+    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("Номенклатура (26)"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    item = new platform::Dataset(QStringLiteral("item"), this);
+    item = m_dm->dataset(QStringLiteral("item"), this);
     item->setSql(
         QStringLiteral("select *, case when b_excluded=1  then 'V' else '' end as s_excl "
                        "from cmn_classifier.item where id_level=2 order by s_caption"));
-    item_gds = new platform::Dataset(QStringLiteral("item_gds"), this);
+    item_gds = m_dm->dataset(QStringLiteral("item_gds"), this);
     item_gds->setSql(QStringLiteral(
         "select (select count(gds.*) cnt_gds from cmn_gds_and_srv.gds_and_srv gds "
         "where gds.id_class_item = :id_nom3),"
@@ -160,8 +160,7 @@ void TForm26::Button1Click()
     }
     if (platform::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить позицию из списка?"))) {
-        platform::Command remove(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=:id"));
-        remove.setDatabase(m_dm->ADO_DB);
+        platform::Command remove = m_dm->command(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=:id"));
         remove.setParam(QStringLiteral("id"), id);
         remove.exec();
     }

@@ -18,7 +18,7 @@ class TForm26 : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit TForm26(Program *program, QWidget *parent = nullptr);
+    explicit TForm26(Program &program, QWidget *parent = nullptr);
 
     // Tag: 0 maintenance, 24 pick for the utility-work entry.
 

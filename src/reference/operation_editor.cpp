@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm10::TForm10(Program *program, QWidget *parent)
-    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
+TForm10::TForm10(Program &program, QWidget *parent)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Цена операции (10)"));

@@ -14,7 +14,7 @@ class TForm10 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm10(Program *program, QWidget *parent = nullptr);
+    explicit TForm10(Program &program, QWidget *parent = nullptr);
 
     // Tag: 1 new operation, 2 change the list's current operation.
 

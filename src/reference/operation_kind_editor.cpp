@@ -22,8 +22,8 @@ constexpr int kKindNameChars = 128;
 
 } // namespace
 
-TForm9::TForm9(Program *program, QWidget *parent)
-    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
+TForm9::TForm9(Program &program, QWidget *parent)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Вид операции (9)"));
@@ -66,8 +66,7 @@ void TForm9::Button1Click()
     platform::Dataset *kinds = m_dm->Vid_oper;
     const QString duplicate = QStringLiteral("Такая операция уже заведена!");
     QVariantMap check{{QStringLiteral("vid"), name.toUpper()}};
-    platform::Command write;
-    write.setDatabase(m_dm->ADO_DB);
+    platform::Command write = m_dm->command();
     if (Tag == 1) {
         if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper "
                                             "where upper(vid)=:vid"),

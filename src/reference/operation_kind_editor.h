@@ -13,7 +13,7 @@ class TForm9 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm9(Program *program, QWidget *parent = nullptr);
+    explicit TForm9(Program &program, QWidget *parent = nullptr);
 
     // Tag: 1 new kind, 2 rename the list's current kind.
 

@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm8::TForm8(Program *program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
+TForm8::TForm8(Program &program, QWidget *parent)
+    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Виды операций (8)"));
@@ -126,8 +126,7 @@ void TForm8::Button3Click()
     if (!platform::Messages::question(QStringLiteral("Удаление"),
                                       QStringLiteral("Удалить вид операции?")))
         return;
-    platform::Command remove(QStringLiteral("delete from accounts_dep.vid_oper where id=:id"));
-    remove.setDatabase(m_dm->ADO_DB);
+    platform::Command remove = m_dm->command(QStringLiteral("delete from accounts_dep.vid_oper where id=:id"));
     remove.setParam(QStringLiteral("id"), kinds->field(QStringLiteral("ID")));
     remove.exec();
     kinds->close();

@@ -17,7 +17,7 @@ class TForm8 : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit TForm8(Program *program, QWidget *parent = nullptr);
+    explicit TForm8(Program &program, QWidget *parent = nullptr);
 
     // Tag: 0 maintenance, any other value pick for the operation editor.
 

@@ -38,13 +38,13 @@ double finalPrice(double lowestPrice, bool dayOff, int shift)
 
 } // namespace reference
 
-TForm4::TForm4(Program *program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
+TForm4::TForm4(Program &program, QWidget *parent)
+    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Цены (4)"));
 
-    XLS_Rep = new platform::Dataset(QStringLiteral("XLS_Rep"), this);
+    XLS_Rep = m_dm->dataset(QStringLiteral("XLS_Rep"), this);
     XLS_Rep->setSql(QStringLiteral(
         "select izdel.MARKA, vid_oper.VID, oper.NAIMEN, "
         "(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, "

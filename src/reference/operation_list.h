@@ -27,7 +27,7 @@ class TForm4 : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit TForm4(Program *program, QWidget *parent = nullptr);
+    explicit TForm4(Program &program, QWidget *parent = nullptr);
 
     // Tag: 0 maintenance, 1 pick for the record editor.
 

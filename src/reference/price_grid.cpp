@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 // An empty norm or bonus is stored as the column's default.
@@ -24,13 +26,13 @@ QVariant orZero(const QVariant &value)
 
 } // namespace
 
-TForm22::TForm22(Program *program, QWidget *parent)
-    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
+TForm22::TForm22(Program &program, QWidget *parent)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Норматив"));
 
-    norm = new platform::Dataset(QStringLiteral("norm"), this);
+    norm = m_dm->dataset(QStringLiteral("norm"), this);
     norm->setSql(QStringLiteral(
         "select id, o_id, norma, price, prize from accounts_dep.norm where o_id=:o_id "
         "order by norma, id"));
@@ -75,8 +77,9 @@ QVariant TForm22::saveRow(const platform::RowEdit &row)
     // Text with a point, cast by the server: no binary rounding on the way.
     const QString price = row.values.value(QStringLiteral("price")).toString();
     if (row.isNew) {
-        platform::Dataset insert;
-        insert.setDatabase(m_dm->ADO_DB);
+        const std::unique_ptr<platform::Dataset> inserted(
+            m_dm->dataset(QStringLiteral("norm_insert"), nullptr));
+        platform::Dataset &insert = *inserted;
         insert.setSql(
             QStringLiteral("insert into accounts_dep.norm(o_id, norma, price, prize) "
                            "values (:o_id, :norma, :price::float8, :prize) "
@@ -88,10 +91,8 @@ QVariant TForm22::saveRow(const platform::RowEdit &row)
         insert.open();
         return insert.field(QStringLiteral("id"));
     }
-    platform::Command update(
-        QStringLiteral("update accounts_dep.norm set norma=:norma, "
+    platform::Command update = m_dm->command(QStringLiteral("update accounts_dep.norm set norma=:norma, "
                        "price=:price::float8, prize=:prize where id=:id"));
-    update.setDatabase(m_dm->ADO_DB);
     update.setParam(QStringLiteral("norma"), norma);
     update.setParam(QStringLiteral("price"), price);
     update.setParam(QStringLiteral("prize"), prize);
@@ -127,8 +128,7 @@ void TForm22::Button2Click()
         return;
     const QVariant id = DBGrid1->currentKey();
     DBGrid1->discardPending();
-    platform::Command remove(QStringLiteral("delete from accounts_dep.norm where id=:id"));
-    remove.setDatabase(m_dm->ADO_DB);
+    platform::Command remove = m_dm->command(QStringLiteral("delete from accounts_dep.norm where id=:id"));
     remove.setParam(QStringLiteral("id"), id);
     remove.exec();
     DBGrid1->reload();

@@ -20,7 +20,7 @@ class TForm22 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm22(Program *program, QWidget *parent = nullptr);
+    explicit TForm22(Program &program, QWidget *parent = nullptr);
 
     platform::EditableGrid *DBGrid1;
     QPushButton *Button2; // "Удалить"

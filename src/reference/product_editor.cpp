@@ -71,13 +71,13 @@ QString TForm7::amountProblem(const QString &text)
     return {};
 }
 
-TForm7::TForm7(Program *program, QWidget *parent)
-    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
+TForm7::TForm7(Program &program, QWidget *parent)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Изделие (7)"));
 
-    item = new platform::Dataset(QStringLiteral("item"), this);
+    item = m_dm->dataset(QStringLiteral("item"), this);
     item->setSql(QStringLiteral("select * from cmn_classifier.item order by s_caption"));
     item->setFilter(QStringLiteral("id_level=2 and b_excluded=0"));
     item->setFiltered(true);
@@ -136,8 +136,7 @@ void TForm7::Button1Click()
     platform::Dataset *izdel = m_dm->Izdel;
     const QString duplicate = QStringLiteral("Такая марка изделия уже заведена!");
     QVariantMap check{{QStringLiteral("marka"), mark.toUpper()}};
-    platform::Command write;
-    write.setDatabase(m_dm->ADO_DB);
+    platform::Command write = m_dm->command();
     if (Tag == 1) {
         if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.izdel "
                                             "where upper(marka)=:marka"),

@@ -20,7 +20,7 @@ class TForm7 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm7(Program *program, QWidget *parent = nullptr);
+    explicit TForm7(Program &program, QWidget *parent = nullptr);
 
     // Tag: 1 new product, 2 change the list's current product.
 

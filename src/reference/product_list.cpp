@@ -34,17 +34,17 @@ QString amountText(const QString &stored)
 
 } // namespace
 
-TForm3::TForm3(Program *program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
+TForm3::TForm3(Program &program, QWidget *parent)
+    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Изделия (3)"));
 
-    Izdel_Smena = new platform::Dataset(QStringLiteral("Izdel_Smena"), this);
+    Izdel_Smena = m_dm->dataset(QStringLiteral("Izdel_Smena"), this);
     Izdel_Smena->setSql(
         QStringLiteral("select count(*) as cnt from accounts_dep.smena s "
                        "where s.i_id =:id_ii and s.\"data\">=:dt"));
-    ii_oper = new platform::Dataset(QStringLiteral("ii_oper"), this);
+    ii_oper = m_dm->dataset(QStringLiteral("ii_oper"), this);
     ii_oper->setSql(
         QStringLiteral("select count(*) as cnt from accounts_dep.oper o where o.i_id =:id_ii"));
 
@@ -189,9 +189,7 @@ void TForm3::Button3Click()
     if (operations > 0 &&
         platform::Messages::question(
             title, QStringLiteral("По изделию есть расценки они будут удалены!!!"))) {
-        platform::Command deleteOperations(
-            QStringLiteral("delete from accounts_dep.oper o where o.i_id =:id"));
-        deleteOperations.setDatabase(m_dm->ADO_DB);
+        platform::Command deleteOperations = m_dm->command(QStringLiteral("delete from accounts_dep.oper o where o.i_id =:id"));
         deleteOperations.setParam(QStringLiteral("id"), id);
         deleteOperations.exec();
     }
@@ -205,15 +203,11 @@ void TForm3::Button3Click()
         // The records and the good go together or not at all.
         platform::Transaction transaction(m_dm->ADO_DB);
         if (records > 0) {
-            platform::Command deleteRecords(
-                QStringLiteral("delete from accounts_dep.smena s where s.i_id =:id"));
-            deleteRecords.setDatabase(m_dm->ADO_DB);
+            platform::Command deleteRecords = m_dm->command(QStringLiteral("delete from accounts_dep.smena s where s.i_id =:id"));
             deleteRecords.setParam(QStringLiteral("id"), id);
             deleteRecords.exec();
         }
-        platform::Command deleteGood(
-            QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=:id"));
-        deleteGood.setDatabase(m_dm->ADO_DB);
+        platform::Command deleteGood = m_dm->command(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=:id"));
         deleteGood.setParam(QStringLiteral("id"), id);
         deleteGood.exec();
         transaction.commit();

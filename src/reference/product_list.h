@@ -20,7 +20,7 @@ class TForm3 : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit TForm3(Program *program, QWidget *parent = nullptr);
+    explicit TForm3(Program &program, QWidget *parent = nullptr);
 
     // Tag: 0 maintenance, 1 pick for the operation editor.
 

@@ -25,14 +25,14 @@ constexpr int kTextColumn = 254; // characters of fio and s_staffpos_hl
 
 } // namespace
 
-TForm2::TForm2(Program *program, QWidget *parent)
-    : platform::Form(parent), m_program(program), m_dm(program->DataModule6)
+TForm2::TForm2(Program &program, QWidget *parent)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Работники"));
 
     auto makeTable = [this](const char *name, const QString &table) {
-        auto *ds = new platform::Dataset(QString::fromLatin1(name), this);
+        auto *ds = m_dm->dataset(QString::fromLatin1(name), this);
         ds->setSql(QStringLiteral("select * from ") + table);
         return ds;
     };
@@ -108,8 +108,7 @@ void TForm2::Button1Click()
         !reference::fitsColumn(shownDepartment, kTextColumn, QStringLiteral("Подразделение")))
         return;
 
-    platform::Command save;
-    save.setDatabase(m_dm->ADO_DB);
+    platform::Command save = m_dm->command();
     if (Tag == 1) {
         save.setSql(
             QStringLiteral("INSERT INTO accounts_dep.person (fio, s_staffpos_hl)"

@@ -19,7 +19,7 @@ class TForm2 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm2(Program *program, QWidget *parent = nullptr);
+    explicit TForm2(Program &program, QWidget *parent = nullptr);
 
     // Tag: 1 new worker, 2 change the worker person_id.
 

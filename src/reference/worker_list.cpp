@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm5::TForm5(Program *program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(program), m_dm(program->DataModule6)
+TForm5::TForm5(Program &program, QWidget *parent)
+    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Список рабочих"));
@@ -174,8 +174,7 @@ void TForm5::Button3Click()
                                       QStringLiteral("Удалить работника?")))
         return;
     const int rec = currentRecNo();
-    platform::Command remove(QStringLiteral("delete from accounts_dep.person where id =:id"));
-    remove.setDatabase(m_dm->ADO_DB);
+    platform::Command remove = m_dm->command(QStringLiteral("delete from accounts_dep.person where id =:id"));
     remove.setParam(QStringLiteral("id"), workers->field(QStringLiteral("id")));
     remove.exec();
     reopenAt(rec);

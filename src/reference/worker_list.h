@@ -17,7 +17,7 @@ class TForm5 : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit TForm5(Program *program, QWidget *parent = nullptr);
+    explicit TForm5(Program &program, QWidget *parent = nullptr);
 
     // Tag: 0 maintenance; picks: 1 record editor, 11 helper worker, 24 utility work,
     // 33 painting operator.

@@ -2,6 +2,7 @@
 
 #include "platform/form.h"
 
+class Program;
 class TDataModule6;
 
 // Print layout of "Отчет по рабочим" (never shown; serves the preview).
@@ -10,9 +11,10 @@ class TForm16 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm16(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm16(Program &program, QWidget *parent = nullptr);
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };
 
@@ -22,9 +24,10 @@ class TForm17 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm17(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm17(Program &program, QWidget *parent = nullptr);
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };
 
@@ -34,9 +37,10 @@ class TForm20 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm20(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm20(Program &program, QWidget *parent = nullptr);
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };
 
@@ -46,8 +50,9 @@ class TForm21 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm21(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm21(Program &program, QWidget *parent = nullptr);
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

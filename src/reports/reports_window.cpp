@@ -1,3 +1,4 @@
+#include "app/program.h"
 #include "reports/reports_window.h"
 
 #include "platform/controls.h"
@@ -10,9 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm18::TForm18(TDataModule6 *dm, QWidget *parent)
+TForm18::TForm18(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("Отчеты (8)"));
@@ -55,4 +57,11 @@ TForm18::TForm18(TDataModule6 *dm, QWidget *parent)
 
     connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+}
+
+void TForm18::showForPeriod(const QDate &from, const QDate &to)
+{
+    DTPicker1->setDate(from);
+    DTPicker2->setDate(to);
+    exec();
 }

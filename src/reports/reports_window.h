@@ -2,8 +2,10 @@
 
 #include "platform/form.h"
 
+class QDate;
 class QDateEdit;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
@@ -16,7 +18,10 @@ class TForm18 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm18(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm18(Program &program, QWidget *parent = nullptr);
+
+    // The menu's showing for the period from `from` up to, not including, `to`.
+    void showForPeriod(const QDate &from, const QDate &to);
 
     // "Вид продукции": 0 all, 1 finished products, 2 blanks.
     platform::RadioGroup *RadioGroup1;
@@ -30,5 +35,6 @@ public:
     QPushButton *Button5;   // "Выход"
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

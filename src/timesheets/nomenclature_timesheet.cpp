@@ -1,9 +1,12 @@
+#include "app/data_module.h"
+#include "app/program.h"
 #include "timesheets/nomenclature_timesheet.h"
 
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
-#include "platform/lookup_combo_box.h"
+#include "platform/sql_error.h"
+#include "timesheets/month_selector.h"
 #include "timesheets/timesheet_controls.h"
 
 #include <QComboBox>
@@ -11,19 +14,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm31::TForm31(TDataModule6 *dm, QWidget *parent)
+TForm31::TForm31(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form31"));
     setWindowTitle(QStringLiteral("Табель по ном. гр. хоз. работы (31)"));
 
-    H_Tabel_7777 = new platform::Dataset(QStringLiteral("H_Tabel_7777"), this);
-    H_Tabel_7778 = new platform::Dataset(QStringLiteral("H_Tabel_7778"), this);
-    H_Tabel_Eh = new platform::Dataset(QStringLiteral("H_Tabel_Eh"), this);
-    q_year = new platform::Dataset(QStringLiteral("q_year"), this);
-    q_year->setSql(
-        QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+    H_Tabel_7777 = m_dm->dataset(QStringLiteral("H_Tabel_7777"), this);
+    H_Tabel_7778 = m_dm->dataset(QStringLiteral("H_Tabel_7778"), this);
+    Month = new timesheets::MonthSelector(*m_dm, QStringLiteral("cb_year"), this);
+    ComboBox1 = Month->monthBox();
+    cb_year = Month->yearBox();
+    q_year = Month->yearQuery();
 
     // Lines come grouped by s_nom, the group's name, which heads each group
     // instead of standing in a column.
@@ -47,10 +51,6 @@ TForm31::TForm31(TDataModule6 *dm, QWidget *parent)
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Выход"));
     Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));
     Button5 = platform::makeButton(QStringLiteral("Button5"), QStringLiteral("Обновить"));
-    ComboBox1 = timesheets::makeMonthList(QStringLiteral("ComboBox1"));
-    cb_year = new platform::LookupComboBox;
-    cb_year->setObjectName(QStringLiteral("cb_year"));
-    cb_year->setListSource(q_year, QStringLiteral("year"), QStringLiteral("year"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
@@ -64,11 +64,25 @@ TForm31::TForm31(TDataModule6 *dm, QWidget *parent)
     layout->addWidget(DBGridEh1);
     layout->addLayout(buttons);
 
-    // A choice by the user runs the month change; setting the lists from code does not.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(cb_year, &platform::LookupComboBox::keyChosen, this, [this] { ComboBox1Change(); });
+    connect(Month, &timesheets::MonthSelector::changed, this,
+            platform::guard([this] { ComboBox1Change(); }));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm31::showForMode(Mode mode, const QDate &today)
+{
+    const bool utility = mode == UtilityWork;
+    Tag = mode;
+    setWindowTitle(utility ? QStringLiteral("Табель по ном. гр. хоз. работы (31)")
+                           : QStringLiteral("Табель по ном. гр. ср. сдельная (31)"));
+    CurrentQuery = utility ? H_Tabel_7777 : H_Tabel_7778;
+    Month->setMonth(today.month());
+    Month->reloadYears();
+    Month->setYear(today.year());
+    ComboBox1Change();
+    exec();
+    CurrentQuery->close();
 }
 
 void TForm31::ComboBox1Change()

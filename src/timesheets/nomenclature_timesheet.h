@@ -3,13 +3,17 @@
 #include "platform/form.h"
 
 class QComboBox;
+class QDate;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
 class DataGrid;
 class Dataset;
-class LookupComboBox;
+}
+namespace timesheets {
+class MonthSelector;
 }
 
 // Monthly utility-work or average-piece-rate timesheet by nomenclature group.
@@ -18,22 +22,27 @@ class TForm31 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm31(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm31(Program &program, QWidget *parent = nullptr);
 
-    // Tag: 7777 utility work (H_Tabel_7777), 7778 average piece rate (H_Tabel_7778);
-    // the opener sets it with the caption and CurrentQuery.
+    // Tag: the work shown, with its caption and CurrentQuery.
+    enum Mode {
+        UtilityWork = 7777,      // H_Tabel_7777
+        AveragePieceRate = 7778, // H_Tabel_7778
+    };
+
+    // The menu's showing of a mode for the month of `today`.
+    void showForMode(Mode mode, const QDate &today);
 
     platform::DataGrid *DBGridEh1;
     QPushButton *Button1;               // "Выход"
     QPushButton *Button2;               // "Excel"
     QPushButton *Button5;               // "Обновить"
-    QComboBox *ComboBox1;               // month: position + 1
-    platform::LookupComboBox *cb_year;  // year: key and text `year` of q_year
+    timesheets::MonthSelector *Month;
+    QComboBox *ComboBox1; // month: position + 1
+    QComboBox *cb_year;   // the years of the timesheet table and the current one
 
     platform::Dataset *H_Tabel_7777;
     platform::Dataset *H_Tabel_7778;
-    // The rows the grid shows, taken whole from CurrentQuery when it opens.
-    platform::Dataset *H_Tabel_Eh;
     platform::Dataset *q_year;   // years present in the timesheet table
     // The query of the mode.
     platform::Dataset *CurrentQuery = nullptr;
@@ -44,5 +53,6 @@ public:
     void ComboBox1Change();
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

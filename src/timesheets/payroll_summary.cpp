@@ -1,9 +1,12 @@
+#include "app/data_module.h"
+#include "app/program.h"
 #include "timesheets/payroll_summary.h"
 
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
-#include "platform/lookup_combo_box.h"
+#include "platform/sql_error.h"
+#include "timesheets/month_selector.h"
 #include "timesheets/timesheet_controls.h"
 
 #include <QComboBox>
@@ -11,18 +14,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm30::TForm30(TDataModule6 *dm, QWidget *parent)
+TForm30::TForm30(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(QStringLiteral("Общий табель ЗП (30)"));
 
-    H_Tabel = new platform::Dataset(QStringLiteral("H_Tabel"), this);
-    H_Tabel_Mem = new platform::Dataset(QStringLiteral("H_Tabel_Mem"), this);
-    q_year = new platform::Dataset(QStringLiteral("q_year"), this);
-    q_year->setSql(
-        QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+    H_Tabel = m_dm->dataset(QStringLiteral("H_Tabel"), this);
+    Month = new timesheets::MonthSelector(*m_dm, QStringLiteral("cb_year"), this);
+    ComboBox1 = Month->monthBox();
+    cb_year = Month->yearBox();
+    q_year = Month->yearQuery();
 
     // Lines come grouped by s_nom, the group's name, which heads each group
     // instead of standing in a column.
@@ -41,10 +45,6 @@ TForm30::TForm30(TDataModule6 *dm, QWidget *parent)
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Выход"));
     Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));
     Button5 = platform::makeButton(QStringLiteral("Button5"), QStringLiteral("Обновить"));
-    ComboBox1 = timesheets::makeMonthList(QStringLiteral("ComboBox1"));
-    cb_year = new platform::LookupComboBox;
-    cb_year->setObjectName(QStringLiteral("cb_year"));
-    cb_year->setListSource(q_year, QStringLiteral("year"), QStringLiteral("year"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
@@ -58,11 +58,20 @@ TForm30::TForm30(TDataModule6 *dm, QWidget *parent)
     layout->addWidget(DBGridEh1);
     layout->addLayout(buttons);
 
-    // A choice by the user runs the month change; setting the lists from code does not.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(cb_year, &platform::LookupComboBox::keyChosen, this, [this] { ComboBox1Change(); });
+    connect(Month, &timesheets::MonthSelector::changed, this,
+            platform::guard([this] { ComboBox1Change(); }));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm30::showForMonth(const QDate &today)
+{
+    Month->setMonth(today.month());
+    Month->reloadYears();
+    Month->setYear(today.year());
+    ComboBox1Change();
+    exec();
+    H_Tabel->close();
 }
 
 void TForm30::ComboBox1Change()

@@ -1,9 +1,12 @@
+#include "app/data_module.h"
+#include "app/program.h"
 #include "timesheets/piecework_timesheet.h"
 
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
-#include "platform/lookup_combo_box.h"
+#include "platform/sql_error.h"
+#include "timesheets/month_selector.h"
 #include "timesheets/timesheet_controls.h"
 
 #include <QComboBox>
@@ -13,20 +16,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm27::TForm27(TDataModule6 *dm, QWidget *parent)
+TForm27::TForm27(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form27"));
     setWindowTitle(QStringLiteral("Табель сделка (27)"));
 
-    q_year = new platform::Dataset(QStringLiteral("q_year"), this);
-    q_year->setSql(
-        QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
-    H_Tabel0 = new platform::Dataset(QStringLiteral("H_Tabel0"), this);
-    H_Tabel7777 = new platform::Dataset(QStringLiteral("H_Tabel7777"), this);
-    H_Tabel7778 = new platform::Dataset(QStringLiteral("H_Tabel7778"), this);
-    H_Tabel_all = new platform::Dataset(QStringLiteral("H_Tabel_all"), this);
+    Month = new timesheets::MonthSelector(*m_dm, QStringLiteral("cb_year"), this);
+    ComboBox1 = Month->monthBox();
+    cb_year = Month->yearBox();
+    q_year = Month->yearQuery();
+    H_Tabel0 = m_dm->dataset(QStringLiteral("H_Tabel0"), this);
+    H_Tabel7777 = m_dm->dataset(QStringLiteral("H_Tabel7777"), this);
+    H_Tabel7778 = m_dm->dataset(QStringLiteral("H_Tabel7778"), this);
+    H_Tabel_all = m_dm->dataset(QStringLiteral("H_Tabel_all"), this);
 
     using platform::column;
     DBGrid = new platform::DataGrid;
@@ -44,10 +49,6 @@ TForm27::TForm27(TDataModule6 *dm, QWidget *parent)
     DBGrid->setTitlesBold(true);
     DBGrid->setMinimumSize(1300, 480);
 
-    ComboBox1 = timesheets::makeMonthList(QStringLiteral("ComboBox1"));
-    cb_year = new platform::LookupComboBox;
-    cb_year->setObjectName(QStringLiteral("cb_year"));
-    cb_year->setListSource(q_year, QStringLiteral("year"), QStringLiteral("year"));
 
     auto makeTotal = [] {
         QLabel *total = platform::makeLabel({}, true);
@@ -95,11 +96,52 @@ TForm27::TForm27(TDataModule6 *dm, QWidget *parent)
     layout->addLayout(footer);
     layout->addLayout(buttons);
 
-    // A choice by the user runs the month change; setting the lists from code does not.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(cb_year, &platform::LookupComboBox::keyChosen, this, [this] { ComboBox1Change(); });
+    connect(Month, &timesheets::MonthSelector::changed, this,
+            platform::guard([this] { ComboBox1Change(); }));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm27::showForMode(Mode mode, const QDate &today)
+{
+    // The night-flag column and "Час (р.)".
+    const QString nightColumn = QStringLiteral("s_night");
+    const QString perHourColumn = QStringLiteral("average_price");
+    struct Shown
+    {
+        QString caption;
+        platform::Dataset *dataset;
+        bool night;
+        bool perHour;
+    };
+    Shown shown;
+    switch (mode) {
+        case UtilityWork:
+            shown = {QStringLiteral("Табель хоз. работы (27)"), H_Tabel7777, true, true};
+            break;
+        case AveragePieceRate:
+            shown = {QStringLiteral("Табель ср. сдельная (27)"), H_Tabel7778, true, true};
+            break;
+        case General:
+            shown = {QStringLiteral("Общий табель (27)"), H_Tabel_all, false, false};
+            break;
+        case Piecework:
+            shown = {QStringLiteral("Табель сделка (27)"), H_Tabel0, false, true};
+            break;
+    }
+    Tag = mode;
+    setWindowTitle(shown.caption);
+    CurrentDataset = shown.dataset;
+    DBGrid->setColumnShown(nightColumn, shown.night);
+    DBGrid->setColumnShown(perHourColumn, shown.perHour);
+    Month->setMonth(today.month());
+    Month->reloadYears();
+    Month->setYear(today.year());
+    ComboBox1Change();
+    exec();
+    CurrentDataset->close();
+    DBGrid->setColumnShown(nightColumn, true);
+    DBGrid->setColumnShown(perHourColumn, true);
 }
 
 void TForm27::ComboBox1Change()

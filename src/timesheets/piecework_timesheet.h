@@ -3,15 +3,19 @@
 #include "platform/form.h"
 
 class QComboBox;
+class QDate;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class Program;
 class TDataModule6;
 
 namespace platform {
 class DataGrid;
 class Dataset;
-class LookupComboBox;
+}
+namespace timesheets {
+class MonthSelector;
 }
 
 // Monthly timesheet by worker: piecework, utility work, average piece rate or all.
@@ -20,17 +24,25 @@ class TForm27 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm27(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm27(Program &program, QWidget *parent = nullptr);
 
-    // Tag: 9 piecework (H_Tabel0), 14 utility work (H_Tabel7777), 15 average piece
-    // rate (H_Tabel7778), 17 general (H_Tabel_all); the opener sets it with the caption
-    // and CurrentDataset.
+    // Tag: the timesheet shown, with its caption and CurrentDataset.
+    enum Mode {
+        Piecework = 9,         // H_Tabel0
+        UtilityWork = 14,      // H_Tabel7777
+        AveragePieceRate = 15, // H_Tabel7778
+        General = 17,          // H_Tabel_all
+    };
+
+    // The menu's showing of a timesheet for the month of `today`.
+    void showForMode(Mode mode, const QDate &today);
 
     // Columns fio, s_night (night flag), d1..d31, f_price, i_time and
     // average_price ("Час (р.)"); the opener hides s_night and average_price by field.
     platform::DataGrid *DBGrid;
-    QComboBox *ComboBox1;               // month: position + 1
-    platform::LookupComboBox *cb_year;  // year: key and text `year` of q_year
+    timesheets::MonthSelector *Month;
+    QComboBox *ComboBox1; // month: position + 1
+    QComboBox *cb_year;   // the years of the timesheet table and the current one
     QPushButton *Button1;               // "Выход"
     QPushButton *Button2;               // "Excel"
     QPushButton *Button5;               // "Обновить"
@@ -51,6 +63,7 @@ public:
     void ComboBox1Change();
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
     // The month's pay totals.
     QLabel *m_averagePieceTotal;   // "Ср. сдел.:"

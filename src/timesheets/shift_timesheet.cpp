@@ -1,7 +1,12 @@
+#include "app/program.h"
 #include "timesheets/shift_timesheet.h"
 
 #include "platform/controls.h"
 #include "platform/data_grid.h"
+#include "app/data_module.h"
+#include "platform/dataset.h"
+#include "platform/sql_error.h"
+#include "timesheets/month_selector.h"
 #include "timesheets/timesheet_controls.h"
 
 #include <QComboBox>
@@ -32,9 +37,10 @@ platform::DataGrid *makeShiftGrid(const QString &name)
 
 } // namespace
 
-TForm19::TForm19(TDataModule6 *dm, QWidget *parent)
+TForm19::TForm19(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Табель по времени"));
@@ -68,13 +74,11 @@ TForm19::TForm19(TDataModule6 *dm, QWidget *parent)
     PageControl1->addTab(DBGrid3, QStringLiteral("Смена №3"));
     PageControl1->setMinimumSize(1200, 480);
 
-    ComboBox1 = timesheets::makeMonthList(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox;
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     // A year list that ends before the current year cannot show it.
-    for (int year = kFirstYear; year <= QDate::currentDate().year() + 1; ++year)
-        ComboBox2->addItem(QString::number(year));
-    ComboBox2->setCurrentIndex(-1);
+    Month = new timesheets::MonthSelector(kFirstYear, QDate::currentDate().year() + 1,
+                                          QStringLiteral("ComboBox2"), this);
+    ComboBox1 = Month->monthBox();
+    ComboBox2 = Month->yearBox();
     Button5 = platform::makeButton(QStringLiteral("Button5"), QStringLiteral("Обновить"));
     Button6 = platform::makeButton(QStringLiteral("Button6"), QStringLiteral("Печать"));
     Button4 = platform::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
@@ -91,11 +95,21 @@ TForm19::TForm19(TDataModule6 *dm, QWidget *parent)
     layout->addWidget(PageControl1);
     layout->addLayout(bottom);
 
-    // A choice by the user runs the month change; setting the lists from code does not.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    connect(Month, &timesheets::MonthSelector::changed, this,
+            platform::guard([this] { ComboBox1Change(); }));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm19::showForMonth(const QDate &date)
+{
+    Month->setMonth(date.month());
+    Month->setYear(date.year());
+    ComboBox1Change();
+    exec();
+    m_dm->H_Tabel_1->close();
+    m_dm->H_Tabel_2->close();
+    m_dm->H_Tabel_3->close();
 }
 
 void TForm19::ComboBox1Change()

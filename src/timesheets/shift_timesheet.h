@@ -3,13 +3,18 @@
 #include "platform/form.h"
 
 class QComboBox;
+class QDate;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class Program;
 class TDataModule6;
 
 namespace platform {
 class DataGrid;
+}
+namespace timesheets {
+class MonthSelector;
 }
 
 // Shift-time timesheet: a month's hours per worker and day, one tab per shift.
@@ -18,7 +23,7 @@ class TForm19 : public platform::Form
     Q_OBJECT
 
 public:
-    explicit TForm19(TDataModule6 *dm, QWidget *parent = nullptr);
+    explicit TForm19(Program &program, QWidget *parent = nullptr);
 
     QTabWidget *PageControl1;   // tabs "Смена №1", "Смена №2", "Смена №3"
     platform::DataGrid *DBGrid1;   // shift 1 (H_Tabel_1)
@@ -27,11 +32,16 @@ public:
     QPushButton *Button1;       // "Перестроить"
     QProgressBar *PB;           // rebuild progress by day
     QPushButton *Button2;       // "Excel"
+    timesheets::MonthSelector *Month;
     QComboBox *ComboBox1;       // month: position + 1
-    QComboBox *ComboBox2;       // year as text
+    QComboBox *ComboBox2;       // year, 2007 to next year
     QPushButton *Button5;       // "Обновить"
     QPushButton *Button6;       // "Печать"
     QPushButton *Button4;       // "Выход"
+
+    // The menu's showing: the month and year of `date` (the year kept when the
+    // list does not have it), loaded before the window shows.
+    void showForMonth(const QDate &date);
 
     // Month change: reloads the three grids for the chosen month and year and
     // marks the weekend and past-the-month day columns. Runs when the user
@@ -39,5 +49,6 @@ public:
     void ComboBox1Change();
 
 private:
+    Program *m_program;
     TDataModule6 *m_dm;
 };

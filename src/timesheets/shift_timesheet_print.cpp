@@ -1,8 +1,10 @@
+#include "app/program.h"
 #include "timesheets/shift_timesheet_print.h"
 
-TForm15::TForm15(TDataModule6 *dm, QWidget *parent)
+TForm15::TForm15(Program &program, QWidget *parent)
     : platform::Form(parent)
-    , m_dm(dm)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form15"));
 }

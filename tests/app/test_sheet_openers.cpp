@@ -182,15 +182,16 @@ private slots:
         onNextModal([&](QDialog *d) {
             seenNight = ts->DBGrid->isColumnShown(QStringLiteral("s_night"));
             seenPerHour = ts->DBGrid->isColumnShown(QStringLiteral("average_price"));
-            years = ts->q_year->recordCount();
+            years = ts->cb_year->count();
             month = ts->ComboBox1->currentIndex() + 1;
-            year = ts->cb_year->keyValue();
+            year = ts->cb_year->currentData();
             d->reject();
         });
-        t.program->Form1->PieceworkTimesheetClick(tag);
+        t.program->Form1->PieceworkTimesheetClick(static_cast<TForm27::Mode>(tag));
         QCOMPARE(seenNight, night);
         QCOMPARE(seenPerHour, perHour);
-        QCOMPARE(years, 1);
+        // The table's year and the current one, which has no row yet.
+        QCOMPARE(years, 2);
         QCOMPARE(month, QDate::currentDate().month());
         QCOMPARE(year.toInt(), QDate::currentDate().year());
         QVERIFY(!ts->q_year->isOpen());

@@ -107,8 +107,7 @@ private slots:
         }
         QVERIFY(!ds.isOpen());
         MessageRecorder messages;
-        platform::Command cmd(QStringLiteral("insert into accounts_dep.nowhere values(1)"));
-        cmd.setDatabase(m_conn);
+        platform::Command cmd(m_conn, QStringLiteral("insert into accounts_dep.nowhere values(1)"));
         QVERIFY(!platform::guarded([&] { cmd.exec(); }));
         QCOMPARE(messages.boxes.size(), 1);
         QVERIFY(messages.boxes.at(0).text.contains(QStringLiteral("nowhere")));
@@ -116,12 +115,8 @@ private slots:
 
     void transactionRollsBackUnlessCommitted()
     {
-        platform::Command insert(
-            QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
-        insert.setDatabase(m_conn);
-        platform::Command broken(
-            QStringLiteral("insert into accounts_dep.vid_oper(nothing) values(1)"));
-        broken.setDatabase(m_conn);
+        platform::Command insert(m_conn, QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+        platform::Command broken(m_conn, QStringLiteral("insert into accounts_dep.vid_oper(nothing) values(1)"));
         auto count = [this] {
             return m_db
                 ->scalar(QStringLiteral(

@@ -1,5 +1,7 @@
 #include "support/test_main.h"
 
+#include "platform/connection.h"
+
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
@@ -28,6 +30,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // A money value bound as a double fails the test that reaches it.
+    platform::setStrictBinding(true);
 
     // "-class Name" picks classes; everything else goes to QTest as is.
     QStringList only;

@@ -1,0 +1,95 @@
+#include "platform/connection.h"
+
+#include "platform/sql_error.h"
+
+#include <QSet>
+
+namespace platform {
+
+namespace {
+
+QSet<QString> &lostConnections()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+#ifdef NDEBUG
+bool g_strictBinding = false;
+#else
+bool g_strictBinding = true;
+#endif
+
+} // namespace
+
+bool isConnectionLost(const QSqlError &error)
+{
+    if (error.type() == QSqlError::ConnectionError)
+        return true;
+    // psqlODBC reports its own error numbers rather than the SQLSTATE: 35 a
+    // statement on a broken connection, 101 and up the connection itself.
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("35") || code == QLatin1String("101")
+        || code == QLatin1String("104") || code == QLatin1String("107")
+        || code == QLatin1String("109") || code == QLatin1String("113"))
+        return true;
+    static const char *const kTexts[] = {
+        "connection has been lost", "terminating connection", "server closed the connection",
+        "could not connect",        "connection refused",     "no connection to the server",
+        "could not send data",      "could not receive data", "connection to server",
+        // unixODBC's answer to any call on a handle whose connection broke
+        "function sequence error",
+    };
+    const QString text = (error.databaseText() + QLatin1Char(' ') + error.driverText()).toLower();
+    for (const char *t : kTexts) {
+        if (text.contains(QLatin1String(t)))
+            return true;
+    }
+    return false;
+}
+
+void throwStatementError(const QSqlDatabase &db, const QString &statement,
+                         const QSqlError &error)
+{
+    if (isConnectionLost(error)) {
+        markConnectionLost(db);
+        throw ConnectionLost(statement, error);
+    }
+    throw SqlError(statement, error);
+}
+
+void markConnectionLost(const QSqlDatabase &db)
+{
+    lostConnections().insert(db.connectionName());
+}
+
+bool connectionMarkedLost(const QSqlDatabase &db)
+{
+    return lostConnections().contains(db.connectionName());
+}
+
+void ensureConnected(QSqlDatabase db)
+{
+    if (!db.isValid())
+        throw SqlError(QString(), QStringLiteral("Нет соединения с базой данных."));
+    if (!connectionMarkedLost(db) && db.isOpen())
+        return;
+    db.close();
+    if (!db.open()) {
+        markConnectionLost(db);
+        throw ConnectionLost(QString(), db.lastError());
+    }
+    lostConnections().remove(db.connectionName());
+}
+
+void setStrictBinding(bool on)
+{
+    g_strictBinding = on;
+}
+
+bool strictBinding()
+{
+    return g_strictBinding;
+}
+
+} // namespace platform
