@@ -92,9 +92,9 @@ struct ReportGroup
 // footer (once, at the end), page footer (bottom of every page).
 //
 // sum(x) adds x over the rows of the band's group: in a group header or footer
-// over that group's rows, in the report, page header and footer bands over all
-// rows. A field outside sum reads the group's last row in a footer, its first
-// row in a header, the page's first row in the page bands.
+// over that group's rows, in the detail over the innermost group's rows, in the
+// report, page header and footer bands over all rows. A field outside sum reads the group's last
+// row in a footer, its first row in a header, the page's first row in the page bands.
 struct ReportLayout
 {
     QString title; // the preview's caption and the PDF's title
