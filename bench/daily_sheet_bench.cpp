@@ -1,6 +1,10 @@
-// Times the daily sheet's activation and refresh on the busiest day of a plant:
-// the four shift datasets opened through the client's own data module.
-//   daily_sheet_bench DATABASE SERVER [repetitions]
+// Times the daily sheet's refresh on the busiest day of a plant: the four shift datasets
+// opened through the client's own data module. With several databases (copies of one plant
+// that differ in their indexes) the refreshes alternate between them, so a busy machine
+// slows every side alike.
+//   daily_sheet_bench SERVER REPETITIONS DATABASE...
+// Prints every timed refresh as "REFRESH_MS <database> <ms>", a summary per database, and
+// "BUSIEST_DAY=dd.MM.yyyy".
 #include "app/connection_string.h"
 #include "app/data_module.h"
 #include "platform/sql_error.h"
@@ -11,59 +15,94 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
+
+namespace {
+
+struct Side
+{
+    QString database;
+    std::unique_ptr<TDataModule6> dm;
+    QList<platform::Dataset *> shifts;
+    std::vector<double> times; // milliseconds per refresh of the four shifts
+    int rows = 0;
+};
+
+// Closes and opens the four shift datasets; the rows they hold.
+int refresh(const Side &side)
+{
+    int rows = 0;
+    for (platform::Dataset *ds : side.shifts) {
+        ds->close();
+        ds->open();
+        rows += ds->recordCount();
+    }
+    return rows;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() < 2) {
-        QTextStream(stderr) << "usage: daily_sheet_bench DATABASE SERVER [repetitions]\n";
+    if (args.size() < 3) {
+        QTextStream(stderr) << "usage: daily_sheet_bench SERVER REPETITIONS DATABASE...\n";
         return 2;
     }
-    const int repetitions = args.value(2, QStringLiteral("20")).toInt();
-    TDataModule6 dm;
-    QString error;
-    if (!dm.openConnection(app::connectionString(args.mid(0, 2)), &error)) {
-        QTextStream(stderr) << error << "\n";
-        return 1;
-    }
+    const QString server = args.at(0);
+    const int repetitions = std::max(1, args.at(1).toInt());
     QTextStream out(stdout);
+    std::vector<Side> sides;
     try {
-        dm.Control->setSql(
-            QStringLiteral("select data, count(*) as cnt from accounts_dep.smena "
-                           "group by data order by count(*) desc, data limit 1"));
-        dm.Control->open();
-        const QDate day = dm.Control->field(QStringLiteral("data")).toDate();
-        const int total = dm.Control->integer(QStringLiteral("cnt"));
-        dm.Control->close();
-        const QList<platform::Dataset *> shifts{dm.Smena1, dm.Smena2, dm.Smena3, dm.Smena4};
-        for (platform::Dataset *ds : shifts) {
-            ds->setParam(QStringLiteral("data"), day);
-            ds->setParam(QStringLiteral("ok"), QStringLiteral("ta"));
-        }
-        std::vector<double> times; // milliseconds per refresh of the four shifts
-        int rows = 0;
-        for (int i = 0; i < repetitions + 1; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            rows = 0;
-            for (platform::Dataset *ds : shifts) {
-                ds->close();
-                ds->open();
-                rows += ds->recordCount();
+        QDate day;
+        for (const QString &database : args.mid(2)) {
+            Side side{database, std::make_unique<TDataModule6>(), {}, {}, 0};
+            QString error;
+            if (!side.dm->openConnection(app::connectionString({database, server}), &error)) {
+                QTextStream(stderr) << database << ": " << error << "\n";
+                return 1;
             }
-            if (i > 0) // the first run warms the server's caches and prepared plans
-                times.push_back(timer.nsecsElapsed() / 1e6);
+            if (!day.isValid()) {
+                platform::Dataset *control = side.dm->Control;
+                control->setSql(
+                    QStringLiteral("select data, count(*) as cnt from accounts_dep.smena "
+                                   "group by data order by count(*) desc, data limit 1"));
+                control->open();
+                day = control->field(QStringLiteral("data")).toDate();
+                out << "busiest day " << day.toString(Qt::ISODate) << ": "
+                    << control->integer(QStringLiteral("cnt")) << " records\n";
+                control->close();
+            }
+            side.shifts = {side.dm->Smena1, side.dm->Smena2, side.dm->Smena3, side.dm->Smena4};
+            for (platform::Dataset *ds : side.shifts) {
+                ds->setParam(QStringLiteral("data"), day);
+                ds->setParam(QStringLiteral("ok"), QStringLiteral("ta"));
+            }
+            // The first refresh warms the server's caches and the prepared plans.
+            side.rows = refresh(side);
+            sides.push_back(std::move(side));
         }
-        std::sort(times.begin(), times.end());
-        out << "busiest day " << day.toString(Qt::ISODate) << ": " << total << " records, " << rows
-            << " rows shown in the four shifts\n";
-        out << "daily sheet refresh (4 shift datasets): min " << times.front() << " ms, median "
-            << times[times.size() / 2] << " ms, max " << times.back() << " ms over " << repetitions
-            << " runs\n";
+        for (int i = 0; i < repetitions; ++i) {
+            for (Side &side : sides) {
+                QElapsedTimer timer;
+                timer.start();
+                refresh(side);
+                side.times.push_back(timer.nsecsElapsed() / 1e6);
+                out << "REFRESH_MS " << side.database << " " << side.times.back() << "\n";
+            }
+        }
+        for (Side &side : sides) {
+            std::vector<double> &t = side.times;
+            std::sort(t.begin(), t.end());
+            const double median =
+                t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+            out << side.database << ": daily sheet refresh (4 shift datasets, " << side.rows
+                << " rows): min " << t.front() << " ms, median " << median << " ms, max "
+                << t.back() << " ms over " << repetitions << " runs\n";
+        }
         out << "BUSIEST_DAY=" << day.toString(QStringLiteral("dd.MM.yyyy")) << "\n";
-        out << "CLIENT_MEDIAN_MS=" << times[times.size() / 2] << "\n";
     } catch (const platform::SqlError &e) {
         QTextStream(stderr) << e.text() << "\n";
         return 1;

@@ -179,6 +179,10 @@ CREATE TABLE cmn_contractor.person (
   s_code    varchar(254) NOT NULL CHECK (s_code ~ '^[0-9]+$'),
   s_caption varchar(254)
 );
+-- The daily sheet's statements join "(w_id=person.id or s_code::t_id=w_id)": without this index
+-- the server casts every person's code for every record of the shift; with it, a BitmapOr of
+-- two index lookups per record. (db/person_code_index.sql adds it on a plant's server.)
+CREATE INDEX person_s_code_t_id_idx ON cmn_contractor.person ((s_code::t_id));
 
 CREATE FUNCTION accounts_dep.person_to_contractor() RETURNS trigger
 LANGUAGE plpgsql AS $$

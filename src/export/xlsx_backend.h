@@ -9,9 +9,12 @@
 #include <vector>
 
 // Stands in for a running spreadsheet application by writing .xlsx files.
-// Cells are kept in memory until the workbook is shown, so a cell written
-// twice ends with its last content and format and autofit knows its widths;
-// showing saves the workbook under the user's documents folder and opens it
+// While rows come in order (as every export writes them) each finished row
+// streams into the file, so a large export takes little memory; only the row
+// being written is held, so a cell written twice ends with its last content
+// and format, and autofit widths are kept per column. A write to a row above
+// brings the workbook into memory whole, from a spill of the rows written.
+// Showing saves the workbook under the user's documents folder and opens it
 // with the desktop's spreadsheet program.
 class XlsxBackend : public SpreadsheetBackend
 {

@@ -88,6 +88,10 @@ private slots:
     void writeFailures_data();
     void writeFailures();
     void autofitWidths();
+    void rowsOutOfOrder();
+    void writesAfterShown();
+    void manyRows_data();
+    void manyRows();
     void numbersUnderCommaLocale();
     void showSavesEachWorkbookAndOpensIt();
     void showFailures_data();
@@ -156,42 +160,40 @@ void ExcelSessionTest::cellContent_data()
     QTest::addColumn<bool>("bold");
 
     // Typed input becomes a number in either notation, stored with a point.
-    QTest::newRow("comma decimal") << formatted("12,5", false, false) << true << "12.5" << false
-                                   << false;
-    QTest::newRow("point decimal") << formatted("12.5", false, false) << true << "12.5" << false
-                                   << false;
-    QTest::newRow("negative comma") << formatted("-1,5", false, true) << true << "-1.5" << false
-                                    << true;
-    QTest::newRow("negative integer") << formatted("-5", false, false) << true << "-5" << false
-                                      << false;
+    QTest::newRow("comma decimal")
+        << formatted("12,5", false, false) << true << "12.5" << false << false;
+    QTest::newRow("point decimal")
+        << formatted("12.5", false, false) << true << "12.5" << false << false;
+    QTest::newRow("negative comma")
+        << formatted("-1,5", false, true) << true << "-1.5" << false << true;
+    QTest::newRow("negative integer")
+        << formatted("-5", false, false) << true << "-5" << false << false;
     QTest::newRow("plus sign") << formatted("+7", false, false) << true << "7" << false << false;
-    QTest::newRow("leading zeros") << formatted("0042", false, false) << true << "42" << false
-                                   << false;
-    QTest::newRow("leading comma") << formatted(",5", false, false) << true << "0.5" << false
-                                   << false;
-    QTest::newRow("trailing comma") << formatted("5,", false, false) << true << "5" << false
-                                    << false;
+    QTest::newRow("leading zeros")
+        << formatted("0042", false, false) << true << "42" << false << false;
+    QTest::newRow("leading comma")
+        << formatted(",5", false, false) << true << "0.5" << false << false;
+    QTest::newRow("trailing comma")
+        << formatted("5,", false, false) << true << "5" << false << false;
     // As-text keeps the digits as typed, under the text number format.
-    QTest::newRow("as text, zeros") << formatted("0042", true, false) << false << "0042" << true
-                                    << false;
-    QTest::newRow("as text, comma, bold") << formatted("12,5", true, true) << false << "12,5"
-                                          << true << true;
+    QTest::newRow("as text, zeros")
+        << formatted("0042", true, false) << false << "0042" << true << false;
+    QTest::newRow("as text, comma, bold")
+        << formatted("12,5", true, true) << false << "12,5" << true << true;
     // Not plain decimals: stay text.
-    QTest::newRow("date") << formatted("12.05.2026", false, false) << false << "12.05.2026"
-                          << false << false;
-    QTest::newRow("grouped thousands") << formatted("1 234,5", false, false) << false
-                                       << "1 234,5" << false << false;
-    QTest::newRow("exponent") << formatted("1e3", false, false) << false << "1e3" << false
-                              << false;
-    QTest::newRow("two separators") << formatted("1,2.3", false, false) << false << "1,2.3"
-                                    << false << false;
-    QTest::newRow("sign alone") << formatted("-", false, false) << false << "-" << false
-                                << false;
+    QTest::newRow("date") << formatted("12.05.2026", false, false) << false << "12.05.2026" << false
+                          << false;
+    QTest::newRow("grouped thousands")
+        << formatted("1 234,5", false, false) << false << "1 234,5" << false << false;
+    QTest::newRow("exponent") << formatted("1e3", false, false) << false << "1e3" << false << false;
+    QTest::newRow("two separators")
+        << formatted("1,2.3", false, false) << false << "1,2.3" << false << false;
+    QTest::newRow("sign alone") << formatted("-", false, false) << false << "-" << false << false;
     // Nothing an exported name contains can run in the spreadsheet.
-    QTest::newRow("formula") << formatted("=СУММ(A1:A2)", false, false) << false
-                             << "=СУММ(A1:A2)" << false << false;
-    QTest::newRow("plus formula") << formatted("+A1*2", false, false) << false << "+A1*2"
-                                  << false << false;
+    QTest::newRow("formula") << formatted("=СУММ(A1:A2)", false, false) << false << "=СУММ(A1:A2)"
+                             << false << false;
+    QTest::newRow("plus formula") << formatted("+A1*2", false, false) << false << "+A1*2" << false
+                                  << false;
     QTest::newRow("minus formula") << formatted("-1+cmd|' /C calc'!A0", false, false) << false
                                    << "-1+cmd|' /C calc'!A0" << false << false;
     QTest::newRow("at sign") << formatted("@SUM(1,2)", false, false) << false << "@SUM(1,2)"
@@ -214,8 +216,8 @@ void ExcelSessionTest::cellContent()
 
     const MessageRecorder messages;
     XlsxReadback book;
-    const QString error = exportAndRead(
-        [&write](ExcelSession &s) { QCOMPARE(apply(s, write), 1); }, &book);
+    const QString error =
+        exportAndRead([&write](ExcelSession &s) { QCOMPARE(apply(s, write), 1); }, &book);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(messages.boxes.isEmpty());
 
@@ -238,17 +240,16 @@ void ExcelSessionTest::cellHistory_data()
     QTest::addColumn<bool>("bold");
 
     QTest::newRow("bold, then bold off")
-        << QList<Write>{formatted("Итого", false, true), formatted("Всего", false, false)}
-        << true << false << "Всего" << false << false;
-    QTest::newRow("plain, then bold")
-        << QList<Write>{plainWrite("5"), formatted("6", false, true)} << true << true << "6"
-        << false << true;
+        << QList<Write>{formatted("Итого", false, true), formatted("Всего", false, false)} << true
+        << false << "Всего" << false << false;
+    QTest::newRow("plain, then bold") << QList<Write>{plainWrite("5"), formatted("6", false, true)}
+                                      << true << true << "6" << false << true;
     QTest::newRow("empty text leaves value, format and font")
-        << QList<Write>{formatted("007", true, true), formatted("", false, false)} << true
-        << false << "007" << true << true;
+        << QList<Write>{formatted("007", true, true), formatted("", false, false)} << true << false
+        << "007" << true << true;
     QTest::newRow("empty text on a new cell writes nothing")
-        << QList<Write>{formatted("", true, true), plainWrite("")} << false << false << ""
-        << false << false;
+        << QList<Write>{formatted("", true, true), plainWrite("")} << false << false << "" << false
+        << false;
     // As in a spreadsheet, the text format stays with the cell.
     QTest::newRow("text format kept by a later write")
         << QList<Write>{formatted("abc", true, false), formatted("5", false, false)} << true
@@ -257,8 +258,8 @@ void ExcelSessionTest::cellHistory_data()
         << QList<Write>{formatted("5", false, false), formatted("пять", false, false)} << true
         << false << "пять" << false << false;
     QTest::newRow("plain write keeps bold")
-        << QList<Write>{formatted("Итого", false, true), plainWrite("7")} << true << true
-        << "7" << false << true;
+        << QList<Write>{formatted("Итого", false, true), plainWrite("7")} << true << true << "7"
+        << false << true;
 }
 
 void ExcelSessionTest::cellHistory()
@@ -312,15 +313,15 @@ void ExcelSessionTest::writeFailures_data()
     QTest::newRow("second sheet of a one-sheet workbook")
         << true << 2 << 3 << 4 << "x" << -1 << line(kSheetTitle, 2, 3, 4);
     QTest::newRow("sheet 0") << true << 0 << 1 << 1 << "x" << -1 << line(kSheetTitle, 0, 1, 1);
-    QTest::newRow("no workbook opened") << false << 1 << 1 << 1 << "x" << -1
-                                        << line(kSheetTitle, 1, 1, 1);
+    QTest::newRow("no workbook opened")
+        << false << 1 << 1 << 1 << "x" << -1 << line(kSheetTitle, 1, 1, 1);
     QTest::newRow("row 0") << true << 1 << 5 << 0 << "x" << -1 << line(kCellTitle, 1, 5, 0);
-    QTest::newRow("column past the last") << true << 1 << 16385 << 1 << "x" << -1
-                                          << line(kCellTitle, 1, 16385, 1);
+    QTest::newRow("column past the last")
+        << true << 1 << 16385 << 1 << "x" << -1 << line(kCellTitle, 1, 16385, 1);
     QTest::newRow("text longer than a cell holds")
         << true << 1 << 1 << 7 << QString(32768, u'ж') << -1 << line(kCellTitle, 1, 1, 7);
-    QTest::newRow("empty text on a missing sheet") << true << 9 << 1 << 1 << "" << 1
-                                                   << QStringList();
+    QTest::newRow("empty text on a missing sheet")
+        << true << 9 << 1 << 1 << "" << 1 << QStringList();
 }
 
 void ExcelSessionTest::writeFailures()
@@ -377,6 +378,158 @@ void ExcelSessionTest::autofitWidths()
     QVERIFY2(number >= 10 && number < 20, qPrintable(book.columnWidth(5)));
 }
 
+void ExcelSessionTest::rowsOutOfOrder()
+{
+    const QString longest = QStringLiteral("Пятая строка, самая длинная из всех");
+    const MessageRecorder messages;
+    XlsxReadback book;
+    const QString error = exportAndRead(
+        [&longest](ExcelSession &s) {
+            for (int row = 1; row <= 3; ++row) {
+                const QString n = QString::number(row);
+                QCOMPARE(s.ExcelWriteCell(1, 1, row, QStringLiteral("Строка ") + n, false, true,
+                                          row == 1),
+                         1);
+                QCOMPARE(s.ExcelWriteCell(1, 2, row, QStringLiteral("00") + n, true, false, false),
+                         1);
+                QCOMPARE(s.ExcelWriteCell(1, 3, row, n + QStringLiteral(",5"), false, false, false),
+                         1);
+            }
+            // Row 2 again, after row 3: a cell replaced, the text-formatted one rewritten
+            // without the format, a new cell.
+            QCOMPARE(s.ExcelWriteCell(1, 1, 2, QStringLiteral("Вторая заново"), false, true, true),
+                     1);
+            QCOMPARE(s.ExcelWriteCell(1, 2, 2, QStringLiteral("7"), false, false, false), 1);
+            QCOMPARE(s.ExcelWriteCellPlain(1, 4, 2, QStringLiteral("новая")), 1);
+            // Then on below every row written.
+            QCOMPARE(s.ExcelWriteCell(1, 1, 5, longest, false, true, false), 1);
+            QCOMPARE(s.ExcelWriteCell(1, 3, 5, QStringLiteral("-2"), false, false, false), 1);
+        },
+        &book);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(messages.boxes.isEmpty());
+
+    struct Expected
+    {
+        int column, row;
+        QString value;
+        bool isNumber, textFormat, bold;
+    };
+    const QList<Expected> cells{
+        {1, 1, QStringLiteral("Строка 1"), false, false, true},
+        {2, 1, QStringLiteral("001"), false, true, false},
+        {3, 1, QStringLiteral("1.5"), true, false, false},
+        {1, 2, QStringLiteral("Вторая заново"), false, false, true},
+        {2, 2, QStringLiteral("7"), false, true, false},
+        {3, 2, QStringLiteral("2.5"), true, false, false},
+        {4, 2, QStringLiteral("новая"), false, false, false},
+        {1, 3, QStringLiteral("Строка 3"), false, false, false},
+        {2, 3, QStringLiteral("003"), false, true, false},
+        {3, 3, QStringLiteral("3.5"), true, false, false},
+        {1, 5, longest, false, false, false},
+        {3, 5, QStringLiteral("-2"), true, false, false},
+    };
+    for (const Expected &e : cells) {
+        const QString where = XlsxReadback::reference(e.column, e.row);
+        QVERIFY2(book.hasCell(e.column, e.row), qPrintable(where));
+        const XlsxReadback::Cell cell = book.cell(e.column, e.row);
+        QVERIFY2(cell.value == e.value, qPrintable(where + u' ' + cell.value));
+        QVERIFY2(cell.isNumber == e.isNumber, qPrintable(where));
+        QVERIFY2((cell.numberFormat == 49) == e.textFormat, qPrintable(where));
+        QVERIFY2(cell.bold == e.bold, qPrintable(where));
+    }
+    for (const auto &[column, row] : {std::pair{4, 1}, {4, 3}, {1, 4}, {2, 5}})
+        QVERIFY2(!book.hasCell(column, row), qPrintable(XlsxReadback::reference(column, row)));
+    // Fitted to the widest text, written after the fallback.
+    const double width = book.columnWidth(1).toDouble();
+    QVERIFY2(width >= 30, qPrintable(book.columnWidth(1)));
+}
+
+void ExcelSessionTest::writesAfterShown()
+{
+    const MessageRecorder messages;
+    ExcelSession session;
+    QCOMPARE(session.ExcelOpen(QString()), 1);
+    for (int row = 1; row <= 3; ++row)
+        session.ExcelWriteCell(1, 1, row, QStringLiteral("Строка %1").arg(row), false, true, false);
+    QCOMPARE(session.ExcelSetVisible(true), 1);
+    // The workbook stays the session's: writing on and showing again saves it
+    // once more, whole.
+    session.ExcelWriteCell(1, 1, 2, QStringLiteral("изменена"), false, true, true);
+    session.ExcelWriteCell(1, 2, 4, QStringLiteral("12,75"), false, true, false);
+    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QVERIFY(messages.boxes.isEmpty());
+    QCOMPARE(m_opened.size(), 2);
+
+    XlsxReadback first;
+    XlsxReadback second;
+    QCOMPARE(first.load(m_opened[0]), QString());
+    QCOMPARE(second.load(m_opened[1]), QString());
+    QCOMPARE(first.cell(1, 2).value, QStringLiteral("Строка 2"));
+    QVERIFY(!first.hasCell(2, 4));
+    for (int row : {1, 3})
+        QCOMPARE(second.cell(1, row).value, QStringLiteral("Строка %1").arg(row));
+    QCOMPARE(second.cell(1, 2).value, QStringLiteral("изменена"));
+    QVERIFY(second.cell(1, 2).bold);
+    QCOMPARE(second.cell(2, 4).value, QStringLiteral("12.75"));
+    QVERIFY(second.cell(2, 4).isNumber);
+    QVERIFY(!second.columnWidth(2).isEmpty());
+}
+
+void ExcelSessionTest::manyRows_data()
+{
+    QTest::addColumn<bool>("rewriteFirstRow");
+    QTest::newRow("in order") << false;
+    QTest::newRow("first row again at the end") << true;
+}
+
+void ExcelSessionTest::manyRows()
+{
+    // Enough rows that the rows already written no longer fit one block in
+    // memory: going back to the first one reads them from disk.
+    QFETCH(bool, rewriteFirstRow);
+    constexpr int kRows = 3000;
+    const auto name = [](int row) {
+        return QStringLiteral("Иванов-Константинопольский Пётр №%1").arg(row);
+    };
+    const MessageRecorder messages;
+    XlsxReadback book;
+    const QString error = exportAndRead(
+        [&name, rewriteFirstRow](ExcelSession &s) {
+            for (int row = 1; row <= kRows; ++row) {
+                s.ExcelWriteCell(1, 1, row, name(row), false, true, false);
+                s.ExcelWriteCell(1, 2, row, QString::number(row).rightJustified(6, u'0'), true,
+                                 false, false);
+                s.ExcelWriteCell(1, 3, row, QStringLiteral("%1,25").arg(row), false, false, false);
+                s.ExcelWriteCell(1, 4, row, QStringLiteral("участок «%1»").arg(row % 7), false,
+                                 false, row % 2 == 0);
+            }
+            if (rewriteFirstRow)
+                s.ExcelWriteCell(1, 3, 1, QStringLiteral("итого"), false, false, true);
+        },
+        &book);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(messages.boxes.isEmpty());
+
+    for (int row = 1; row <= kRows; ++row) {
+        const QString at = QString::number(row);
+        QVERIFY2(book.cell(1, row).value == name(row), qPrintable(at));
+        const XlsxReadback::Cell code = book.cell(2, row);
+        QVERIFY2(code.value == QString::number(row).rightJustified(6, u'0'), qPrintable(at));
+        QVERIFY2(code.numberFormat == 49, qPrintable(at));
+        const XlsxReadback::Cell place = book.cell(4, row);
+        QVERIFY2(place.value == QStringLiteral("участок «%1»").arg(row % 7), qPrintable(at));
+        QVERIFY2(place.bold == (row % 2 == 0), qPrintable(at));
+        if (row == 1 && rewriteFirstRow)
+            continue;
+        QVERIFY2(book.cell(3, row).value == QStringLiteral("%1.25").arg(row), qPrintable(at));
+    }
+    const XlsxReadback::Cell first = book.cell(3, 1);
+    QCOMPARE(first.value, rewriteFirstRow ? QStringLiteral("итого") : QStringLiteral("1.25"));
+    QCOMPARE(first.bold, rewriteFirstRow);
+    QVERIFY(book.columnWidth(1).toDouble() >= name(kRows).size());
+}
+
 void ExcelSessionTest::numbersUnderCommaLocale()
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
@@ -403,8 +556,9 @@ void ExcelSessionTest::numbersUnderCommaLocale()
                                     QStringLiteral("-f"), QStringLiteral("UTF-8"), target};
         localedef.start(QStringLiteral("localedef"), arguments);
         if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
-            QSKIP("no comma-decimal locale: ru_RU.UTF-8 is missing and localedef cannot "
-                  "build it (package locales)");
+            QSKIP(
+                "no comma-decimal locale: ru_RU.UTF-8 is missing and localedef cannot "
+                "build it (package locales)");
         qputenv("LOCPATH", QFile::encodeName(locales.path()));
         if (!commaLocale())
             QSKIP("no comma-decimal locale: the ru_RU.UTF-8 built by localedef did not load");
@@ -499,10 +653,10 @@ void ExcelSessionTest::showFailures_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("savedFiles");
 
-    QTest::newRow("folder cannot be created") << false << true
-                                              << QStringList{kCannotStart, kCannotOpenFile} << 0;
-    QTest::newRow("no program opens the file") << true << false << QStringList{kCannotOpenFile}
-                                               << 1;
+    QTest::newRow("folder cannot be created")
+        << false << true << QStringList{kCannotStart, kCannotOpenFile} << 0;
+    QTest::newRow("no program opens the file")
+        << true << false << QStringList{kCannotOpenFile} << 1;
 }
 
 void ExcelSessionTest::showFailures()
@@ -578,8 +732,7 @@ void ExcelSessionTest::progressCaptions()
     QFETCH(int, done);
     QFETCH(int, total);
     QFETCH(QString, caption);
-    QCOMPARE(total < 0 ? exportProgressCaption(done) : exportProgressCaption(done, total),
-             caption);
+    QCOMPARE(total < 0 ? exportProgressCaption(done) : exportProgressCaption(done, total), caption);
 }
 
 TABEL_TEST(ExcelSessionTest)

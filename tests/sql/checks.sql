@@ -36,6 +36,20 @@ EXCEPTION WHEN others THEN
 END
 $$;
 
+-- The server's plan of a statement, as text.
+CREATE FUNCTION pg_temp.plan(stmt text) RETURNS text
+LANGUAGE plpgsql AS $$
+DECLARE
+  line text;
+  result text := '';
+BEGIN
+  FOR line IN EXECUTE 'EXPLAIN ' || stmt LOOP
+    result := result || line || E'\n';
+  END LOOP;
+  RETURN result;
+END
+$$;
+
 \echo '== locale: upper/lower of Cyrillic, Russian ordering'
 select pg_temp.check(upper('краска') = 'КРАСКА', 'upper maps Cyrillic') as c \gset
 select pg_temp.check(lower('ЁЛКИН Яковлев') = 'ёлкин яковлев', 'lower maps Cyrillic') as c \gset
@@ -339,6 +353,22 @@ where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::
 order by fio
   ) q \gset
 
+\echo '== the daily sheet finds names through the code index'
+select pg_temp.check(count(*) = 1, 'person_s_code_t_id_idx on (s_code::t_id)') as c
+  from pg_indexes
+ where schemaname = 'cmn_contractor' and tablename = 'person'
+   and indexname = 'person_s_code_t_id_idx' and indexdef like '%((s_code)::t_id)%' \gset
+-- The fixture is far too small for the planner to prefer an index of its own accord; with
+-- sequential scans priced out, the plan shows whether the statement can use it at all.
+SET LOCAL enable_seqscan = off;
+select pg_temp.check(position('person_s_code_t_id_idx' in pg_temp.plan($stmt$
+select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, smena.cena, person.s_caption fio, izdel.marka, vid_oper.vid, (SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, oper.naimen, smena.brak, smena.kol_vo::numeric, round((kol_vo-brak)*smena.cena::numeric, 2) as summa, smena.prize, color, time, smena.ok, vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use
+from cmn_contractor.person person, accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper
+where smena.i_id=izdel.id and smena.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) and oper.vid=vid_oper.id and smena.smena=1 and smena.data='2037-03-05 00:00:00'::timestamp and ok!='ta'
+order by fio, izdel.marka, vid_oper.vid, oper.naimen, color
+$stmt$)) > 0, 'the Smena1 statement can use the code index') as c \gset
+RESET enable_seqscan;
+
 \echo '== delete a record and fix the timesheet day (record of shift 2)'
 insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, id_cons_use) values(:w1, :i1, :o1, 10,5, 0, to_date('05.03.2037', 'DD.MM.YYYY HH24:MI:SS'), 2, 0, 3, '05.03.2037', 'no', 0, 0, 0, 0, 0, 0) returning id as cur_id \gset r4_
 insert into accounts_dep.h_tabel(smena, w_id, month, year, d5) values(2, :w1, 3, 2037, 3);
@@ -620,6 +650,32 @@ select pg_temp.check(count(*) = 0, 'price rows went with the operation') as c
 delete from accounts_dep.oper where id=:o2;
 select pg_temp.check(count(*) = 0, 'operation delete takes its prices') as c
   from accounts_dep.norm where o_id = :o2 \gset
+
+\echo '== the optional plant script for the code index'
+-- A plant's table as the wider system may keep it: no check on the codes, no index.
+SAVEPOINT plant_script;
+DROP INDEX cmn_contractor.person_s_code_t_id_idx;
+ALTER TABLE cmn_contractor.person DROP CONSTRAINT person_s_code_check;
+\ir ../../db/person_code_index.sql
+select pg_temp.check(count(*) = 1, 'numeric codes: the script adds the index') as c
+  from pg_indexes where indexname = 'person_s_code_t_id_idx' \gset
+select pg_temp.check(pg_temp.refused($stmt$
+  insert into cmn_contractor.person (id, s_code, s_caption) values (-18, 'Б-18', 'x')
+$stmt$), 'with the index a non-numeric code cannot be written') as c \gset
+-- A row deleted in this transaction would still be indexed, so the refusal comes second.
+DROP INDEX cmn_contractor.person_s_code_t_id_idx;
+INSERT INTO cmn_contractor.person (id, s_code, s_caption) VALUES (-17, 'А-17', 'Код не число');
+SAVEPOINT refused;
+\echo '(the script is expected to refuse here, with an error naming the code А-17)'
+\set ON_ERROR_STOP 0
+\ir ../../db/person_code_index.sql
+\set ON_ERROR_STOP 1
+ROLLBACK TO SAVEPOINT refused;
+select pg_temp.check(:'LAST_ERROR_MESSAGE' like '%не создан%id -17: ''А-17''%',
+                     'the script refuses and names the code: ' || :'LAST_ERROR_MESSAGE') as c \gset
+select pg_temp.check(count(*) = 0, 'a refusing script adds no index') as c
+  from pg_indexes where indexname = 'person_s_code_t_id_idx' \gset
+ROLLBACK TO SAVEPOINT plant_script;
 
 \echo '== all checks passed'
 ROLLBACK;
