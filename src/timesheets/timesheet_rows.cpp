@@ -10,20 +10,15 @@ namespace {
 
 constexpr int kDays = 31;
 
-// Advisory lock classes (first key of pg_advisory_xact_lock(int, int)). A month
-// rebuild holds its month exclusively, so two rebuilds cannot interleave their
-// delete and insert, and a day recompute waits until the rebuild's rows are
+// Advisory lock classes (first key of pg_advisory_xact_lock(int, int)); a month
+// is keyed year * 100 + month. A month rebuild holds its month exclusively, so two rebuilds cannot
+// interleave their delete and insert, and a day recompute waits until the rebuild's rows are
 // committed instead of updating rows the rebuild is deleting. Day recomputes
 // hold the month shared and their row exclusively.
 constexpr int kShiftMonthLock = 0x74620001;
 constexpr int kHourWorkMonthLock = 0x74620002;
 constexpr int kShiftRowLock = 0x74620003;
 constexpr int kHourWorkRowLock = 0x74620004;
-
-int monthKey(int year, int month)
-{
-    return year * 100 + month;
-}
 
 QString dayColumns()
 {
@@ -43,29 +38,24 @@ QString dayPivot()
     return cells.join(QStringLiteral(", "));
 }
 
-void exec(QSqlDatabase db, const QString &sql, const QVariantMap &params)
+// Parameters the statement does not name are not bound. Returns the rows affected.
+int exec(QSqlDatabase db, const QString &sql, const QVariantMap &params)
 {
     platform::Command command(sql);
     command.setDatabase(db);
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         command.setParam(it.key(), it.value());
-    command.exec();
+    return command.exec();
 }
 
-struct MonthRebuild
-{
-    int lockClass;
-    QString deleteSql;
-    QString insertSql;
-};
-
-void rebuildMonth(QSqlDatabase db, const MonthRebuild &rebuild, int year, int month,
+void rebuildMonth(QSqlDatabase db, RowKind kind, int year, int month,
                   const RebuildProgress &progress)
 {
-    constexpr int kSteps = 3;
-    const auto report = [&progress](int step) {
+    const QStringList statements = monthRebuildStatements(kind);
+    const int steps = int(statements.size()) + 1; // and the commit
+    const auto report = [&progress, steps](int step) {
         if (progress)
-            progress(step, kSteps);
+            progress(step, steps);
     };
     const QDate first(year, month, 1);
     const QVariantMap period{{QStringLiteral("month"), month},
@@ -74,15 +64,12 @@ void rebuildMonth(QSqlDatabase db, const MonthRebuild &rebuild, int year, int mo
                              {QStringLiteral("next_month"), first.addMonths(1)}};
     report(0);
     platform::Transaction transaction(db);
-    exec(db, QStringLiteral("select pg_advisory_xact_lock(:lock_class, :lock_key)"),
-         {{QStringLiteral("lock_class"), rebuild.lockClass},
-          {QStringLiteral("lock_key"), monthKey(year, month)}});
-    exec(db, rebuild.deleteSql, period);
-    report(1);
-    exec(db, rebuild.insertSql, period);
-    report(2);
+    for (int i = 0; i < statements.size(); ++i) {
+        exec(db, statements.at(i), period);
+        report(i + 1);
+    }
     transaction.commit();
-    report(3);
+    report(steps);
 }
 
 // The rows of one timesheet row identity: a condition with named parameters,
@@ -100,10 +87,11 @@ void lockRow(QSqlDatabase db, int monthClass, int rowClass, const QDate &date,
 {
     // The month first, then the row: the order every recompute takes them in.
     exec(db,
-         QStringLiteral("select pg_advisory_xact_lock_shared(:month_class, :month_key), "
+         QStringLiteral("select pg_advisory_xact_lock_shared(:month_class, :year * 100 + :month), "
                         "pg_advisory_xact_lock(:row_class, hashtext(:row_key))"),
          {{QStringLiteral("month_class"), monthClass},
-          {QStringLiteral("month_key"), monthKey(date.year(), date.month())},
+          {QStringLiteral("year"), date.year()},
+          {QStringLiteral("month"), date.month()},
           {QStringLiteral("row_class"), rowClass},
           {QStringLiteral("row_key"), rowKey}});
 }
@@ -138,12 +126,8 @@ void writeDay(QSqlDatabase db, const RowIdentity &row, int day, const QVariant &
         return;
     }
     params.insert(QStringLiteral("hours"), hours);
-    platform::Command update(QStringLiteral("update accounts_dep.h_tabel set %1 = :hours where %2")
-                                 .arg(cell, row.where));
-    update.setDatabase(db);
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        update.setParam(it.key(), it.value());
-    if (update.exec() > 0)
+    const QString update = QStringLiteral("update accounts_dep.h_tabel set %1 = :hours where %2");
+    if (exec(db, update.arg(cell, row.where), params) > 0)
         return;
     exec(db,
          QStringLiteral("insert into accounts_dep.h_tabel(%1, %2) values(%3, :hours)")
@@ -153,29 +137,28 @@ void writeDay(QSqlDatabase db, const RowIdentity &row, int day, const QVariant &
 
 } // namespace
 
-void rebuildShiftMonth(QSqlDatabase db, int year, int month, const RebuildProgress &progress)
+QStringList monthRebuildStatements(RowKind kind)
 {
-    // Only records of a positive shift: the delete removes smena > 0 rows, so a
-    // record of shift 0 would otherwise write into the hour-work rows.
-    static const MonthRebuild shift{
-        kShiftMonthLock,
-        QStringLiteral("delete from accounts_dep.h_tabel "
-                       "where smena > 0 and month = :month and year = :year"),
-        QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) "
-                       "select smena, w_id, :month, :year, %2 "
-                       "from (select smena, w_id, extract(day from data)::int as dd, "
-                       "sum(time) as tim from accounts_dep.smena "
-                       "where data >= :first_day and data < :next_month and smena > 0 "
-                       "group by smena, w_id, data) t "
-                       "group by smena, w_id order by w_id, smena")
-            .arg(dayColumns(), dayPivot())};
-    rebuildMonth(db, shift, year, month, progress);
-}
-
-void rebuildHourWorkMonth(QSqlDatabase db, int year, int month, const RebuildProgress &progress)
-{
-    static const MonthRebuild hourWork{
-        kHourWorkMonthLock,
+    const QString lock = QStringLiteral("select pg_advisory_xact_lock(%1, :year * 100 + :month)");
+    if (kind == RowKind::Shift) {
+        // Only records of a positive shift: the delete removes smena > 0 rows,
+        // so a record of shift 0 would otherwise write into the hour-work rows.
+        static const QStringList shift{
+            lock.arg(kShiftMonthLock),
+            QStringLiteral("delete from accounts_dep.h_tabel "
+                           "where smena > 0 and month = :month and year = :year"),
+            QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year, %1) "
+                           "select smena, w_id, :month, :year, %2 "
+                           "from (select smena, w_id, extract(day from data)::int as dd, "
+                           "sum(time) as tim from accounts_dep.smena "
+                           "where data >= :first_day and data < :next_month and smena > 0 "
+                           "group by smena, w_id, data) t "
+                           "group by smena, w_id order by w_id, smena")
+                .arg(dayColumns(), dayPivot())};
+        return shift;
+    }
+    static const QStringList hourWork{
+        lock.arg(kHourWorkMonthLock),
         QStringLiteral("delete from accounts_dep.h_tabel "
                        "where smena = 0 and month = :month and year = :year"),
         QStringLiteral(
@@ -187,7 +170,17 @@ void rebuildHourWorkMonth(QSqlDatabase db, int year, int month, const RebuildPro
             "group by id_p, id_o, i_night, id_nom, d_date) t "
             "group by id_p, id_o, i_night, id_nom order by id_p, id_o, i_night, id_nom")
             .arg(dayColumns(), dayPivot())};
-    rebuildMonth(db, hourWork, year, month, progress);
+    return hourWork;
+}
+
+void rebuildShiftMonth(QSqlDatabase db, int year, int month, const RebuildProgress &progress)
+{
+    rebuildMonth(db, RowKind::Shift, year, month, progress);
+}
+
+void rebuildHourWorkMonth(QSqlDatabase db, int year, int month, const RebuildProgress &progress)
+{
+    rebuildMonth(db, RowKind::HourWork, year, month, progress);
 }
 
 void recomputeShiftDay(QSqlDatabase db, int workerId, int shift, const QDate &date)

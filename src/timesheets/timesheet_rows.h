@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -32,6 +33,13 @@ void rebuildShiftMonth(QSqlDatabase db, int year, int month, const RebuildProgre
 // timesheet row without a group). Shift rows are left alone.
 void rebuildHourWorkMonth(QSqlDatabase db, int year, int month,
                           const RebuildProgress &progress = {});
+
+enum class RowKind { Shift, HourWork };
+
+// The statements a month rebuild sends, in order, inside its transaction; their
+// named parameters are :month, :year (integers), :first_day and :next_month
+// (dates). For the benchmark that runs them without the client.
+QStringList monthRebuildStatements(RowKind kind);
 
 // Recomputes the cell of `date` in the shift row (workerId, shift, month of the
 // date) from the worker's production records of that shift and date. A missing

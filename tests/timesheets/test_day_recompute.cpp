@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -34,6 +36,56 @@ void recompute(QSqlDatabase db, const QString &call)
                                          group, QDate::fromString(w.at(5), Qt::ISODate));
     }
     transaction.commit();
+}
+
+void addRecordOfMarch4(QSqlDatabase db, int hours)
+{
+    platform::Command insert(
+        QStringLiteral("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, time) "
+                       "values(:data, 1, 101, 1, 1, :time)"));
+    insert.setDatabase(db);
+    insert.setParam(QStringLiteral("data"), QDate(2024, 3, 4));
+    insert.setParam(QStringLiteral("time"), hours);
+    insert.exec();
+}
+
+// Two workstations: `first` runs in a transaction that stays open while
+// `second` runs on a connection of its own in another thread; then the first
+// commits. True when the second had to wait for an advisory lock meanwhile.
+// An exception of the second ends up in `error`.
+bool secondWaitsForFirst(TestDatabase &t, const std::function<void(QSqlDatabase)> &first,
+                         const std::function<void(QSqlDatabase)> &second, QString *error)
+{
+    ClientConnection firstConnection(t);
+    auto firstAction = std::make_unique<platform::Transaction>(firstConnection.db());
+    first(firstConnection.db());
+
+    std::thread other([&t, &second, error] {
+        try {
+            ClientConnection own(t);
+            platform::Transaction transaction(own.db());
+            second(own.db());
+            transaction.commit();
+        } catch (const std::exception &e) {
+            *error = QString::fromUtf8(e.what());
+        }
+    });
+    QElapsedTimer waited;
+    waited.start();
+    bool blocked = false;
+    while (!blocked && waited.elapsed() < 10000) {
+        blocked = t.scalar(QStringLiteral("select count(*) from pg_locks "
+                                          "where locktype = 'advisory' and not granted and "
+                                          "database = (select oid from pg_database "
+                                          "where datname = current_database())"))
+                      .toInt() > 0;
+        if (!blocked)
+            QTest::qWait(20);
+    }
+    firstAction->commit();
+    firstAction.reset();
+    other.join();
+    return blocked;
 }
 
 QStringList sorted(QStringList lines)
@@ -204,52 +256,36 @@ private slots:
     void racingInsertsMakeOneRow()
     {
         TestDatabase t;
-        const QDate day(2024, 3, 4);
-        const auto addRecord = [day](QSqlDatabase db, int hours) {
-            platform::Command insert(QStringLiteral(
-                "insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, time) "
-                "values(:data, 1, 101, 1, 1, :time)"));
-            insert.setDatabase(db);
-            insert.setParam(QStringLiteral("data"), day);
-            insert.setParam(QStringLiteral("time"), hours);
-            insert.exec();
-            timesheets::recomputeShiftDay(db, 101, 1, day);
+        const auto addRecord = [](int hours) {
+            return [hours](QSqlDatabase db) {
+                addRecordOfMarch4(db, hours);
+                timesheets::recomputeShiftDay(db, 101, 1, QDate(2024, 3, 4));
+            };
         };
-
-        ClientConnection first(t);
-        auto firstAction = std::make_unique<platform::Transaction>(first.db());
-        addRecord(first.db(), 8);
-
-        QString secondError;
-        std::thread second([&t, &addRecord, &secondError] {
-            try {
-                ClientConnection own(t);
-                platform::Transaction transaction(own.db());
-                addRecord(own.db(), 3);
-                transaction.commit();
-            } catch (const std::exception &e) {
-                secondError = QString::fromUtf8(e.what());
-            }
-        });
-
-        QElapsedTimer waited;
-        waited.start();
-        bool blocked = false;
-        while (!blocked && waited.elapsed() < 10000) {
-            blocked = t.scalar(QStringLiteral("select count(*) from pg_locks "
-                                              "where locktype = 'advisory' and not granted and "
-                                              "database = (select oid from pg_database "
-                                              "where datname = current_database())"))
-                          .toInt() == 1;
-            if (!blocked)
-                QTest::qWait(20);
-        }
-        firstAction->commit();
-        firstAction.reset();
-        second.join();
-        QVERIFY2(blocked, "the second workstation never waited for the first");
-        QVERIFY2(secondError.isEmpty(), qPrintable(secondError));
+        QString error;
+        QVERIFY2(secondWaitsForFirst(t, addRecord(8), addRecord(3), &error),
+                 "the second workstation never waited for the first");
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(timesheetLines(t), QStringList{"w101 s1 t0 n0 g- 3.2024: 4=11"});
+    }
+
+    // A month rebuild started while a day recompute of that month is still
+    // open waits for it, and so counts the record that recompute came with.
+    void rebuildWaitsForAnOpenDayRecompute()
+    {
+        TestDatabase t;
+        addFixture(t, {"record 2024-03-05 s1 w101 2"});
+        QString error;
+        QVERIFY2(secondWaitsForFirst(
+                     t,
+                     [](QSqlDatabase db) {
+                         addRecordOfMarch4(db, 8);
+                         timesheets::recomputeShiftDay(db, 101, 1, QDate(2024, 3, 4));
+                     },
+                     [](QSqlDatabase db) { timesheets::rebuildShiftMonth(db, 2024, 3); }, &error),
+                 "the rebuild never waited for the open recompute");
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(timesheetLines(t), QStringList{"w101 s1 t0 n0 g- 3.2024: 4=8 5=2"});
     }
 };
 
