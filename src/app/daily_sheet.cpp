@@ -23,6 +23,7 @@
 #include "timesheets/payroll_summary.h"
 #include "timesheets/piecework_timesheet.h"
 #include "timesheets/shift_timesheet.h"
+#include "timesheets/timesheet_rows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -460,35 +461,7 @@ void TForm1::Button3Click()
         m_dm->DelSmena.setParam(QStringLiteral("id"), recordId);
         m_dm->DelSmena.exec();
 
-        m_dm->Control->close();
-        m_dm->Control->setSql(QStringLiteral(
-            "select sum(time) as tim from accounts_dep.smena where w_id=:w_id and smena=:smena "
-            "and data=:data group by w_id, smena, data"));
-        m_dm->Control->setParam(QStringLiteral("w_id"), workerId);
-        m_dm->Control->setParam(QStringLiteral("smena"), shift);
-        m_dm->Control->setParam(QStringLiteral("data"), date);
-        m_dm->Control->open();
-        const int hours =
-            m_dm->Control->isEmpty() ? 0 : m_dm->Control->integer(QStringLiteral("tim"));
-        m_dm->Control->close();
-
-        platform::Command &fix = hours == 0 ? m_dm->DelSmena : m_dm->H_Tabel_ins;
-        if (hours == 0) {
-            // The worker's whole row of that shift and month; the shift timesheet rebuilds it.
-            fix.setSql(
-                QStringLiteral("delete from accounts_dep.h_tabel where w_id=:w_id and "
-                               "smena=:smena and month=:month and year=:year"));
-        } else {
-            fix.setSql(QStringLiteral("update accounts_dep.h_tabel set d%1=:hours where w_id=:w_id "
-                                      "and smena=:smena and month=:month and year=:year")
-                           .arg(date.day()));
-            fix.setParam(QStringLiteral("hours"), hours);
-        }
-        fix.setParam(QStringLiteral("w_id"), workerId);
-        fix.setParam(QStringLiteral("smena"), shift);
-        fix.setParam(QStringLiteral("month"), date.month());
-        fix.setParam(QStringLiteral("year"), date.year());
-        fix.exec();
+        timesheets::recomputeShiftDay(m_dm->ADO_DB, workerId, shift, date);
         transaction.commit();
     }
     ds->close();

@@ -178,17 +178,21 @@ private slots:
         QTest::addColumn<bool>("secondRecord");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<int>("recordsLeft");
-        QTest::addColumn<QVariant>("dayHours"); // invalid: the timesheet row is gone
-        QTest::newRow("only record") << false << true << 0 << QVariant();
-        QTest::newRow("one of two") << true << true << 1 << QVariant(5);
-        QTest::newRow("answered no") << true << false << 2 << QVariant(8);
+        QTest::addColumn<QString>("otherDay"); // another day of the row before the delete
+        QTest::addColumn<QStringList>("row");  // d7 and d8 after; empty: the row is gone
+        QTest::newRow("last day of the row") << false << true << 0 << "" << QStringList{};
+        QTest::newRow("only record of a day, other days kept")
+            << false << true << 0 << "6" << QStringList{"", "6"};
+        QTest::newRow("one of two") << true << true << 1 << "6" << QStringList{"5", "6"};
+        QTest::newRow("answered no") << true << false << 2 << "" << QStringList{"8", ""};
     }
     void deleteKeepsTimesheetDay()
     {
         QFETCH(bool, secondRecord);
         QFETCH(bool, answer);
         QFETCH(int, recordsLeft);
-        QFETCH(QVariant, dayHours);
+        QFETCH(QString, otherDay);
+        QFETCH(QStringList, row);
         TestProgram t;
         Plant p(t.db);
         t.db.addRecord(
@@ -196,9 +200,9 @@ private slots:
         if (secondRecord)
             t.db.addRecord(
                 {kMonday, 2, p.ivanov, p.product, p.plainOp, QStringLiteral("10"), 1, 0, 2, 5});
-        t.db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena, d7) "
-                                 "values(?, 12, 2026, 2, 8)"),
-                  {p.ivanov});
+        t.db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena, d7, "
+                                 "d8) values(?, 12, 2026, 2, 8, nullif(?, '')::int)"),
+                  {p.ivanov, otherDay});
         openSheet(t, QStringLiteral("3857"), kMonday);
         TForm1 *sheet = t.program->Form1;
         sheet->RadioButton2->setChecked(true);
@@ -209,12 +213,16 @@ private slots:
         QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(),
                  recordsLeft);
         QCOMPARE(t.program->DataModule6->Smena2->recordCount(), recordsLeft);
-        const auto day = t.db.rows(QStringLiteral("select d7 from accounts_dep.h_tabel"));
-        if (dayHours.isValid()) {
-            QCOMPARE(day.size(), 1);
-            QCOMPARE(day.at(0).at(0).toInt(), dayHours.toInt());
+        const auto rows = t.db.rows(QStringLiteral("select d7, d8 from accounts_dep.h_tabel"));
+        if (row.isEmpty()) {
+            QVERIFY(rows.isEmpty());
         } else {
-            QVERIFY(day.isEmpty());
+            const auto text = [](const QVariant &v) {
+                return v.isNull() ? QString() : v.toString();
+            };
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(text(rows.at(0).at(0)), row.at(0));
+            QCOMPARE(text(rows.at(0).at(1)), row.at(1));
         }
     }
 
