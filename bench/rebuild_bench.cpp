@@ -35,9 +35,7 @@ QVariant number(const QVariant &field)
 // Shift rows, one day at a time (the values bound).
 void perDayShift(QSqlDatabase db, int year, int month)
 {
-    platform::Command command(
-        QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=:m and year=:y"));
-    command.setDatabase(db);
+    platform::Command command(db, QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=:m and year=:y"));
     command.setParam(QStringLiteral("m"), month);
     command.setParam(QStringLiteral("y"), year);
     command.exec();
@@ -86,9 +84,7 @@ void perDayShift(QSqlDatabase db, int year, int month)
 // Hour-work rows, one day at a time (the values bound).
 void perDayHourWork(QSqlDatabase db, int year, int month)
 {
-    platform::Command command(
-        QStringLiteral("delete from accounts_dep.h_tabel where smena=0 and month=:m and year=:y"));
-    command.setDatabase(db);
+    platform::Command command(db, QStringLiteral("delete from accounts_dep.h_tabel where smena=0 and month=:m and year=:y"));
     command.setParam(QStringLiteral("m"), month);
     command.setParam(QStringLiteral("y"), year);
     command.exec();

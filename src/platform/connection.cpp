@@ -2,15 +2,45 @@
 
 #include "platform/sql_error.h"
 
+#include <QMutex>
 #include <QSet>
 
 namespace platform {
 
 namespace {
 
-QSet<QString> &lostConnections()
+// Connections of any thread (tests race two workstations on two threads).
+struct ConnectionSet
 {
-    static QSet<QString> names;
+    QMutex mutex;
+    QSet<QString> names;
+
+    bool contains(const QString &name)
+    {
+        QMutexLocker lock(&mutex);
+        return names.contains(name);
+    }
+    void insert(const QString &name)
+    {
+        QMutexLocker lock(&mutex);
+        names.insert(name);
+    }
+    void remove(const QString &name)
+    {
+        QMutexLocker lock(&mutex);
+        names.remove(name);
+    }
+};
+
+ConnectionSet &lostConnections()
+{
+    static ConnectionSet names;
+    return names;
+}
+
+ConnectionSet &connectionsInTransaction()
+{
+    static ConnectionSet names;
     return names;
 }
 
@@ -80,6 +110,19 @@ void ensureConnected(QSqlDatabase db)
         throw ConnectionLost(QString(), db.lastError());
     }
     lostConnections().remove(db.connectionName());
+}
+
+bool connectionInTransaction(const QSqlDatabase &db)
+{
+    return connectionsInTransaction().contains(db.connectionName());
+}
+
+void setConnectionInTransaction(const QSqlDatabase &db, bool on)
+{
+    if (on)
+        connectionsInTransaction().insert(db.connectionName());
+    else
+        connectionsInTransaction().remove(db.connectionName());
 }
 
 void setStrictBinding(bool on)

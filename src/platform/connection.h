@@ -25,6 +25,10 @@ void ensureConnected(QSqlDatabase db);
 void markConnectionLost(const QSqlDatabase &db);
 bool connectionMarkedLost(const QSqlDatabase &db);
 
+// Whether a Transaction is open on the connection (kept by Transaction).
+bool connectionInTransaction(const QSqlDatabase &db);
+void setConnectionInTransaction(const QSqlDatabase &db, bool on);
+
 // Decimal values (money, prices, hours, rates) are bound as text; a raw double
 // would reach the server as binary floating point. While strict, binding a
 // double throws. On in debug builds and in the tests.

@@ -46,6 +46,15 @@ QStringList placeholderNames(const QString &sql)
     return names;
 }
 
+} // namespace
+
+QStringList parameterNames(const QString &sql)
+{
+    return placeholderNames(sql);
+}
+
+namespace {
+
 QVariant checkedValue(const QString &name, const QVariant &value)
 {
     const int type = value.metaType().id();
@@ -89,11 +98,7 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantMap
     return query;
 }
 
-QSet<QString> &connectionsInTransaction()
-{
-    static QSet<QString> names;
-    return names;
-}
+
 
 } // namespace
 
@@ -363,7 +368,7 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
     ensureConnected(m_db);
     if (!m_db.transaction())
         throwStatementError(m_db, QStringLiteral("BEGIN"), m_db.lastError());
-    connectionsInTransaction().insert(m_db.connectionName());
+    setConnectionInTransaction(m_db, true);
 }
 
 Transaction::~Transaction()
@@ -374,13 +379,13 @@ Transaction::~Transaction()
 
 bool Transaction::active(const QSqlDatabase &db)
 {
-    return connectionsInTransaction().contains(db.connectionName());
+    return connectionInTransaction(db);
 }
 
 void Transaction::end()
 {
     m_done = true;
-    connectionsInTransaction().remove(m_db.connectionName());
+    setConnectionInTransaction(m_db, false);
     // A connection that broke, or a rollback that failed, leaves the driver with
     // autocommit off: only a new connection is sure to commit the next statement.
     if (connectionMarkedLost(m_db) || !m_db.rollback()) {
@@ -397,7 +402,7 @@ void Transaction::commit()
         throwStatementError(m_db, QStringLiteral("COMMIT"), error);
     }
     m_done = true;
-    connectionsInTransaction().remove(m_db.connectionName());
+    setConnectionInTransaction(m_db, false);
 }
 
 } // namespace platform

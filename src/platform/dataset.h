@@ -11,6 +11,10 @@
 
 namespace platform {
 
+// Names of the `:name` placeholders of a statement (lower case, in order of
+// first appearance); literals and `::type` casts are skipped.
+QStringList parameterNames(const QString &sql);
+
 // A query held whole in memory (a static cursor): SQL text with named
 // parameters (`:data`), opened and closed explicitly, with a 1-based current
 // record, locate and a client-side filter. Field names are case-insensitive.

@@ -38,13 +38,14 @@ QString dayPivot()
     return cells.join(QStringLiteral(", "));
 }
 
-// Parameters the statement does not name are not bound. Returns the rows affected.
+// The statements of one action share a map of values; each takes those it names.
 int exec(QSqlDatabase db, const QString &sql, const QVariantMap &params)
 {
-    platform::Command command(sql);
-    command.setDatabase(db);
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        command.setParam(it.key(), it.value());
+    platform::Command command(db, sql);
+    for (const QString &name : platform::parameterNames(sql)) {
+        if (params.contains(name))
+            command.setParam(name, params.value(name));
+    }
     return command.exec();
 }
 
@@ -101,8 +102,10 @@ QVariant dayHours(QSqlDatabase db, const QString &sql, const QVariantMap &params
     platform::Dataset hours;
     hours.setDatabase(db);
     hours.setSql(sql);
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        hours.setParam(it.key(), it.value());
+    for (const QString &name : platform::parameterNames(sql)) {
+        if (params.contains(name))
+            hours.setParam(name, params.value(name));
+    }
     hours.open();
     const QVariant value = hours.field(QStringLiteral("tim"));
     hours.close();

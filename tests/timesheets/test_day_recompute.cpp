@@ -40,10 +40,8 @@ void recompute(QSqlDatabase db, const QString &call)
 
 void addRecordOfMarch4(QSqlDatabase db, int hours)
 {
-    platform::Command insert(
-        QStringLiteral("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, time) "
+    platform::Command insert(db, QStringLiteral("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, time) "
                        "values(:data, 1, 101, 1, 1, :time)"));
-    insert.setDatabase(db);
     insert.setParam(QStringLiteral("data"), QDate(2024, 3, 4));
     insert.setParam(QStringLiteral("time"), hours);
     insert.exec();
@@ -53,16 +51,25 @@ void addRecordOfMarch4(QSqlDatabase db, int hours)
 // `second` runs on a connection of its own in another thread; then the first
 // commits. True when the second had to wait for an advisory lock meanwhile.
 // An exception of the second ends up in `error`.
+// `second` runs on another connection inside a transaction of its own, unless it
+// opens one itself (a month rebuild does; transactions do not nest).
+enum class SecondAction { InTransaction, OwnTransaction };
+
 bool secondWaitsForFirst(TestDatabase &t, const std::function<void(QSqlDatabase)> &first,
-                         const std::function<void(QSqlDatabase)> &second, QString *error)
+                         const std::function<void(QSqlDatabase)> &second, QString *error,
+                         SecondAction how = SecondAction::InTransaction)
 {
     ClientConnection firstConnection(t);
     auto firstAction = std::make_unique<platform::Transaction>(firstConnection.db());
     first(firstConnection.db());
 
-    std::thread other([&t, &second, error] {
+    std::thread other([&t, &second, error, how] {
         try {
             ClientConnection own(t);
+            if (how == SecondAction::OwnTransaction) {
+                second(own.db());
+                return;
+            }
             platform::Transaction transaction(own.db());
             second(own.db());
             transaction.commit();
@@ -282,7 +289,8 @@ private slots:
                          addRecordOfMarch4(db, 8);
                          timesheets::recomputeShiftDay(db, 101, 1, QDate(2024, 3, 4));
                      },
-                     [](QSqlDatabase db) { timesheets::rebuildShiftMonth(db, 2024, 3); }, &error),
+                     [](QSqlDatabase db) { timesheets::rebuildShiftMonth(db, 2024, 3); }, &error,
+                     SecondAction::OwnTransaction),
                  "the rebuild never waited for the open recompute");
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(timesheetLines(t), QStringList{"w101 s1 t0 n0 g- 3.2024: 4=8 5=2"});
