@@ -21,6 +21,16 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        // Rows that show no record cannot be chosen, yet read as plainly as
+        // the others.
+        if (!(index.flags() & Qt::ItemIsEnabled)) {
+            option->state |= QStyle::State_Enabled;
+            option->palette.setCurrentColorGroup(QPalette::Normal);
+        }
+        // A column's colour holds in the chosen row too.
+        const QVariant columnColor = index.data(Qt::ForegroundRole);
+        if (columnColor.canConvert<QBrush>())
+            option->palette.setBrush(QPalette::HighlightedText, columnColor.value<QBrush>());
         const CellLook look = m_grid->cellLook(index.row(), index.column());
         if (look.text) {
             option->palette.setColor(QPalette::Text, *look.text);
@@ -38,8 +48,11 @@ private:
 
 } // namespace
 
-DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetModel(this))
+DataGrid::DataGrid(QWidget *parent) : DataGrid(new DatasetModel, parent) {}
+
+DataGrid::DataGrid(DatasetModel *model, QWidget *parent) : QTableView(parent), m_model(model)
 {
+    m_model->setParent(this);
     setModel(m_model);
     setItemDelegate(new CellLookDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -72,8 +85,9 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetMod
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 Dataset *ds = m_model->dataset();
-                if (ds && current.isValid() && ds->recNo() != current.row() + 1)
-                    ds->setRecNo(current.row() + 1);
+                const int record = current.isValid() ? m_model->recordRow(current.row()) : -1;
+                if (ds && record >= 0 && ds->recNo() != record + 1)
+                    ds->setRecNo(record + 1);
             });
 }
 
@@ -94,21 +108,25 @@ const QVector<GridColumn> &DataGrid::columns() const
 
 void DataGrid::setColumnShown(const QString &field, bool shown)
 {
-    const auto &cols = m_model->columns();
-    for (int i = 0; i < cols.size(); ++i) {
-        if (cols.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
-            setColumnHidden(i, !shown);
-    }
+    const int column = m_model->columnOf(field);
+    if (column >= 0)
+        setColumnHidden(column, !shown);
 }
 
 bool DataGrid::isColumnShown(const QString &field) const
 {
-    const auto &cols = m_model->columns();
-    for (int i = 0; i < cols.size(); ++i) {
-        if (cols.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
-            return !isColumnHidden(i);
-    }
-    return false;
+    const int column = m_model->columnOf(field);
+    return column >= 0 && !isColumnHidden(column);
+}
+
+void DataGrid::setColumnTextColor(const QString &field, const QColor &color)
+{
+    m_model->setColumnTextColor(field, color);
+}
+
+void DataGrid::setColumnTitleColor(const QString &field, const QColor &color)
+{
+    m_model->setColumnTitleColor(field, color);
 }
 
 void DataGrid::setDataset(Dataset *dataset)
@@ -117,15 +135,16 @@ void DataGrid::setDataset(Dataset *dataset)
         disconnect(old, &Dataset::currentChanged, this, nullptr);
     m_model->setDataset(dataset);
     if (dataset) {
-        connect(dataset, &Dataset::currentChanged, this, [this](int row) {
+        connect(dataset, &Dataset::currentChanged, this, [this](int record) {
             const QModelIndex current = currentIndex();
+            const int row = m_model->rowOfRecord(record);
             if (row < 0 || (current.isValid() && current.row() == row))
                 return;
             const int column = current.isValid() ? current.column() : 0;
             setCurrentIndex(m_model->index(row, qMax(0, column)));
         });
         if (dataset->recNo() > 0)
-            setCurrentIndex(m_model->index(dataset->recNo() - 1, 0));
+            setCurrentIndex(m_model->index(m_model->rowOfRecord(dataset->recNo() - 1), 0));
     }
 }
 
@@ -140,21 +159,31 @@ void DataGrid::setCellLook(CellLookFn fn)
     viewport()->update();
 }
 
-CellLook DataGrid::cellLook(int visibleRow, int column) const
+CellLook DataGrid::cellLook(int row, int column) const
 {
     Dataset *ds = m_model->dataset();
-    if (!m_cellLook || !ds || column < 0 || column >= m_model->columns().size())
+    if (!ds || row < 0 || row >= m_model->rowCount() || column < 0 ||
+        column >= m_model->columns().size())
         return {};
-    return m_cellLook(*ds, visibleRow, m_model->columns().at(column));
+    const int record = m_model->recordRow(row);
+    if (record < 0)
+        return ownRowLook(row, column);
+    if (!m_cellLook)
+        return {};
+    return m_cellLook(*ds, record, m_model->columns().at(column));
 }
 
-QString DataGrid::cellText(int visibleRow, const QString &field) const
+CellLook DataGrid::ownRowLook(int, int) const
 {
-    for (const GridColumn &column : m_model->columns()) {
-        if (column.field.compare(field, Qt::CaseInsensitive) == 0)
-            return m_model->displayText(visibleRow, column);
-    }
     return {};
+}
+
+QString DataGrid::cellText(int row, const QString &field) const
+{
+    const int column = m_model->columnOf(field);
+    if (column < 0)
+        return {};
+    return m_model->data(m_model->index(row, column)).toString();
 }
 
 void DataGrid::setTitlesBold(bool bold)

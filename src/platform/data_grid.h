@@ -49,22 +49,34 @@ public:
     const QVector<GridColumn> &columns() const;
     void setColumnShown(const QString &field, bool shown);
     bool isColumnShown(const QString &field) const;
+    // A column's value and title colours (weekend days red, days past the
+    // month's end faded); an invalid colour gives the usual one back.
+    void setColumnTextColor(const QString &field, const QColor &color);
+    void setColumnTitleColor(const QString &field, const QColor &color);
 
     // The grid shows this dataset (nullptr: nothing). The grid does not own it.
     void setDataset(Dataset *dataset);
     Dataset *dataset() const;
 
-    // Plays the role of the old custom cell drawing.
+    // Plays the role of the old custom cell drawing. The callback is asked
+    // about the rows that show a record, with the record's visible row.
     void setCellLook(CellLookFn fn);
-    CellLook cellLook(int visibleRow, int column) const;
+    // How the cell of the grid's row and column looks.
+    CellLook cellLook(int row, int column) const;
 
-    // The text the grid shows in a cell (as formatted for display).
-    QString cellText(int visibleRow, const QString &field) const;
+    // The text the grid shows in a cell of its row (as formatted for display).
+    QString cellText(int row, const QString &field) const;
 
     void setTitlesBold(bool bold);
 
 signals:
     void rowDoubleClicked();
+
+protected:
+    // A grid over a model that may add rows of its own; takes the model.
+    DataGrid(DatasetModel *model, QWidget *parent);
+    // How a row that shows no record looks (nothing special here).
+    virtual CellLook ownRowLook(int row, int column) const;
 
 private:
     DatasetModel *m_model;

@@ -17,5 +17,9 @@ QString plainNumber(double value, const QString &localeName = {});
 // 12.3456 gives "12.346". Zeros after the point always show, hashes only when
 // they are not trailing zeros.
 QString formatNumber(double value, const QString &mask);
+// The same for a number's decimal text ("83.33", as the driver gives numeric
+// values), exact however many digits it has as long as no decimal is cut;
+// text that is not a number comes back as it is.
+QString formatNumber(const QString &number, const QString &mask);
 
 } // namespace platform
