@@ -25,4 +25,4 @@ export PGHOST="$CLUSTER" PGPORT="$PORT" PGUSER=sys
 export QT_QPA_PLATFORM=offscreen
 
 cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 600 "$@"
+ctest --output-on-failure -j2 --timeout 120 "$@"

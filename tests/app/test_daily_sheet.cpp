@@ -244,6 +244,7 @@ private slots:
                                  "values(?, 12, 2026, 1, 8)"),
                   {p.ivanov});
         openSheet(t, QStringLiteral("3857"), kMonday);
+        t.messages.answers.enqueue(true);
         QVERIFY(!platform::guarded([&] { t.program->Form1->Button3Click(); }));
         QCOMPARE(t.messages.boxes.size(), 2);
         QVERIFY(t.messages.boxes.at(1).text.contains(QStringLiteral("timesheet locked")));

@@ -458,6 +458,7 @@ private slots:
         // An empty month.
         ds.close();
         ds.setSql(QString::fromUtf8(kPayLines) + QStringLiteral(" limit 0"));
+        ds.setParam(QStringLiteral("skip"), QStringLiteral("-")); // a new statement, new values
         ds.open();
         QCOMPARE(model.rowCount(), 0);
         model.setDataset(nullptr);

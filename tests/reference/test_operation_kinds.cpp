@@ -364,6 +364,7 @@ private slots:
         t.activateSheet();
         fromMenu(t, [&](TForm8 *list) {
             selectName(list, QStringLiteral("Резка"));
+            t.messages.answers.enqueue(true);
             list->Button3->click();
             QVERIFY(list->isVisible());
             QVERIFY(names(list->listDataset()).contains(QStringLiteral("Резка")));

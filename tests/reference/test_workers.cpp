@@ -208,6 +208,7 @@ private slots:
         t.db.addWorker(QStringLiteral("Один О.О."));
         t.activateSheet();
         fromMenu(t, [&](TForm5 *list) {
+            t.messages.answers.enqueue(true);
             list->Button3->click();
             QVERIFY(list->listDataset()->isEmpty());
             // Should the editor open, it is noted and closed so the test goes on.
@@ -240,6 +241,7 @@ private slots:
         t.activateSheet();
         fromMenu(t, [&](TForm5 *list) {
             selectName(list, QStringLiteral("Борисов Б.Б."));
+            t.messages.answers.enqueue(true);
             list->Button3->click();
             QVERIFY(list->isVisible());
             QCOMPARE(list->listDataset()->recNo(), 2);

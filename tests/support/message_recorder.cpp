@@ -1,5 +1,9 @@
 #include "support/message_recorder.h"
 
+#include "support/modal_driver.h"
+
+#include <QTest>
+
 MessageRecorder::MessageRecorder() : m_previous(platform::Messages::backend())
 {
     platform::Messages::setBackend(this);
@@ -8,6 +12,13 @@ MessageRecorder::MessageRecorder() : m_previous(platform::Messages::backend())
 MessageRecorder::~MessageRecorder()
 {
     platform::Messages::setBackend(m_previous);
+    if (!answers.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 answer(s) queued but never asked for")
+                                    .arg(answers.size())),
+                     __FILE__, __LINE__);
+    }
+    if (modalPending())
+        QTest::qFail("a modal action is still waiting for its window", __FILE__, __LINE__);
 }
 
 void MessageRecorder::show(const QString &title, const QString &text, platform::Messages::Icon icon)
@@ -18,7 +29,12 @@ void MessageRecorder::show(const QString &title, const QString &text, platform::
 bool MessageRecorder::ask(const QString &title, const QString &text, platform::Messages::Icon icon)
 {
     boxes.append({title, text, icon, true});
-    return answers.isEmpty() ? true : answers.dequeue();
+    if (answers.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected question «%1: %2»").arg(title, text)),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return answers.dequeue();
 }
 
 QStringList MessageRecorder::lines() const

@@ -7,7 +7,9 @@
 #include <QString>
 
 // Stands in for the message boxes while alive: keeps every box shown and
-// answers questions from a queue (Yes when the queue is empty).
+// answers questions from a queue. A question with no answer queued fails the
+// test (and is answered No); answers still queued, or a modal action still
+// waiting, when the recorder goes fail the test that left them.
 class MessageRecorder : public platform::Messages::Backend
 {
 public:
