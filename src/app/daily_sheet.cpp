@@ -238,8 +238,15 @@ TForm1::TForm1(Program &program, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(30000);
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { platform::guarded([this] { VersionCheck(); }); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        // A tick while a check or its message box is still open is skipped: a
+        // lost server would otherwise stack a box every 30 seconds.
+        if (m_versionCheckOpen)
+            return;
+        m_versionCheckOpen = true;
+        platform::guarded([this] { VersionCheck(); });
+        m_versionCheckOpen = false;
+    });
     Timer1->start();
 
     using platform::guard;

@@ -107,4 +107,5 @@ private:
 
     Program *m_program;
     TDataModule6 *m_dm;
+    bool m_versionCheckOpen = false;
 };

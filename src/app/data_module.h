@@ -35,7 +35,10 @@ public:
     // `cnt` is above 0 (a duplicate).
     bool CheckCount(const QString &sql, const QVariantMap &params = {},
                     const QString &message = {});
-    // Rewrites the first decimal separator of a typed number to Delim.
+    // Rewrites the first decimal separator of a typed number to Delim, the
+    // separator the database expects in numbers written into statement text.
+    // For display and text only: bound values always carry a point
+    // (Dataset::setDecimal), whatever Delim says.
     QString FixDecimal(const QString &text);
 
     // The shift dataset of a shift number; anything but 2, 3, 4 means shift 1.

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QSet>
+#include <QSqlQuery>
 
 namespace platform {
 
@@ -64,7 +65,8 @@ bool isConnectionLost(const QSqlError &error)
         || code == QLatin1String("109") || code == QLatin1String("113"))
         return true;
     static const char *const kTexts[] = {
-        "connection has been lost", "terminating connection", "server closed the connection",
+        "connection has been lost", "connection lost", "terminating connection",
+        "server closed the connection",
         "could not connect",        "connection refused",     "no connection to the server",
         "could not send data",      "could not receive data", "connection to server",
         // unixODBC's answer to any call on a handle whose connection broke
@@ -78,10 +80,22 @@ bool isConnectionLost(const QSqlError &error)
     return false;
 }
 
+namespace {
+
+// Some failures on a broken connection come without a telling text (the
+// driver's own savepoint around a statement fails first): ask the server.
+bool connectionBroken(const QSqlDatabase &db)
+{
+    QSqlQuery probe(db);
+    return !probe.exec(QStringLiteral("select 1")) && isConnectionLost(probe.lastError());
+}
+
+} // namespace
+
 void throwStatementError(const QSqlDatabase &db, const QString &statement,
                          const QSqlError &error)
 {
-    if (isConnectionLost(error)) {
+    if (isConnectionLost(error) || connectionBroken(db)) {
         markConnectionLost(db);
         throw ConnectionLost(statement, error);
     }

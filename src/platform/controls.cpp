@@ -42,9 +42,10 @@ QLineEdit *makeReadOnlyEdit(const QString &name)
     return edit;
 }
 
-QLineEdit *makeDigitsEdit(const QString &name, const QString &text)
+QLineEdit *makeDigitsEdit(const QString &name, const QString &text, int maxDigits)
 {
     QLineEdit *edit = makeEdit(name, text);
+    edit->setMaxLength(maxDigits);
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     edit->setValidator(new QRegularExpressionValidator(digits, edit));
     return edit;

@@ -24,8 +24,12 @@ QLineEdit *makeEdit(const QString &name, const QString &text = {});
 // A box the user reads but does not type into and does not reach with Tab;
 // a click still gives it the focus (some windows open a picker on it).
 QLineEdit *makeReadOnlyEdit(const QString &name);
-// Refuses everything but the digits 0-9, typed or pasted.
-QLineEdit *makeDigitsEdit(const QString &name, const QString &text = {});
+// Refuses everything but the digits 0-9, typed or pasted, and more digits than
+// the column takes: nine fit an integer column, so a longer number is never
+// read back as 0.
+constexpr int kIntegerDigits = 9;
+QLineEdit *makeDigitsEdit(const QString &name, const QString &text = {},
+                          int maxDigits = kIntegerDigits);
 // A date picker showing dd.MM.yyyy with a drop-down calendar.
 QDateEdit *makeDatePicker(const QString &name);
 QCheckBox *makeCheckBox(const QString &name, const QString &text, bool bold = false);

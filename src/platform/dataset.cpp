@@ -78,14 +78,14 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantMap
     const QStringList names = placeholderNames(sql);
     // A value the statement never asks for is as wrong as a missing one: both
     // mean a misspelt name, which would otherwise bind NULL without a word.
-    for (const QString &name : names) {
-        if (!params.contains(name))
-            throw SqlError(sql, QStringLiteral("Параметр :%1 не задан.").arg(name));
-    }
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         if (!names.contains(it.key()))
             throw SqlError(sql, QStringLiteral("Параметр :%1 в запросе не используется.")
                                     .arg(it.key()));
+    }
+    for (const QString &name : names) {
+        if (!params.contains(name))
+            throw SqlError(sql, QStringLiteral("Параметр :%1 не задан.").arg(name));
     }
     ensureConnected(db);
     QSqlQuery query(db);

@@ -21,6 +21,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Enter on a focused button presses that button, not the window's default one.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace platform

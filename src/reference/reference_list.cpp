@@ -97,6 +97,10 @@ void ReferenceList::setUpList(platform::DataGrid *grid, platform::Dataset *datas
     m_add = add;
     m_change = change;
     m_remove = remove;
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        if (b->isDefault())
+            m_designedDefault = b;
+    }
     grid->setDataset(dataset);
     search->installEventFilter(new SearchKeyFilter(search, dataset, rules.keys));
     connect(search, &QLineEdit::textChanged, this,
@@ -119,6 +123,8 @@ void ReferenceList::prepareMaintenance()
     Tag = 0;
     m_change->setText(QStringLiteral("Изменить"));
     m_change->setDefault(false);
+    if (m_designedDefault)
+        m_designedDefault->setDefault(true);
     m_add->setVisible(true);
     m_remove->setVisible(true);
 }

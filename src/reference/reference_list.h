@@ -65,7 +65,8 @@ protected:
                    QPushButton *remove);
 
     // The menu's set-up: Tag 0, "Изменить" (not default), "Добавить" and
-    // "Удалить" shown. The search box is left as it is.
+    // "Удалить" shown, the designed default button back. The search box is
+    // left as it is.
     void prepareMaintenance();
     // A caller's set-up for a pick: Tag, "Выбрать" as the visible default
     // button, "Удалить" hidden and "Добавить" hidden unless kept.
@@ -92,6 +93,9 @@ private:
     QPushButton *m_add = nullptr;
     QPushButton *m_change = nullptr;
     QPushButton *m_remove = nullptr;
+    // The button that is the default as the list was designed (none for some
+    // lists); a pick makes "Выбрать" the default, the menu's showing gives it back.
+    QPushButton *m_designedDefault = nullptr;
 };
 
 // The utility-work and average-piece-rate rows (7777, 7778) of kinds, goods and

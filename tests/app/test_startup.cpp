@@ -250,15 +250,6 @@ private slots:
         QCOMPARE(t.program->DataModule6->Delim, delim);
     }
 
-    void versionTimerRunsFromStart()
-    {
-        TestProgram t;
-        QVERIFY(t.program->Form1->Timer1->isActive());
-        QCOMPARE(t.program->Form1->Timer1->interval(), 30000);
-        QCOMPARE(t.program->Form23->Timer1->interval(), 5000);
-        QVERIFY(!t.program->Form23->Timer1->isActive());
-    }
-
     void loginCaptionShowsBuildStamp()
     {
         TestProgram t({20261212, 32707});

@@ -1,4 +1,5 @@
 // Dataset, its grid model and the rounding rules, against the real driver.
+#include "platform/connection.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
 #include "platform/dataset_model.h"
@@ -142,6 +143,161 @@ private slots:
             tr.commit();
         }
         QCOMPARE(count(), 1);
+    }
+
+    // A value without its placeholder, or a placeholder without a value, would
+    // bind NULL without a word; a double would reach the server in binary.
+    void bindingRules_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("error"); // empty: the statement runs
+        const QString byFio = QStringLiteral("select id from accounts_dep.person where fio=:fio");
+        QTest::newRow("misspelt name") << byFio << "fioo" << QVariant(QStringLiteral("x"))
+                                       << "Параметр :fioo в запросе не используется.";
+        QTest::newRow("no value") << byFio << QString() << QVariant()
+                                  << "Параметр :fio не задан.";
+        QTest::newRow("double refused")
+            << QStringLiteral("select :p::numeric as v") << "p" << QVariant(1.0312)
+            << "Параметр :p передан как число с плавающей точкой; денежные и дробные значения "
+               "передаются через setDecimal.";
+        QTest::newRow("empty statement") << QString() << QString() << QVariant()
+                                         << "Пустой текст запроса.";
+        QTest::newRow("text value") << byFio << "fio" << QVariant(QStringLiteral("x"))
+                                    << QString();
+    }
+    void bindingRules()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        QFETCH(QString, error);
+        platform::Dataset ds;
+        ds.setDatabase(m_conn);
+        ds.setSql(sql);
+        QString seen;
+        try {
+            if (!name.isEmpty())
+                ds.setParam(name, value);
+            ds.open();
+        } catch (const platform::SqlError &e) {
+            seen = e.text();
+        }
+        QCOMPARE(seen, error);
+        platform::Command command(m_conn, sql);
+        seen.clear();
+        try {
+            if (!name.isEmpty())
+                command.setParam(name, value);
+            command.exec();
+        } catch (const platform::SqlError &e) {
+            seen = e.text();
+        }
+        QCOMPARE(seen, error);
+    }
+
+    void decimalsAreBoundAsRoundedText()
+    {
+        platform::Dataset ds;
+        ds.setDatabase(m_conn);
+        ds.setSql(QStringLiteral("select :price::numeric as price, :rate::float8 = 15.75 as same"));
+        ds.setDecimal(QStringLiteral("price"), 1.03125, 4);
+        ds.setDecimal(QStringLiteral("rate"), 15.754999999, 2);
+        ds.open();
+        QCOMPARE(ds.text(QStringLiteral("price")), QStringLiteral("1.0312"));
+        QCOMPARE(ds.text(QStringLiteral("same")), QStringLiteral("1"));
+        // A new statement starts without the old one's values.
+        ds.close();
+        ds.setSql(QStringLiteral("select :price::numeric as price"));
+        QVERIFY_THROWS_EXCEPTION(platform::SqlError, ds.open());
+    }
+
+    void unreadableFilterIsReported()
+    {
+        platform::Dataset ds;
+        ds.setDatabase(m_conn);
+        ds.setSql(QStringLiteral("select fio from accounts_dep.person"));
+        ds.open();
+        QVERIFY_THROWS_EXCEPTION(platform::SqlError, ds.setFilter(QStringLiteral("fio like")));
+        QCOMPARE(ds.recordCount(), 5); // the rows are still all there
+    }
+
+    void transactionsDoNotNestAndGiveAutocommitBack()
+    {
+        platform::Command insert(
+            m_conn, QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+        const auto visibleElsewhere = [this](const QString &vid) {
+            return m_db->scalar(QStringLiteral("select count(*) from accounts_dep.vid_oper "
+                                               "where vid = ?"),
+                                {vid})
+                .toInt();
+        };
+        MessageRecorder messages;
+        QVERIFY(!platform::guarded([&] {
+            platform::Transaction outer(m_conn);
+            platform::Transaction inner(m_conn);
+        }));
+        QCOMPARE(messages.boxes.size(), 1);
+        QCOMPARE(messages.boxes.at(0).text,
+                 QStringLiteral("Вложенная транзакция на одном соединении не допускается."));
+        QVERIFY(!platform::Transaction::active(m_conn));
+        // After a failed action the next single statement commits by itself.
+        QVERIFY(!platform::guarded([&] {
+            platform::Transaction tr(m_conn);
+            insert.setParam(QStringLiteral("vid"), QStringLiteral("A1"));
+            insert.exec();
+            throw std::runtime_error("cut short");
+        }));
+        insert.setParam(QStringLiteral("vid"), QStringLiteral("A2"));
+        insert.exec();
+        QCOMPARE(visibleElsewhere(QStringLiteral("A1")), 0);
+        QCOMPARE(visibleElsewhere(QStringLiteral("A2")), 1);
+        QCOMPARE(messages.boxes.last().text, QStringLiteral("cut short"));
+    }
+
+    // The server ends the session (a restart looks the same): the statement
+    // fails once with the lost-connection message, the next one reconnects.
+    void lostConnectionIsReopenedForTheNextStatement()
+    {
+        platform::Dataset ds;
+        ds.setDatabase(m_conn);
+        ds.setSql(QStringLiteral("select count(*) as cnt from accounts_dep.person"));
+        ds.open();
+        ds.close();
+        const auto dropOtherSessions = [this] {
+            m_db->exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                      "where datname = current_database() "
+                                      "and pid <> pg_backend_pid()"));
+        };
+        MessageRecorder messages;
+        dropOtherSessions();
+        QVERIFY(!platform::guarded([&] { ds.open(); }));
+        QCOMPARE(messages.boxes.size(), 1);
+        QVERIFY(messages.boxes.at(0).text.startsWith(
+            QStringLiteral("Соединение с сервером базы данных потеряно.")));
+        QVERIFY(platform::guarded([&] { ds.open(); }));
+        QCOMPARE(ds.integer(QStringLiteral("cnt")), 5);
+        ds.close();
+
+        // Lost inside a transaction: nothing of it stays, and autocommit is back.
+        platform::Command insert(
+            m_conn, QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+        QVERIFY(!platform::guarded([&] {
+            platform::Transaction tr(m_conn);
+            insert.setParam(QStringLiteral("vid"), QStringLiteral("L1"));
+            insert.exec();
+            dropOtherSessions();
+            insert.setParam(QStringLiteral("vid"), QStringLiteral("L2"));
+            insert.exec();
+            tr.commit();
+        }));
+        insert.setParam(QStringLiteral("vid"), QStringLiteral("L3"));
+        insert.exec();
+        QCOMPARE(m_db->scalar(QStringLiteral("select string_agg(vid, ',') from "
+                                             "accounts_dep.vid_oper where vid like 'L%'"))
+                     .toString(),
+                 QStringLiteral("L3"));
     }
 
     void gridModelFollowsDataset()

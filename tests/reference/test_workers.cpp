@@ -451,6 +451,34 @@ private slots:
         QCOMPARE(t.messages.lines(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    // Enter goes to the focused button; in the box it goes to the default one.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("onCancel");
+        QTest::newRow("Tab to «Отмена», Enter") << true;
+        QTest::newRow("Enter in the box") << false;
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(bool, onCancel);
+        TestProgram t;
+        TForm132 *dialog = t.program->Form132;
+        dialog->Edit1->clear();
+        int result = -1;
+        QVERIFY(whileModal<TForm132>([&] { result = dialog->exec(); },
+                                     [&](TForm132 *d) {
+                                         d->activateWindow();
+                                         typeText(d->Edit1, QStringLiteral("8"));
+                                         QWidget *target = d->Edit1;
+                                         if (onCancel) {
+                                             d->Button2->setFocus();
+                                             target = d->Button2;
+                                         }
+                                         pressKey(target, Qt::Key_Return);
+                                     }));
+        QCOMPARE(result, onCancel ? int(QDialog::Rejected) : int(QDialog::Accepted));
+    }
+
     void digitsOnlyInTheHoursBox()
     {
         TestProgram t;
@@ -458,6 +486,10 @@ private slots:
         box->clear();
         typeText(box, QStringLiteral("1a,5-"));
         QCOMPARE(box->text(), QStringLiteral("15"));
+        // No more digits than an integer column takes: eleven never become 0.
+        box->clear();
+        typeText(box, QStringLiteral("12345678901"));
+        QCOMPARE(box->text(), QStringLiteral("123456789"));
     }
 
     void menuAfterPicksMaintainsAgainWithTheEarlierSearch()
@@ -476,6 +508,7 @@ private slots:
             QCOMPARE(list->Tag, 0);
             QCOMPARE(list->Button2->text(), QStringLiteral("Изменить"));
             QVERIFY(!list->Button2->isDefault());
+            QVERIFY(list->Button1->isDefault()); // "Добавить" is the default again
             QVERIFY(list->Button1->isVisible());
             QVERIFY(list->Button3->isVisible());
             QCOMPARE(list->Edit1->text(), QStringLiteral("Пе"));
