@@ -64,7 +64,7 @@ void TForm29::Button1Click()
     const int excluded = CheckBox1->isChecked() ? 1 : 0;
     platform::Dataset *groups = m_program->Form26->item;
     platform::Command write = m_dm->command();
-    if (Tag == 1) {
+    if (Tag == reference::NewEntry) {
         write.setSql(QStringLiteral(
             "INSERT INTO cmn_classifier.item(s_caption, b_excluded) VALUES(:name, :excluded)"));
     } else {

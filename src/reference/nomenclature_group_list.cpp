@@ -86,7 +86,7 @@ void TForm26::showForMaintenance()
 
 void TForm26::showAsPicker()
 {
-    Tag = 24;
+    Tag = ForHourWork;
     item->setFilter(QStringLiteral("b_excluded=0"));
     item->setFiltered(true);
     Button3->setText(QStringLiteral("Выбрать"));
@@ -109,7 +109,7 @@ void TForm26::Button2Click()
     const int rec = currentRecNo();
     TForm29 *editor = m_program->Form29;
     editor->Edit1->clear();
-    editor->Tag = 1;
+    editor->Tag = reference::NewEntry;
     editor->exec();
     goBackTo(rec);
 }
@@ -119,13 +119,13 @@ void TForm26::Button3Click()
     if (item->isEmpty())
         return;
     const int rec = currentRecNo();
-    if (Tag == 0) {
+    if (Tag == reference::kMaintenance) {
         TForm29 *editor = m_program->Form29;
-        editor->Tag = 2;
+        editor->Tag = reference::ChangeEntry;
         editor->Edit1->setText(item->text(QStringLiteral("s_caption")).trimmed());
         editor->CheckBox1->setChecked(item->integer(QStringLiteral("b_excluded")) != 0);
         editor->exec();
-    } else if (Tag == 24) {
+    } else if (Tag == ForHourWork) {
         TForm24 *entry = m_program->Form24;
         entry->NomenclatureId = item->integer(QStringLiteral("id"));
         // As stored, untrimmed.

@@ -20,7 +20,8 @@ class TForm26 : public reference::ReferenceList
 public:
     explicit TForm26(Program &program, QWidget *parent = nullptr);
 
-    // Tag: 0 maintenance, 24 pick for the utility-work entry.
+    // Tag: reference::kMaintenance, or ForHourWork while picking for the utility-work entry.
+    static constexpr int ForHourWork = 24;
 
     // The menu's showing: add, change and delete groups.
     void showForMaintenance();

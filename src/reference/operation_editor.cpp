@@ -4,6 +4,7 @@
 
 #include "app/data_module.h"
 #include "platform/controls.h"
+#include "reference/reference_list.h"
 #include "platform/dataset.h"
 #include "platform/guarded_impl.h"
 #include "platform/messages.h"
@@ -90,7 +91,7 @@ void TForm10::Button1Click()
                        {QStringLiteral("naimen"), naimen},
                        {QStringLiteral("i_id"), product_id}};
     platform::Dataset *oper = m_dm->Oper;
-    if (Tag == 1) {
+    if (Tag == reference::NewEntry) {
         if (m_dm->CheckCount(QStringLiteral("select count(ID) as cnt from accounts_dep.OPER "
                                             "where vid=:vid and naimen=:naimen and i_id=:i_id"),
                              params, duplicate))
@@ -102,7 +103,7 @@ void TForm10::Button1Click()
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             insert.setParam(it.key(), it.value());
         insert.exec();
-    } else if (Tag == 2) {
+    } else if (Tag == reference::ChangeEntry) {
         params.insert(QStringLiteral("id"), oper->integer(QStringLiteral("id")));
         if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.OPER "
                                             "where vid=:vid and naimen=:naimen and i_id=:i_id "

@@ -67,7 +67,7 @@ void TForm9::Button1Click()
     const QString duplicate = QStringLiteral("Такая операция уже заведена!");
     QVariantMap check{{QStringLiteral("vid"), name.toUpper()}};
     platform::Command write = m_dm->command();
-    if (Tag == 1) {
+    if (Tag == reference::NewEntry) {
         if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper "
                                             "where upper(vid)=:vid"),
                              check, duplicate))

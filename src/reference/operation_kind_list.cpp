@@ -76,7 +76,7 @@ void TForm8::showForMaintenance()
 
 void TForm8::showAsPicker()
 {
-    preparePick(1);
+    preparePick(ForOperation);
     m_dm->Vid_oper->open();
     showEmptySearch();
     exec();
@@ -95,7 +95,7 @@ void TForm8::Button1Click()
     TForm9 *editor = m_program->Form9;
     editor->Edit1->clear();
     editor->setWindowTitle(QStringLiteral("Заведение нового вида операций"));
-    editor->Tag = 1;
+    editor->Tag = reference::NewEntry;
     editor->exec();
 }
 
@@ -104,10 +104,10 @@ void TForm8::Button2Click()
     platform::Dataset *kinds = m_dm->Vid_oper;
     if (kinds->isEmpty() || currentIsReserved())
         return;
-    if (Tag == 0) {
+    if (Tag == reference::kMaintenance) {
         TForm9 *editor = m_program->Form9;
         editor->setWindowTitle(QStringLiteral("Изменение данных вида операции"));
-        editor->Tag = 2;
+        editor->Tag = reference::ChangeEntry;
         editor->Edit1->setText(kinds->text(QStringLiteral("VID")));
         editor->exec();
         return;

@@ -19,7 +19,8 @@ class TForm8 : public reference::ReferenceList
 public:
     explicit TForm8(Program &program, QWidget *parent = nullptr);
 
-    // Tag: 0 maintenance, any other value pick for the operation editor.
+    // Tag: reference::kMaintenance, or ForOperation while picking for the operation editor.
+    static constexpr int ForOperation = 1;
 
     // The menu's showing: add, rename and delete kinds, with the search of
     // an earlier pick switched off.

@@ -133,7 +133,7 @@ void TForm4::showAsPicker(int recordOperationId)
         oper->first();
     else
         oper->locate(QStringLiteral("id"), recordOperationId);
-    preparePick(1);
+    preparePick(ForRecord);
     exec();
     Button2->setDefault(false);
     // The editor reads the base price of the row it was handed, so the row
@@ -158,7 +158,7 @@ void TForm4::Button1Click()
     editor->Edit2->clear();
     editor->ComboBox1->setCurrentIndex(0);
     editor->setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
-    editor->Tag = 1;
+    editor->Tag = reference::NewEntry;
     editor->exec();
 }
 
@@ -166,16 +166,16 @@ void TForm4::Button2Click()
 {
     if (!currentIsOrdinary())
         return;
-    if (Tag == 1) {
+    if (Tag == ForRecord) {
         pickForRecordEditor();
         return;
     }
-    if (Tag != 0)
+    if (Tag != reference::kMaintenance)
         return;
     const platform::Dataset *oper = m_dm->Oper;
     TForm10 *editor = m_program->Form10;
     editor->setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
-    editor->Tag = 2;
+    editor->Tag = reference::ChangeEntry;
     editor->Edit1->setText(oper->text(QStringLiteral("MARKA")));
     editor->Edit2->setText(oper->text(QStringLiteral("VID")));
     editor->ComboBox1->setCurrentIndex(oper->integer(QStringLiteral("NAIMEN")) == 0 ? 0 : 1);
@@ -225,7 +225,7 @@ void TForm4::Button3Click()
 void TForm4::DBGrid1DblClick()
 {
     platform::Dataset *oper = m_dm->Oper;
-    if (Tag != 0 || !CheckBox1->isChecked()) {
+    if (Tag != reference::kMaintenance || !CheckBox1->isChecked()) {
         Button2Click();
         return;
     }

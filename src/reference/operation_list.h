@@ -29,7 +29,8 @@ class TForm4 : public reference::ReferenceList
 public:
     explicit TForm4(Program &program, QWidget *parent = nullptr);
 
-    // Tag: 0 maintenance, 1 pick for the record editor.
+    // Tag: reference::kMaintenance, or ForRecord while picking for the record editor.
+    static constexpr int ForRecord = 1;
 
     // The menu's showing: add, change and delete operations, open their
     // prices, export the list.

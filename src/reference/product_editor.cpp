@@ -137,7 +137,7 @@ void TForm7::Button1Click()
     const QString duplicate = QStringLiteral("Такая марка изделия уже заведена!");
     QVariantMap check{{QStringLiteral("marka"), mark.toUpper()}};
     platform::Command write = m_dm->command();
-    if (Tag == 1) {
+    if (Tag == reference::NewEntry) {
         if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.izdel "
                                             "where upper(marka)=:marka"),
                              check, duplicate))

@@ -102,7 +102,7 @@ void TForm3::showForMaintenance()
 
 void TForm3::showAsPicker()
 {
-    preparePick(1);
+    preparePick(ForOperation);
     m_dm->Izdel->open();
     showEmptySearch();
     exec();
@@ -142,7 +142,7 @@ void TForm3::Button1Click()
     editor->Edit1->clear();
     editor->Edit2->clear();
     editor->setWindowTitle(QStringLiteral("Заведение нового изделия (7)"));
-    editor->Tag = 1;
+    editor->Tag = reference::NewEntry;
     editor->item->open();
     editor->exec();
     editor->item->close();
@@ -156,15 +156,15 @@ void TForm3::Button2Click()
         return;
     const int rec = currentRecNo();
     TForm7 *editor = m_program->Form7;
-    if (Tag == 0) {
+    if (Tag == reference::kMaintenance) {
         editor->setWindowTitle(QStringLiteral("Изменение данных изделия (7)"));
-        editor->Tag = 2;
+        editor->Tag = reference::ChangeEntry;
         editor->Edit1->setText(izdel->text(QStringLiteral("marka")));
         editor->Edit2->setText(amountText(izdel->text(QStringLiteral("massa"))));
         editor->item->open();
         editor->cb_item->setKeyValue(izdel->field(QStringLiteral("id_class_item")));
         editor->exec();
-    } else if (Tag == 1) {
+    } else if (Tag == ForOperation) {
         TForm10 *operation = m_program->Form10;
         operation->Edit1->setText(izdel->text(QStringLiteral("marka")));
         operation->product_id = izdel->integer(QStringLiteral("id"));

@@ -22,7 +22,8 @@ class TForm3 : public reference::ReferenceList
 public:
     explicit TForm3(Program &program, QWidget *parent = nullptr);
 
-    // Tag: 0 maintenance, 1 pick for the operation editor.
+    // Tag: reference::kMaintenance, or ForOperation while picking for the operation editor.
+    static constexpr int ForOperation = 1;
 
     // The menu's showing: add, change and delete products. The search box
     // stays as the last caller left it.

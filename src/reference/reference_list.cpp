@@ -120,7 +120,7 @@ void ReferenceList::applySearch(const QString &text)
 
 void ReferenceList::prepareMaintenance()
 {
-    Tag = 0;
+    Tag = kMaintenance;
     m_change->setText(QStringLiteral("Изменить"));
     m_change->setDefault(false);
     if (m_designedDefault)

@@ -98,6 +98,15 @@ private:
     QPushButton *m_designedDefault = nullptr;
 };
 
+// The mode (Tag) of a list shown from the menu; a pick sets the caller's own.
+constexpr int kMaintenance = 0;
+
+// The mode (Tag) of an editor opened from its list.
+enum EditorMode {
+    NewEntry = 1,
+    ChangeEntry = 2, // the list's current row
+};
+
 // The utility-work and average-piece-rate rows (7777, 7778) of kinds, goods and
 // operations: listed, but never changed, picked or deleted from a list.
 inline bool isReserved(int id)

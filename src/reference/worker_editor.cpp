@@ -109,7 +109,7 @@ void TForm2::Button1Click()
         return;
 
     platform::Command save = m_dm->command();
-    if (Tag == 1) {
+    if (Tag == reference::NewEntry) {
         save.setSql(
             QStringLiteral("INSERT INTO accounts_dep.person (fio, s_staffpos_hl)"
                            "VALUES(:fio, :s_staffpos_hl)"));

@@ -80,9 +80,9 @@ void TForm5::showForMaintenance()
     m_dm->Workers->close();
 }
 
-void TForm5::showAsPicker(int tag)
+void TForm5::showAsPicker(Pick pick)
 {
-    preparePick(tag, tag == 11);
+    preparePick(pick, pick == ForHelper);
     m_dm->Workers->open();
     showEmptySearch();
     exec();
@@ -94,7 +94,7 @@ void TForm5::Button1Click()
     TForm2 *editor = m_program->Form2;
     editor->Edit1->clear();
     editor->setWindowTitle(QStringLiteral("Заведение данных нового работника"));
-    editor->Tag = 1;
+    editor->Tag = reference::NewEntry;
     editor->reopenLookups();
     editor->exec();
     reopenAt(0);
@@ -109,23 +109,23 @@ void TForm5::Button2Click()
     const QString fio = workers->field(QStringLiteral("fio")).toString();
     const int id = workers->integer(QStringLiteral("id"));
     switch (Tag) {
-        case 0:
+        case reference::kMaintenance:
             // A change keeps the list open, back on the same row number.
             changeCurrent();
             return;
-        case 1:
+        case ForRecord:
             m_program->Form11->Edit1->setText(fio.trimmed());
             m_program->Form11->WorkerId = id;
             break;
-        case 11:
+        case ForHelper:
             if (!pickHelper())
                 return;
             break;
-        case 24:
+        case ForHourWork:
             m_program->Form24->Edit1->setText(fio.trimmed());
             m_program->Form24->WorkerId = id;
             break;
-        case 33:
+        case ForShare:
             m_program->Form33->Edit1->setText(fio.trimmed());
             m_program->Form33->WorkerId = id;
             break;
@@ -142,7 +142,7 @@ void TForm5::changeCurrent()
     const int rec = currentRecNo();
     TForm2 *editor = m_program->Form2;
     editor->setWindowTitle(QStringLiteral("Изменение данных работника"));
-    editor->Tag = 2;
+    editor->Tag = reference::ChangeEntry;
     editor->reopenLookups();
     editor->Edit1->setText(workers->field(QStringLiteral("fio")).toString().trimmed());
     editor->person_id = workers->integer(QStringLiteral("id"));

@@ -19,16 +19,21 @@ class TForm5 : public reference::ReferenceList
 public:
     explicit TForm5(Program &program, QWidget *parent = nullptr);
 
-    // Tag: 0 maintenance; picks: 1 record editor, 11 helper worker, 24 utility work,
-    // 33 painting operator.
+    // Tag: reference::kMaintenance, or the caller of a pick.
+    enum Pick {
+        ForRecord = 1,   // the record editor's worker
+        ForHelper = 11,  // a helper worker of a record, with the hours
+        ForHourWork = 24, // the utility-work entry
+        ForShare = 33,   // the painting operator or crew helper
+    };
 
     // The menu's showing: add, change and delete workers; the search box keeps
     // its text and filter from the last showing.
     void showForMaintenance();
-    // A caller's showing for a pick, `tag` one of 1, 11, 24, 33: "Выбрать" as
-    // the default button, an empty search box. The helper-worker pick (11)
-    // leaves "Добавить" as the last showing left it.
-    void showAsPicker(int tag);
+    // A caller's showing for a pick: "Выбрать" as the default button, an empty
+    // search box. The helper-worker pick leaves "Добавить" as the last showing
+    // left it.
+    void showAsPicker(Pick pick);
 
     platform::DataGrid *DBGrid1;
     QPushButton *Button1; // "Добавить"

@@ -52,7 +52,8 @@ void fromMenu(TestProgram &t, const std::function<void(TForm5 *)> &inList)
 // Shows the list as the caller of `tag` does; `inList` picks or leaves.
 void asPicker(TestProgram &t, int tag, const std::function<void(TForm5 *)> &inList)
 {
-    QVERIFY(whileModal<TForm5>([&] { t.program->Form5->showAsPicker(tag); }, inList));
+    QVERIFY(whileModal<TForm5>(
+        [&] { t.program->Form5->showAsPicker(static_cast<TForm5::Pick>(tag)); }, inList));
 }
 
 // Presses `button` and lets `inDialog` work in the modal window it opens.
@@ -355,9 +356,9 @@ private slots:
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<bool>("doubleClick");
-        QTest::newRow("record editor") << 1 << false;
-        QTest::newRow("utility work") << 24 << true;
-        QTest::newRow("painting operator") << 33 << false;
+        QTest::newRow("record editor") << int(TForm5::ForRecord) << false;
+        QTest::newRow("utility work") << int(TForm5::ForHourWork) << true;
+        QTest::newRow("painting operator") << int(TForm5::ForShare) << false;
     }
     void pickHandsTheWorkerToItsCallerAndCloses()
     {
@@ -430,7 +431,7 @@ private slots:
         TForm132 *dialog = t.program->Form132;
         dialog->Edit1->setText(QStringLiteral("5"));
         bool listOpenAfterDialog = false;
-        asPicker(t, 11, [&](TForm5 *list) {
+        asPicker(t, TForm5::ForHelper, [&](TForm5 *list) {
             through<TForm132>(list->Button2, [&](TForm132 *d) {
                 QCOMPARE(d->Label1->text(), QStringLiteral(" Сидоров С.С. "));
                 QVERIFY(d->Edit1->text().isEmpty());
@@ -499,7 +500,7 @@ private slots:
             t.db.addWorker(QString::fromUtf8(fio));
         t.activateSheet();
         fromMenu(t, [&](TForm5 *list) { typeText(list->Edit1, QStringLiteral("С")); });
-        asPicker(t, 1, [&](TForm5 *list) {
+        asPicker(t, TForm5::ForRecord, [&](TForm5 *list) {
             QVERIFY(!list->Button1->isVisible());
             typeText(list->Edit1, QStringLiteral("Пе"));
             list->Button2->click();
@@ -516,15 +517,15 @@ private slots:
         });
         // The helper pick leaves "Добавить" as the menu left it, and leaving
         // the list with "Выход" picks nothing.
-        asPicker(t, 11, [&](TForm5 *list) {
+        asPicker(t, TForm5::ForHelper, [&](TForm5 *list) {
             QVERIFY(list->Button1->isVisible());
             QVERIFY(!list->Button3->isVisible());
             QCOMPARE(list->listDataset()->recordCount(), 3);
             list->Button4->click();
         });
         QCOMPARE(t.program->Form5->picked, 0);
-        asPicker(t, 24, [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
-        asPicker(t, 11, [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
+        asPicker(t, TForm5::ForHourWork, [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
+        asPicker(t, TForm5::ForHelper, [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 };
