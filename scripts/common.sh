@@ -33,6 +33,15 @@ build() {
     # A developer's ccache, when there is one, shares objects between checkouts.
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+    # Ninja's moc step misses a source added to an existing build; a stale
+    # stamp makes moc look at the target's sources again (it redoes only changed ones).
+    local stamp
+    for stamp in "$BUILD_DIR"/*_autogen/timestamp; do
+        [ -e "$stamp" ] || continue
+        if [ -n "$(find "$ROOT/src" "$ROOT/tests" -name '*.cpp' -newer "$stamp" -print -quit)" ]; then
+            rm -f "$stamp"
+        fi
+    done
     cmake --build "$BUILD_DIR" -j2 --target "$target"
 }
 
