@@ -1,36 +1,176 @@
-#include "app/data_module.h"
-#include "app/program.h"
 #include "entry/record_editor.h"
 
+#include "app/daily_sheet.h"
 #include "app/data_module.h"
+#include "app/program.h"
 #include "platform/controls.h"
-#include "platform/rounding.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
+#include "platform/messages.h"
+#include "platform/rounding.h"
+#include "platform/sql_error.h"
+#include "reference/operation_list.h"
+#include "reference/worker_list.h"
+#include "timesheets/timesheet_rows.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// First key of pg_advisory_xact_lock(int, int) for a record's identity; the
+// timesheet rows use 0x74620001..4.
+constexpr int kRecordIdentityLock = 0x74620011;
+
+// Whole numbers typed into the integer columns: nine digits always fit.
+constexpr int kDigits = 9;
+
+const QString kErrorTitle = QStringLiteral("Ошибка");
+
+bool isPainting(const QString &description)
+{
+    return description.toUpper().contains(QStringLiteral("КРАСКА"));
+}
+
+int digits(const QLineEdit *edit)
+{
+    return edit->text().trimmed().toInt();
+}
+
+// A cell of the shift timesheet: the worker's hours of one shift on one day.
+struct TimesheetDay
+{
+    int workerId = 0;
+    int shift = 0;
+    QDate date;
+
+    auto key() const { return std::make_tuple(date, workerId, shift); }
+    bool operator==(const TimesheetDay &other) const { return key() == other.key(); }
+};
+
+// Recomputes the days in date order, the order every action takes their locks in.
+void recomputeDays(QSqlDatabase db, std::vector<TimesheetDay> days)
+{
+    std::sort(days.begin(), days.end(),
+              [](const TimesheetDay &a, const TimesheetDay &b) { return a.key() < b.key(); });
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    for (const TimesheetDay &day : days)
+        timesheets::recomputeShiftDay(db, day.workerId, day.shift, day.date);
+}
+
+// Where the record counts in the timesheet as the database has it now; the row
+// stays locked until the transaction ends. Empty when the record is gone.
+std::optional<TimesheetDay> lockedRecordDay(QSqlDatabase db, int recordId)
+{
+    platform::Dataset record;
+    record.setDatabase(db);
+    record.setSql(
+        QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=:id for update"));
+    record.setParam(QStringLiteral("id"), recordId);
+    record.open();
+    if (record.isEmpty())
+        return std::nullopt;
+    return TimesheetDay{record.integer(QStringLiteral("w_id")),
+                        record.integer(QStringLiteral("smena")),
+                        record.field(QStringLiteral("data")).toDate()};
+}
+
+// A key for the pending helpers of one change of a record: negative, so it
+// never meets a written record's id, and drawn from a sequence, so no other
+// editing gets it.
+int drawPendingKey(QSqlDatabase db)
+{
+    platform::Dataset key;
+    key.setDatabase(db);
+    key.setSql(QStringLiteral(
+        "select (-nextval(pg_get_serial_sequence('accounts_dep.person_temp', 'id')))::integer "
+        "as pending_key"));
+    key.open();
+    return key.integer(QStringLiteral("pending_key"));
+}
+
+} // namespace
+
+namespace entry {
+
+void lockRecordIdentity(QSqlDatabase db, const RecordIdentity &identity)
+{
+    platform::Command lock(
+        db, QStringLiteral("select pg_advisory_xact_lock(:lock_class, hashtext(:identity))"));
+    lock.setParam(QStringLiteral("lock_class"), kRecordIdentityLock);
+    lock.setParam(QStringLiteral("identity"), QStringLiteral("%1/%2/%3/%4/%5/%6")
+                                                  .arg(identity.workerId)
+                                                  .arg(identity.operationId)
+                                                  .arg(identity.productId)
+                                                  .arg(identity.date.toString(Qt::ISODate))
+                                                  .arg(identity.shift)
+                                                  .arg(identity.colour));
+    lock.exec();
+}
+
+int countRecords(QSqlDatabase db, const RecordIdentity &identity, int exceptId)
+{
+    platform::Dataset count;
+    count.setDatabase(db);
+    count.setSql(QStringLiteral(
+        "select count(id) as cnt from accounts_dep.SMENA where w_id=:w_id and o_id=:o_id "
+        "and i_id=:i_id and data=:data and smena=:smena and id<>:id and color=:color"));
+    count.setParam(QStringLiteral("w_id"), identity.workerId);
+    count.setParam(QStringLiteral("o_id"), identity.operationId);
+    count.setParam(QStringLiteral("i_id"), identity.productId);
+    count.setParam(QStringLiteral("data"), identity.date);
+    count.setParam(QStringLiteral("smena"), identity.shift);
+    count.setParam(QStringLiteral("id"), exceptId);
+    count.setParam(QStringLiteral("color"), identity.colour);
+    count.open();
+    return count.integer(QStringLiteral("cnt"));
+}
+
+double helperRate(double finalPrice, double quantity, double rejects, double hours)
+{
+    if (hours <= 0)
+        return 0;
+    return platform::roundHalfEven(0.7 * finalPrice * (quantity - rejects) / hours, 2);
+}
+
+} // namespace entry
+
 TForm11::TForm11(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
 
     person = m_dm->dataset(QStringLiteral("person"), this);
-    person->setSql(QStringLiteral(
-        "select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* "
-        "from accounts_dep.person p, accounts_dep.person_temp pt "
-        "where p.id=pt.id_person and pt.id_smena =:s_id"));
+    person->setSql(
+        QStringLiteral("select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* "
+                       "from accounts_dep.person p, accounts_dep.person_temp pt "
+                       "where p.id=pt.id_person and pt.id_smena =:s_id"));
+    ins_smena = m_dm->dataset(QStringLiteral("ins_smena"), this);
+    ins_smena->setSql(QStringLiteral(
+        "insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
+        "color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
+        "id_cons_use) values(:w_id, :i_id, :o_id, :cena, :kol_vo, :brak, :data, :smena, "
+        ":color, :hours, :vvod, :ok, :prize, :id_doc, :id_doc_item, :f_gds_qty_use, "
+        ":id_gds_use, :id_cons_use) returning id as cur_id"));
+    SmenaIU = m_dm->command();
+    ins_person = m_dm->command(QStringLiteral(
+        "insert into accounts_dep.person_temp(id_smena, id_person, f_count, f_time, type) "
+        "values(:id_smena, :id_person, :f_count, :f_time, :type)"));
 
     // The entry group: worker and operation, then the figures of the record.
     Edit1 = platform::makeReadOnlyEdit(QStringLiteral("Edit1"));
@@ -48,6 +188,8 @@ TForm11::TForm11(Program &program, QWidget *parent)
     Label6->setBuddy(Edit5);
     DTimeP = platform::makeDatePicker(QStringLiteral("DTimeP"));
     Edit4 = platform::makeDigitsEdit(QStringLiteral("Edit4"), QStringLiteral("0"));
+    for (QLineEdit *e : {Edit3, Edit6, Edit5, Edit4})
+        e->setMaxLength(kDigits);
     Edit8 = platform::makeReadOnlyEdit(QStringLiteral("Edit8"));
     Edit7 = platform::makeReadOnlyEdit(QStringLiteral("Edit7"));
     Edit9 = platform::makeReadOnlyEdit(QStringLiteral("Edit9"));
@@ -85,13 +227,17 @@ TForm11::TForm11(Program &program, QWidget *parent)
     // The helper workers panel starts disabled; a written record enables it.
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    const Qt::Alignment centre = Qt::AlignCenter;
+    platform::GridColumn hours =
+        platform::column(QStringLiteral("f_time"), QStringLiteral("Время (ч.)"), centre);
+    hours.displayFormat = QStringLiteral("0.######");
+    platform::GridColumn amount = platform::column(
+        QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), Qt::AlignRight | Qt::AlignVCenter);
+    amount.displayFormat = QStringLiteral("0.######");
     DBGrid1->setColumns(
-        {platform::column(QStringLiteral("fio"), QStringLiteral("ФИО")),
-         platform::column(QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность")),
-         platform::column(QStringLiteral("f_time"), QStringLiteral("Время (ч.)"),
-                          Qt::AlignRight | Qt::AlignVCenter),
-         platform::column(QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"),
-                          Qt::AlignRight | Qt::AlignVCenter)});
+        {platform::column(QStringLiteral("fio"), QStringLiteral("ФИО"), centre),
+         platform::column(QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность"), centre),
+         hours, amount});
     DBGrid1->setTitlesBold(true);
     DBGrid1->setDataset(person);
     DBGrid1->setMinimumHeight(180);
@@ -137,7 +283,31 @@ TForm11::TForm11(Program &program, QWidget *parent)
     setTabOrder(Edit5, DTimeP);
     setTabOrder(DTimeP, Edit4);
 
+    // Clicks on the read-only boxes open their pickers; leaving the quantity
+    // or the time recomputes; the helper box is checked on the mouse press.
+    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2),
+                       static_cast<QWidget *>(Edit3), static_cast<QWidget *>(Edit6),
+                       static_cast<QWidget *>(CheckBox1)})
+        w->installEventFilter(this);
+
+    using platform::guard;
+    connect(this, &platform::Form::activated, this, guard([this] { FormActivate(); }));
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(Button8, &QPushButton::clicked, this, guard([this] { Button8Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guard([this] { Button4Click(); }));
+    connect(CheckBox1, &QCheckBox::clicked, this, guard([this] { CheckBox1Click(); }));
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
+        for (QWidget *w : {static_cast<QWidget *>(Button5), static_cast<QWidget *>(Button6),
+                           static_cast<QWidget *>(Button7), static_cast<QWidget *>(DBGrid1)})
+            w->setEnabled(on);
+    });
+    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
+    connect(Button7, &QPushButton::clicked, this, guard([this] { Button7Click(); }));
+    connect(Button6, &QPushButton::clicked, this, guard([this] { Button6Click(); }));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    // Every way out (Выход, Esc, the close box, the close after saving).
+    connect(this, &QDialog::finished, this, guard([this] { FormClose(); }));
     setFixedSize(sizeHint());
 }
 
@@ -152,6 +322,7 @@ void TForm11::showForNew(const QDate &date)
     setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
     Tag = NewRecord;
     RecordId = 0;
+    PendingKey = 0;
     exec();
 }
 
@@ -181,7 +352,429 @@ void TForm11::showForRecord(const platform::Dataset &record, Mode mode)
         Edit5->clear();
     Edit5->setEnabled(painting);
     Label6->setEnabled(painting);
+    PendingKey = 0;
     exec();
     if (mode == CopyRecord)
         Tag = NoMode;
+}
+
+void TForm11::setEntryEnabled(bool enabled)
+{
+    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2),
+                       static_cast<QWidget *>(Edit3), static_cast<QWidget *>(Edit4),
+                       static_cast<QWidget *>(Edit6), static_cast<QWidget *>(Edit7),
+                       static_cast<QWidget *>(Edit8), static_cast<QWidget *>(Edit9),
+                       static_cast<QWidget *>(DTimeP), static_cast<QWidget *>(Button1)})
+        w->setEnabled(enabled);
+    // The colour is open only to painting operations.
+    Edit5->setEnabled(enabled && isPainting(Edit2->text()));
+}
+
+void TForm11::setHelperPanelEnabled(bool enabled)
+{
+    for (QWidget *w : {static_cast<QWidget *>(DBGrid1), static_cast<QWidget *>(CheckBox1),
+                       static_cast<QWidget *>(Button5), static_cast<QWidget *>(Button6),
+                       static_cast<QWidget *>(Button7)})
+        w->setEnabled(enabled);
+}
+
+void TForm11::FormActivate()
+{
+    setEntryEnabled(true);
+    Label6->setEnabled(Edit5->isEnabled());
+    Button3->setEnabled(true);
+    Button4->setEnabled(true);
+    CheckBox1->setChecked(false);
+    setHelperPanelEnabled(false);
+    Button3->setFocus();
+}
+
+void TForm11::applyColourRule()
+{
+    const bool painting = isPainting(Edit2->text());
+    if (!painting)
+        Edit5->clear();
+    Edit5->setEnabled(painting);
+    Label6->setEnabled(painting);
+}
+
+void TForm11::recompute()
+{
+    if (Edit6->text().isEmpty())
+        Edit6->setText(QStringLiteral("0"));
+    if (Edit3->text().isEmpty())
+        Edit3->setText(QStringLiteral("0"));
+    Edit7->setText(platform::plainNumber(platform::roundHalfEven(FinalPrice, 4)));
+    // The base price of the row the operations list was left on.
+    const platform::Dataset *oper = m_dm->Oper;
+    const double base =
+        oper->isOpen() && !oper->isEmpty() ? oper->number(QStringLiteral("cena")) : 0.0;
+    Edit8->setText(platform::plainNumber(platform::roundHalfEven(base, 4)));
+    const double quantity = Edit3->text().trimmed().toDouble();
+    Edit9->setText(platform::plainNumber(platform::roundHalfEven(quantity * FinalPrice, 4)));
+}
+
+void TForm11::Edit3Exit()
+{
+    recompute();
+}
+
+void TForm11::Edit6Exit()
+{
+    recompute();
+}
+
+void TForm11::Button3Click()
+{
+    m_program->Form5->showAsPicker(1);
+}
+
+void TForm11::Button4Click()
+{
+    // A new record starts on the first operation; a changed or copied one on its own.
+    const platform::Dataset *current = m_program->Form1->CurQuery;
+    const bool fromRecord = (Tag == ChangeRecord || Tag == CopyRecord) && current &&
+                            current->isOpen() && !current->isEmpty();
+    m_program->Form4->showAsPicker(fromRecord ? current->integer(QStringLiteral("o_id")) : 0);
+    applyColourRule();
+    recompute();
+}
+
+QLineEdit *TForm11::firstEmptyField() const
+{
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4}) {
+        if (e->text().trimmed().isEmpty())
+            return e;
+    }
+    if (isPainting(Edit2->text()) && Edit5->text().trimmed().isEmpty())
+        return Edit5;
+    if (Edit6->text().trimmed().isEmpty())
+        return Edit6;
+    return nullptr;
+}
+
+void TForm11::Button1Click()
+{
+    Colour = 0;
+    if (firstEmptyField()) {
+        platform::Messages::error(kErrorTitle, QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    QSqlDatabase db = m_dm->ADO_DB;
+    const int shift = m_program->Form1->CurSmena;
+    platform::Dataset *shiftRecords = m_dm->shiftDataset(shift);
+    const entry::RecordIdentity identity{WorkerId,       OperationId, ProductId,
+                                         DTimeP->date(), shift,       digits(Edit5)};
+    const bool change = Tag == ChangeRecord;
+    const int changedId = change ? shiftRecords->integer(QStringLiteral("id")) : 0;
+    const TimesheetDay landing{WorkerId, shift, identity.date};
+
+    // Checked and written under the identity's lock; the messages wait until
+    // the transaction has ended.
+    enum class Outcome { Written, Duplicate, Gone };
+    Outcome outcome = Outcome::Written;
+    int newId = 0;
+    int pendingKey = 0;
+    {
+        platform::Transaction transaction(db);
+        entry::lockRecordIdentity(db, identity);
+        std::vector<TimesheetDay> days{landing};
+        if (change) {
+            // The day the record leaves, as the database has it now.
+            const std::optional<TimesheetDay> left = lockedRecordDay(db, changedId);
+            if (left)
+                days.push_back(*left);
+            else
+                outcome = Outcome::Gone;
+        }
+        if (outcome == Outcome::Written && entry::countRecords(db, identity, changedId) > 0)
+            outcome = Outcome::Duplicate;
+        if (outcome == Outcome::Written) {
+            if (change) {
+                SmenaIU.setSql(QStringLiteral(
+                    "update accounts_dep.SMENA set w_id=:w_id, i_id=:i_id, o_id=:o_id, "
+                    "cena=:cena, kol_vo=:kol_vo, brak=:brak, data=:data, smena=:smena, "
+                    "color=:color, time=:hours, vvod=:vvod, prize=:prize, id_doc=:id_doc, "
+                    "id_doc_item=:id_doc_item, f_gds_qty_use=:f_gds_qty_use, "
+                    "id_gds_use=:id_gds_use, id_cons_use=:id_cons_use where id=:id"));
+                SmenaIU.setParam(QStringLiteral("id"), changedId);
+            }
+            // The same values for the insert and the update; an update keeps `ok`.
+            const auto bind = [&](auto &statement) {
+                statement.setParam(QStringLiteral("w_id"), WorkerId);
+                statement.setParam(QStringLiteral("i_id"), ProductId);
+                statement.setParam(QStringLiteral("o_id"), OperationId);
+                statement.setDecimal(QStringLiteral("cena"), platform::roundHalfEven(FinalPrice, 4),
+                                     4);
+                statement.setParam(QStringLiteral("kol_vo"), digits(Edit3));
+                statement.setParam(QStringLiteral("brak"), digits(Edit4));
+                statement.setParam(QStringLiteral("data"), identity.date);
+                statement.setParam(QStringLiteral("smena"), shift);
+                statement.setParam(QStringLiteral("color"), identity.colour);
+                statement.setParam(QStringLiteral("hours"), digits(Edit6));
+                statement.setParam(QStringLiteral("vvod"), QDate::currentDate());
+                statement.setParam(QStringLiteral("prize"), 0);
+                for (const char *zero :
+                     {"id_doc", "id_doc_item", "f_gds_qty_use", "id_gds_use", "id_cons_use"})
+                    statement.setParam(QString::fromLatin1(zero), 0);
+            };
+            if (change) {
+                bind(SmenaIU);
+                SmenaIU.exec();
+                pendingKey = drawPendingKey(db);
+            } else {
+                ins_smena->close();
+                bind(*ins_smena);
+                ins_smena->setParam(QStringLiteral("ok"), QStringLiteral("no"));
+                ins_smena->open();
+                newId = ins_smena->integer(QStringLiteral("cur_id"));
+                ins_smena->close();
+                pendingKey = newId;
+            }
+            recomputeDays(db, days);
+            transaction.commit();
+        }
+    }
+    if (outcome == Outcome::Duplicate) {
+        platform::Messages::error(kErrorTitle,
+                                  QStringLiteral("Позиция с такими параметрами уже заведена!"));
+        return;
+    }
+    if (outcome == Outcome::Gone) {
+        platform::Messages::error(
+            kErrorTitle, QStringLiteral("Позиция не найдена: её удалили на другом рабочем месте."));
+        return;
+    }
+
+    // Written: lock the entry first, so that nothing failing below lets the
+    // same showing write the record twice.
+    Colour = identity.colour;
+    if (!change)
+        RecordId = newId;
+    PendingKey = pendingKey;
+    setEntryEnabled(false);
+    Button3->setEnabled(false);
+    Button4->setEnabled(false);
+
+    refreshKeepingRecord(shiftRecords);
+    for (platform::Dataset *ds : {m_dm->H_Tabel_1, m_dm->H_Tabel_2, m_dm->H_Tabel_3})
+        ds->close();
+    reopenPerson();
+    DBGrid1->setEnabled(true);
+    CheckBox1->setEnabled(true);
+}
+
+void TForm11::refreshKeepingRecord(platform::Dataset *ds)
+{
+    const int rec = ds->isOpen() && !ds->isEmpty() ? ds->recNo() : 0;
+    ds->close();
+    ds->open();
+    if (!ds->isEmpty() && rec >= 1)
+        ds->setRecNo(rec);
+}
+
+void TForm11::reopenPerson()
+{
+    person->close();
+    person->setParam(QStringLiteral("s_id"), PendingKey);
+    person->open();
+}
+
+bool TForm11::CheckBox1MouseDown()
+{
+    if (digits(Edit6) > 0)
+        return false;
+    CheckBox1->setChecked(false);
+    platform::Messages::error(kErrorTitle, QStringLiteral("Время должно быть больше 0"));
+    return true;
+}
+
+void TForm11::CheckBox1Click()
+{
+    // Reached from the keyboard; the mouse press has been checked already.
+    if (CheckBox1->isChecked())
+        CheckBox1MouseDown();
+}
+
+void TForm11::Button5Click()
+{
+    TForm5 *workers = m_program->Form5;
+    workers->showAsPicker(11);
+    if (workers->picked != 1)
+        return;
+    HelperRate =
+        entry::helperRate(FinalPrice, Edit3->text().trimmed().toDouble(),
+                          Edit4->text().trimmed().toDouble(), Edit6->text().trimmed().toDouble());
+    person->close();
+    ins_person.setParam(QStringLiteral("id_smena"), PendingKey);
+    ins_person.setParam(QStringLiteral("id_person"), HelperWorkerId);
+    ins_person.setDecimal(QStringLiteral("f_count"), HelperRate, 2);
+    ins_person.setDecimal(QStringLiteral("f_time"), HelperHours, 6);
+    ins_person.setParam(QStringLiteral("type"), 1);
+    ins_person.exec();
+    reopenPerson();
+}
+
+void TForm11::Button7Click()
+{
+    if (!person->isOpen() || person->isEmpty())
+        return;
+    if (!platform::Messages::question(QStringLiteral("Удаление"),
+                                      QStringLiteral("Удалить позицию из списка?")))
+        return;
+    SmenaIU.setSql(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id=:id"));
+    SmenaIU.setParam(QStringLiteral("id"), person->integer(QStringLiteral("pt_id")));
+    SmenaIU.exec();
+    reopenPerson();
+}
+
+void TForm11::Button6Click()
+{
+    saveHelpers(false);
+}
+
+void TForm11::saveHelpers(bool keepOpen)
+{
+    if (person->isOpen() && !person->isEmpty()) {
+        QSqlDatabase db = m_dm->ADO_DB;
+        const int shift = m_program->Form1->CurSmena;
+        const QDate date = DTimeP->date();
+        std::vector<TimesheetDay> days;
+        {
+            platform::Transaction transaction(db);
+            for (int row = 0; row < person->recordCount(); ++row) {
+                const int helper = person->value(row, QStringLiteral("id")).toInt();
+                // The helper's amount (hours x rate) is the unit price of one piece.
+                SmenaIU.setSql(QStringLiteral(
+                    "insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+                    "smena, color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, "
+                    "id_gds_use, id_cons_use) values(:w_id, :i_id, :o_id, :cena, :kol_vo, :brak, "
+                    ":data, :smena, :color, :hours, now(), :ok, :prize, :id_doc, :id_doc_item, "
+                    ":f_gds_qty_use, :id_gds_use, :id_cons_use)"));
+                SmenaIU.setParam(QStringLiteral("w_id"), helper);
+                SmenaIU.setParam(QStringLiteral("i_id"), ProductId);
+                SmenaIU.setParam(QStringLiteral("o_id"), kHelperShare);
+                SmenaIU.setParam(QStringLiteral("cena"),
+                                 person->value(row, QStringLiteral("f_count")).toString());
+                SmenaIU.setParam(QStringLiteral("kol_vo"), 1);
+                SmenaIU.setParam(QStringLiteral("brak"), 0);
+                SmenaIU.setParam(QStringLiteral("data"), date);
+                SmenaIU.setParam(QStringLiteral("smena"), shift);
+                SmenaIU.setParam(QStringLiteral("color"), Colour);
+                SmenaIU.setParam(
+                    QStringLiteral("hours"),
+                    qRound(person->value(row, QStringLiteral("f_time")).toString().toDouble()));
+                SmenaIU.setParam(QStringLiteral("ok"), QStringLiteral("no"));
+                SmenaIU.setParam(QStringLiteral("prize"), 0);
+                for (const char *zero :
+                     {"id_doc", "id_doc_item", "f_gds_qty_use", "id_gds_use", "id_cons_use"})
+                    SmenaIU.setParam(QString::fromLatin1(zero), 0);
+                SmenaIU.exec();
+
+                SmenaIU.setSql(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id=:id"));
+                SmenaIU.setParam(QStringLiteral("id"),
+                                 person->value(row, QStringLiteral("pt_id")).toInt());
+                SmenaIU.exec();
+                days.push_back({helper, shift, date});
+            }
+            // The helpers' hours count in their own timesheet days, as a
+            // month rebuild would count them.
+            recomputeDays(db, days);
+            transaction.commit();
+        }
+        // The entry opens again, its "..." buttons excepted.
+        setEntryEnabled(true);
+        person->close();
+        setHelperPanelEnabled(false);
+        refreshKeepingRecord(m_program->Form1->CurQuery);
+    }
+    if (!keepOpen)
+        accept();
+}
+
+void TForm11::discardPendingHelpers()
+{
+    if (PendingKey == 0)
+        return;
+    m_dm->DelSmena.setSql(
+        QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id_smena=:id_smena"));
+    m_dm->DelSmena.setParam(QStringLiteral("id_smena"), PendingKey);
+    m_dm->DelSmena.exec();
+}
+
+void TForm11::Button8Click()
+{
+    if (person->isOpen() && !person->isEmpty()) {
+        if (platform::Messages::question(
+                QStringLiteral("Удаление"),
+                QStringLiteral("Данные о подсобных рабочих не сохранены. Сохранить?"),
+                platform::Messages::Icon::Warning))
+            saveHelpers(true);
+        else
+            discardPendingHelpers(); // nothing would ever read them again
+    }
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit5})
+        e->clear();
+    Edit4->setText(QStringLiteral("0"));
+    Edit6->setText(QStringLiteral("0"));
+    person->close();
+    setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
+    Tag = NewRecord;
+    WorkerId = 0;
+    OperationId = 0;
+    ProductId = 0;
+    RecordId = 0;
+    PendingKey = 0;
+    Colour = 0;
+    FinalPrice = 0;
+    HelperWorkerId = 0;
+    HelperHours = 0;
+    HelperRate = 0;
+    FormActivate();
+}
+
+void TForm11::FormClose()
+{
+    discardPendingHelpers();
+    PendingKey = 0;
+    person->close();
+}
+
+bool TForm11::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                if (watched == Edit1)
+                    platform::guarded([this] { Button3Click(); });
+                else if (watched == Edit2)
+                    platform::guarded([this] { Button4Click(); });
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (watched == CheckBox1 &&
+                static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                // A refused box takes no click.
+                bool refused = false;
+                platform::guarded([this, &refused] { refused = CheckBox1MouseDown(); });
+                if (refused)
+                    return true;
+            }
+            break;
+        case QEvent::FocusOut: {
+            // Leaving the box for another control, not the window losing the focus.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (!isVisible() || reason == Qt::ActiveWindowFocusReason ||
+                reason == Qt::PopupFocusReason)
+                break;
+            if (watched == Edit3)
+                platform::guarded([this] { Edit3Exit(); });
+            else if (watched == Edit6)
+                platform::guarded([this] { Edit6Exit(); });
+            break;
+        }
+        default:
+            break;
+    }
+    return platform::Form::eventFilter(watched, event);
 }

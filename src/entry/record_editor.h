@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/dataset.h"
 #include "platform/form.h"
 
+#include <QDate>
+#include <QSqlDatabase>
+
 class QCheckBox;
-class QDate;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -14,8 +17,36 @@ class TDataModule6;
 
 namespace platform {
 class DataGrid;
-class Dataset;
 }
+
+namespace entry {
+
+// What makes two production records the same entry: a second record with all
+// of these is refused.
+struct RecordIdentity
+{
+    int workerId = 0;
+    int operationId = 0;
+    int productId = 0;
+    QDate date;
+    int shift = 0;
+    int colour = 0;
+};
+
+// Takes the lock of one identity inside the caller's platform::Transaction; it
+// is held until that transaction ends, so the duplicate check and the write of
+// two workstations entering the same record cannot interleave. Take it before
+// any other lock of the action.
+void lockRecordIdentity(QSqlDatabase db, const RecordIdentity &identity);
+
+// Records of the identity other than `exceptId` (0: every one).
+int countRecords(QSqlDatabase db, const RecordIdentity &identity, int exceptId);
+
+// A helper worker's hourly pay from the record: 0.7 x final price x (quantity
+// - rejects) / record hours, half to even at 2 places.
+double helperRate(double finalPrice, double quantity, double rejects, double hours);
+
+} // namespace entry
 
 // Production record editor with the helper workers of the record.
 class TForm11 : public platform::Form
@@ -39,50 +70,95 @@ public:
     // `record` (a shift dataset). A copy leaves the mode at NoMode afterwards.
     void showForRecord(const platform::Dataset &record, Mode mode);
 
-    QGroupBox *GroupBox1;   // "Закрыто мастером"
-    QLineEdit *Edit1;       // "ФИО": worker name, set by the worker list
-    QPushButton *Button3;   // "..." beside the worker
-    QLineEdit *Edit2;       // "Операция": mark; kind; product kind
-    QPushButton *Button4;   // "..." beside the operation
-    QLineEdit *Edit3;       // "Кол-во", digits only
-    QLineEdit *Edit6;       // "Время", whole hours, digits only
-    QLabel *Label6;         // "Цвет", the label of Edit5
-    QLineEdit *Edit5;       // colour number, digits only; painting operations only
-    QDateEdit *DTimeP;      // "Дата"
-    QLineEdit *Edit4;       // "Брак", digits only
-    QLineEdit *Edit8;       // "Цена база": the operation's lowest price
-    QLineEdit *Edit7;       // "Цена итог": the final price
-    QLineEdit *Edit9;       // "Сумма": quantity x final price
+    QGroupBox *GroupBox1; // "Закрыто мастером"
+    QLineEdit *Edit1;     // "ФИО": worker name, set by the worker list
+    QPushButton *Button3; // "..." beside the worker
+    QLineEdit *Edit2;     // "Операция": mark; kind; product kind
+    QPushButton *Button4; // "..." beside the operation
+    QLineEdit *Edit3;     // "Кол-во", digits only
+    QLineEdit *Edit6;     // "Время", whole hours, digits only
+    QLabel *Label6;       // "Цвет", the label of Edit5
+    QLineEdit *Edit5;     // colour number, digits only; painting operations only
+    QDateEdit *DTimeP;    // "Дата"
+    QLineEdit *Edit4;     // "Брак", digits only
+    QLineEdit *Edit8;     // "Цена база": the operation's lowest price
+    QLineEdit *Edit7;     // "Цена итог": the final price
+    QLineEdit *Edit9;     // "Сумма": quantity x final price
 
     // Helper workers of the written record.
     platform::DataGrid *DBGrid1;
-    QCheckBox *CheckBox1;   // "Подсобные рабочие"
-    QPushButton *Button5;   // "Добавить"
-    QPushButton *Button7;   // "Удалить"
-    QPushButton *Button6;   // "Сохранить"
+    QCheckBox *CheckBox1; // "Подсобные рабочие"
+    QPushButton *Button5; // "Добавить"
+    QPushButton *Button7; // "Удалить"
+    QPushButton *Button6; // "Сохранить"
 
-    QPushButton *Button1;   // "Запись"
-    QPushButton *Button8;   // "Новый"
-    QPushButton *Button2;   // "Выход"
+    QPushButton *Button1; // "Запись"
+    QPushButton *Button8; // "Новый"
+    QPushButton *Button2; // "Выход"
 
-    // Pending helper workers of the record `RecordId` (parameter s_id).
+    // Pending helper workers of the editing keyed PendingKey (parameter s_id).
     platform::Dataset *person;
+    // Runs the insert of a new record and returns its id as cur_id.
+    platform::Dataset *ins_smena;
+    // The update of a record, the helpers' records and the removal of pending rows.
+    platform::Command SmenaIU;
+    // The insert of a pending helper.
+    platform::Command ins_person;
 
     // The id the last insert from this window returned; 0 for a new record.
-    // Keys the pending helper workers.
     int RecordId = 0;
-    double FinalPrice = 0.0;   // roubles per piece, written to smena.cena
+    // Keys the pending helpers (accounts_dep.person_temp.id_smena) of the
+    // current editing; 0 until a record is written. A written new record or
+    // copy uses its own id; a changed record gets a negative key of its own,
+    // drawn once per editing, so that two workstations changing the same
+    // record never see or discard each other's helpers.
+    int PendingKey = 0;
+    double FinalPrice = 0.0; // roubles per piece, written to smena.cena
     int WorkerId = 0;
     int ProductId = 0;
     int OperationId = 0;
-    int ProductKind = 0;       // oper.naimen: 0 finished product, otherwise blanks
+    int ProductKind = 0; // oper.naimen: 0 finished product, otherwise blanks
+    int Colour = 0;      // smena.color of the written record
 
     // Written by the worker list when it picks a helper worker.
     int HelperWorkerId = 0;
-    double HelperHours = 0.0;  // hours
-    double HelperRate = 0.0;   // roubles per hour
+    double HelperHours = 0.0; // hours
+    double HelperRate = 0.0;  // roubles per hour
+
+    // Event handlers.
+    void FormActivate();
+    void Button1Click(); // "Запись"
+    void Button8Click(); // "Новый"
+    void Button3Click(); // worker picker
+    void Button4Click(); // operation picker
+    void Edit3Exit();
+    void Edit6Exit();
+    // True when the record's time refuses the helper box (the box stays off).
+    bool CheckBox1MouseDown();
+    void CheckBox1Click();
+    void Button5Click(); // add a helper
+    void Button7Click(); // remove a helper
+    void Button6Click(); // save the helpers
+    void FormClose();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The first empty required box, or nullptr when the record is complete.
+    QLineEdit *firstEmptyField() const;
+    void applyColourRule();
+    void recompute();
+    void setEntryEnabled(bool enabled);
+    void setHelperPanelEnabled(bool enabled);
+    // The helpers' records and the removal of their pending rows, in one
+    // transaction; then the window closes unless `keepOpen`.
+    void saveHelpers(bool keepOpen);
+    void discardPendingHelpers();
+    void reopenPerson();
+    // Closes and reopens the sheet's dataset, back on its record number.
+    static void refreshKeepingRecord(platform::Dataset *ds);
+
     Program *m_program;
     TDataModule6 *m_dm;
 };
