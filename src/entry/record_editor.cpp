@@ -426,7 +426,7 @@ void TForm11::Edit6Exit()
 
 void TForm11::Button3Click()
 {
-    m_program->Form5->showAsPicker(1);
+    m_program->Form5->showAsPicker(TForm5::ForRecord);
 }
 
 void TForm11::Button4Click()
@@ -599,7 +599,7 @@ void TForm11::CheckBox1Click()
 void TForm11::Button5Click()
 {
     TForm5 *workers = m_program->Form5;
-    workers->showAsPicker(11);
+    workers->showAsPicker(TForm5::ForHelper);
     if (workers->picked != 1)
         return;
     HelperRate =
