@@ -1,25 +1,146 @@
-#include "app/data_module.h"
-#include "app/program.h"
 #include "timesheets/piecework_timesheet.h"
 
+#include "app/data_module.h"
+#include "app/program.h"
+#include "export/excel_session.h"
+#include "export/export_progress.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
 #include "platform/sql_error.h"
+#include "platform/wait_cursor.h"
 #include "timesheets/month_selector.h"
-#include "timesheets/timesheet_controls.h"
+#include "timesheets/timesheet_rows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
+#include <exception>
+
+namespace {
+
+// "sum(h.d1) d1, ..., sum(h.d31) d31": the day figures of a line.
+QString daySums()
+{
+    QStringList sums;
+    for (int d = 1; d <= 31; ++d)
+        sums << QStringLiteral("sum(h.d%1) d%1").arg(d);
+    return sums.join(QStringLiteral(", "));
+}
+
+QString pieceworkStatement()
+{
+    return QStringLiteral(
+               "select p.s_caption fio, p.id,h.i_type, "
+               "(select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and "
+               "s.data>=:d_date2 and s.w_id=p.id) i_time, "
+               "(select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from accounts_dep.smena s "
+               "where s.data<:d_date3 and s.data>=:d_date4 and s.w_id=p.id) f_price, "
+               "(select case when coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else "
+               "coalesce(sum((s.kol_vo-s.brak)*s.cena)/sum(time),0)::numeric(10,2) end "
+               "from accounts_dep.smena s where s.data<:d_date5 and s.data>=:d_date6 and "
+               "s.w_id=p.id) average_price, ") +
+           daySums() +
+           QStringLiteral(
+               " from  cmn_contractor.person p, accounts_dep.h_tabel h "
+               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=0 "
+               "group by p.id, p.s_caption, h.i_type "
+               "order by fio");
+}
+
+// Lines of utility work (7777) or average piece rate (7778) per worker and
+// day/night flag.
+QString hourWorkStatement(int kind)
+{
+    return QStringLiteral(
+               "select p.s_caption fio, p.id,h.i_type, case when h.i_night=0 then 'дн.' else "
+               "'ноч.' end as s_night, h.i_night, "
+               "(select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date1 and "
+               "f.d_date>=:d_date2 and f.id_p=p.id and f.id_o=%1 and f.i_night=h.i_night) "
+               "i_time, "
+               "(select sum(f.cnt*f.price)::numeric(10,2) from accounts_dep.fatigue f where "
+               "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id and f.id_o=%1 and "
+               "f.i_night=h.i_night) f_price, "
+               "(select case when coalesce(sum(f.cnt),0)::numeric(10,2)=0 then 0 else "
+               "coalesce(sum((f.cnt*f.price))/sum(f.cnt),0)::numeric(10,2) end "
+               "from accounts_dep.fatigue f where f.d_date<:d_date5 and f.d_date>=:d_date6 and "
+               "f.id_p=p.id and f.id_o=%1 and f.i_night=h.i_night) average_price, ")
+               .arg(kind) +
+           daySums() +
+           QStringLiteral(
+               " from  cmn_contractor.person p, accounts_dep.h_tabel h "
+               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=%1 "
+               "group by p.id, p.s_caption, h.i_type, h.i_night "
+               "order by fio")
+               .arg(kind);
+}
+
+QString generalStatement()
+{
+    return QStringLiteral(
+               "select p.s_caption fio, p.id, "
+               "coalesce((select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and "
+               "s.data>=:d_date2 and s.w_id=p.id),0)+"
+               "coalesce((select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date7 "
+               "and f.d_date>=:d_date8 and f.id_p=p.id),0) i_time, "
+               "coalesce((select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from "
+               "accounts_dep.smena s where s.data<:d_date3 and s.data>=:d_date4 and "
+               "s.w_id=p.id),0)+"
+               "coalesce((select sum(f.cnt*f.price)::numeric(10,2)from accounts_dep.fatigue f "
+               "where f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id),0) f_price, ") +
+           daySums() +
+           QStringLiteral(
+               " from  cmn_contractor.person p, accounts_dep.h_tabel h "
+               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id "
+               "group by p.id, p.s_caption "
+               "order by fio");
+}
+
+// "Итого:" adds the production pay and the hour-work pay that exist: either
+// alone is the total, and only a month with neither shows it empty.
+const char *const kAllPriceStatement =
+    "select case when a.piece is null and a.hours is null then null "
+    "else (coalesce(a.piece,0)+coalesce(a.hours,0))::numeric(20,2) end as price from "
+    "(select (select sum((s.kol_vo-s.brak)*s.cena) from accounts_dep.smena s where "
+    "s.data<:d_date1 and s.data>=:d_date2 and s.cena>0 and s.kol_vo>0) piece, "
+    "(select sum(f.cnt*f.price) from accounts_dep.fatigue f where f.d_date<:d_date3 and "
+    "f.d_date>=:d_date4 and f.cnt>0 and f.price>0) hours) a";
+
+const char *const kPriceStatement =
+    "select sum((s.kol_vo-s.brak)*s.cena)::numeric(100,2) as price from accounts_dep.smena s "
+    "where s.data<:d_date1 and s.data>=:d_date2 and s.cena>0 and s.kol_vo>0";
+
+QString hourWorkPriceStatement(int kind)
+{
+    return QStringLiteral(
+               "select sum(f.cnt*f.price)::numeric(100,2) as price from accounts_dep.fatigue f "
+               "where f.d_date<:d_date1 and f.d_date>=:d_date2 and f.cnt>0 and f.price>0 and "
+               "f.id_o=%1")
+        .arg(kind);
+}
+
+// The month's bounds in every pair of date parameters the statement has:
+// odd-numbered the first day after the month, even-numbered its first day.
+void setMonthBounds(platform::Dataset *ds, const QDate &first, const QDate &next)
+{
+    for (const QString &name : ds->paramNames()) {
+        if (!name.startsWith(QLatin1String("d_date")))
+            continue;
+        const int n = name.mid(6).toInt();
+        ds->setParam(name, n % 2 == 1 ? next : first);
+    }
+}
+
+} // namespace
+
 TForm27::TForm27(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form27"));
     setWindowTitle(QStringLiteral("Табель сделка (27)"));
@@ -29,49 +150,67 @@ TForm27::TForm27(Program &program, QWidget *parent)
     cb_year = Month->yearBox();
     q_year = Month->yearQuery();
     H_Tabel0 = m_dm->dataset(QStringLiteral("H_Tabel0"), this);
+    H_Tabel0->setSql(pieceworkStatement());
     H_Tabel7777 = m_dm->dataset(QStringLiteral("H_Tabel7777"), this);
+    H_Tabel7777->setSql(hourWorkStatement(kUtilityWork));
     H_Tabel7778 = m_dm->dataset(QStringLiteral("H_Tabel7778"), this);
+    H_Tabel7778->setSql(hourWorkStatement(kAveragePieceRate));
     H_Tabel_all = m_dm->dataset(QStringLiteral("H_Tabel_all"), this);
+    H_Tabel_all->setSql(generalStatement());
+    all_price = m_dm->dataset(QStringLiteral("all_price"), this);
+    all_price->setSql(QString::fromUtf8(kAllPriceStatement));
+    price = m_dm->dataset(QStringLiteral("price"), this);
+    price->setSql(QString::fromUtf8(kPriceStatement));
+    price7 = m_dm->dataset(QStringLiteral("price7"), this);
+    price7->setSql(hourWorkPriceStatement(kUtilityWork));
+    price8 = m_dm->dataset(QStringLiteral("price8"), this);
+    price8->setSql(hourWorkPriceStatement(kAveragePieceRate));
 
     using platform::column;
     DBGrid = new platform::DataGrid;
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    QVector<platform::GridColumn> columns{
-        timesheets::nameColumn(QStringLiteral("Фамилия И. О.")),
-        column(QStringLiteral("s_night"), QStringLiteral(" "))};
+    QVector<platform::GridColumn> columns{timesheets::nameColumn(QStringLiteral("Фамилия И. О.")),
+                                          column(QStringLiteral("s_night"), QStringLiteral(" "))};
     columns += timesheets::dayColumns();
-    columns += {column(QStringLiteral("f_price"), QStringLiteral("Итого (р.)"),
-                       Qt::AlignRight | Qt::AlignVCenter),
-                column(QStringLiteral("i_time"), QStringLiteral("Итого (ч.)"), Qt::AlignCenter),
-                column(QStringLiteral("average_price"), QStringLiteral("Час (р.)"),
-                       Qt::AlignCenter)};
+    columns +=
+        {column(QStringLiteral("f_price"), QStringLiteral("Итого (р.)"),
+                Qt::AlignRight | Qt::AlignVCenter),
+         column(QStringLiteral("i_time"), QStringLiteral("Итого (ч.)"), Qt::AlignCenter),
+         column(QStringLiteral("average_price"), QStringLiteral("Час (р.)"), Qt::AlignCenter)};
     DBGrid->setColumns(columns);
     DBGrid->setTitlesBold(true);
     DBGrid->setMinimumSize(1300, 480);
+    DBGrid->setCellLook(
+        [](const platform::Dataset &, int, const platform::GridColumn &c) -> platform::CellLook {
+            if (c.field == QLatin1String("f_price") || c.field == QLatin1String("i_time") ||
+                c.field == QLatin1String("average_price"))
+                return timesheets::totalsLook();
+            return {};
+        });
 
-
-    auto makeTotal = [] {
-        QLabel *total = platform::makeLabel({}, true);
+    auto makeTotal = [](const QString &name, bool bold) {
+        QLabel *total = platform::makeLabel({}, bold);
+        total->setObjectName(name);
         total->setMinimumWidth(90);
         return total;
     };
-    m_averagePieceTotal = makeTotal();
-    m_utilityTotal = makeTotal();
-    m_pieceworkTotal = makeTotal();
-    m_grandTotal = makeTotal();
+    LabelPrice8 = makeTotal(QStringLiteral("LabelPrice8"), false);
+    LabelPrice7 = makeTotal(QStringLiteral("LabelPrice7"), false);
+    LabelPrice = makeTotal(QStringLiteral("LabelPrice"), false);
+    LabelAllPrice = makeTotal(QStringLiteral("LabelAllPrice"), true);
 
     auto *footer = new QHBoxLayout;
     footer->addWidget(ComboBox1);
     footer->addWidget(cb_year);
     footer->addSpacing(16);
     footer->addWidget(platform::makeLabel(QStringLiteral("Ср. сдел.:")));
-    footer->addWidget(m_averagePieceTotal);
+    footer->addWidget(LabelPrice8);
     footer->addWidget(platform::makeLabel(QStringLiteral("Хоз. работы:")));
-    footer->addWidget(m_utilityTotal);
+    footer->addWidget(LabelPrice7);
     footer->addWidget(platform::makeLabel(QStringLiteral("Сделка:")));
-    footer->addWidget(m_pieceworkTotal);
+    footer->addWidget(LabelPrice);
     footer->addWidget(platform::makeLabel(QStringLiteral("Итого:"), true));
-    footer->addWidget(m_grandTotal);
+    footer->addWidget(LabelAllPrice);
     footer->addStretch();
 
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Выход"));
@@ -81,6 +220,10 @@ TForm27::TForm27(Program &program, QWidget *parent)
     PB = new QProgressBar;
     PB->setObjectName(QStringLiteral("PB"));
     PB->setMinimum(1);
+    // Keeps its place while hidden, so the rebuild can paint it at once.
+    QSizePolicy barPolicy = PB->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    PB->setSizePolicy(barPolicy);
     PB->setVisible(false);
 
     auto *buttons = new QHBoxLayout;
@@ -99,6 +242,12 @@ TForm27::TForm27(Program &program, QWidget *parent)
     connect(Month, &timesheets::MonthSelector::changed, this,
             platform::guard([this] { ComboBox1Change(); }));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button2, &QPushButton::clicked, this, platform::guard([this] { Button2Click(); }));
+    connect(Button5, &QPushButton::clicked, this, platform::guard([this] { Button5Click(); }));
+    connect(Button3, &QPushButton::clicked, this, platform::guard([this] { Button3Click(); }));
+    connect(this, &platform::Form::activated, this, [this] { FormActivate(); });
+    // The export's last caption stays until the window closes.
+    connect(this, &QDialog::finished, this, [this] { Button2->setText(QStringLiteral("Excel")); });
     setFixedSize(sizeHint());
 }
 
@@ -144,8 +293,126 @@ void TForm27::showForMode(Mode mode, const QDate &today)
     DBGrid->setColumnShown(perHourColumn, true);
 }
 
+void TForm27::FormActivate()
+{
+    DBGrid->setDataset(CurrentDataset);
+}
+
 void TForm27::ComboBox1Change()
 {
-    // Not built yet: the grid and the totals stay as they are until the
-    // timesheet's statements are written.
+    if (!CurrentDataset)
+        return;
+    const QDate first = Month->firstDay();
+    const QDate next = Month->nextMonth();
+    CurrentDataset->close();
+    CurrentDataset->setParam(QStringLiteral("i_month"), Month->month());
+    CurrentDataset->setParam(QStringLiteral("i_year"), Month->year());
+    setMonthBounds(CurrentDataset, first, next);
+    CurrentDataset->open();
+
+    const QList<std::pair<platform::Dataset *, QLabel *>> totals{{all_price, LabelAllPrice},
+                                                                 {price, LabelPrice},
+                                                                 {price7, LabelPrice7},
+                                                                 {price8, LabelPrice8}};
+    for (const auto &[query, label] : totals) {
+        query->close();
+        setMonthBounds(query, first, next);
+        query->open();
+        label->setText(timesheets::valueText(query->field(QStringLiteral("price"))));
+    }
+
+    const timesheets::MonthDays days(first);
+    for (int day = 1; day <= 31; ++day) {
+        const QString field = timesheets::dayField(day);
+        DBGrid->setColumnShown(field, !days.isPastEnd(day));
+        const QColor color = days.isWeekend(day) ? timesheets::weekendColor() : QColor();
+        DBGrid->setColumnTextColor(field, color);
+        DBGrid->setColumnTitleColor(field, color);
+    }
+}
+
+void TForm27::Button3Click()
+{
+    const int month = Month->month();
+    const int year = Month->year();
+    CurrentDataset->close();
+    PB->show();
+    PB->setRange(0, 1);
+    PB->setValue(0);
+    PB->repaint();
+    std::exception_ptr failure;
+    {
+        const platform::WaitCursor wait;
+        // Inside the rebuild's transaction: the bar repaints, no events run.
+        const timesheets::RebuildProgress progress = [this](int step, int steps) {
+            PB->setMaximum(steps);
+            PB->setValue(step);
+            PB->repaint();
+        };
+        try {
+            timesheets::rebuildHourWorkMonth(m_dm->ADO_DB, year, month, progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    PB->hide();
+    if (failure) {
+        // The month is as it was: show it again, then say why.
+        platform::guarded([this] { CurrentDataset->open(); });
+        std::rethrow_exception(failure);
+    }
+    CurrentDataset->open();
+}
+
+void TForm27::Button5Click()
+{
+    CurrentDataset->close();
+    CurrentDataset->open();
+}
+
+void TForm27::Button2Click()
+{
+    platform::Dataset *lines = CurrentDataset;
+    // A session of its own for each export.
+    ExcelSession excel;
+    if (excel.ExcelOpen(QString()) == -1)
+        return;
+    const platform::WaitCursor wait;
+    excel.ExcelSetVisible(false);
+    const int count = lines->recordCount();
+    Button2->setText(exportProgressCaption(0, count));
+
+    const bool night = Tag == UtilityWork || Tag == AveragePieceRate;
+    const bool perHour = Tag != General;
+    excel.ExcelWriteCell(1, 1, 1, Month->caption(), true, true, true);
+    excel.ExcelWriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+    for (int day = 1; day <= 31; ++day)
+        excel.ExcelWriteCell(1, day + 2, 2, QString::number(day), false, true, true);
+    excel.ExcelWriteCell(1, 34, 2, QStringLiteral("Итого (ч.)"), true, true, true);
+    excel.ExcelWriteCell(1, 35, 2, QStringLiteral("Итого (р.)"), true, true, true);
+    if (perHour)
+        excel.ExcelWriteCell(1, 36, 2, QStringLiteral("Час (р.)"), true, true, true);
+
+    // Read by row, so the grid's current line stays where the user left it.
+    const auto text = [lines](int row, const QString &field) {
+        return timesheets::valueText(lines->value(row, field));
+    };
+    for (int r = 0; r < count; ++r) {
+        const int row = r + 3;
+        excel.ExcelWriteCell(1, 1, row, text(r, QStringLiteral("fio")), true, true, false);
+        if (night)
+            excel.ExcelWriteCell(1, 2, row, text(r, QStringLiteral("s_night")), true, true, false);
+        for (int day = 1; day <= 31; ++day)
+            excel.ExcelWriteCell(1, day + 2, row, text(r, timesheets::dayField(day)), false, true,
+                                 false);
+        excel.ExcelWriteCell(1, 34, row, text(r, QStringLiteral("i_time")), false, true, false);
+        excel.ExcelWriteCell(1, 35, row, text(r, QStringLiteral("f_price")), false, true, false);
+        if (perHour)
+            excel.ExcelWriteCell(1, 36, row, text(r, QStringLiteral("average_price")), false, true,
+                                 false);
+        Button2->setText(exportProgressCaption(r + 1, count));
+        // The caption repaints; the lines cannot change under the export.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    excel.ExcelSetVisible(true);
 }

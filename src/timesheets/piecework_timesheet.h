@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/form.h"
+#include "timesheets/timesheet_controls.h"
 
 class QComboBox;
 class QDate;
@@ -13,7 +14,7 @@ class TDataModule6;
 namespace platform {
 class DataGrid;
 class Dataset;
-}
+} // namespace platform
 namespace timesheets {
 class MonthSelector;
 }
@@ -43,17 +44,30 @@ public:
     timesheets::MonthSelector *Month;
     QComboBox *ComboBox1; // month: position + 1
     QComboBox *cb_year;   // the years of the timesheet table and the current one
-    QPushButton *Button1;               // "Выход"
-    QPushButton *Button2;               // "Excel"
-    QPushButton *Button5;               // "Обновить"
-    QPushButton *Button3;               // "Перестроить"
-    QProgressBar *PB;                   // rebuild progress by day
+    // The month's pay totals, left to right.
+    QLabel *LabelPrice8;   // "Ср. сдел.:" (price8)
+    QLabel *LabelPrice7;   // "Хоз. работы:" (price7)
+    QLabel *LabelPrice;    // "Сделка:" (price)
+    QLabel *LabelAllPrice; // "Итого:" (all_price)
+    QPushButton *Button1;  // "Выход"
+    QPushButton *Button2;  // "Excel"
+    QPushButton *Button5;  // "Обновить"
+    QPushButton *Button3;  // "Перестроить"
+    QProgressBar *PB;      // rebuild progress
 
-    platform::Dataset *q_year;   // years present in the timesheet table
-    platform::Dataset *H_Tabel0;
-    platform::Dataset *H_Tabel7777;
-    platform::Dataset *H_Tabel7778;
-    platform::Dataset *H_Tabel_all;
+    platform::Dataset *q_year; // years present in the timesheet table
+    // Lines of the month; parameters i_year, i_month and the month's bounds
+    // d_date1, d_date3, ... (first day of the next month) and d_date2,
+    // d_date4, ... (first day).
+    platform::Dataset *H_Tabel0;    // shift rows, with the production pay
+    platform::Dataset *H_Tabel7777; // utility work per worker and night flag
+    platform::Dataset *H_Tabel7778; // average piece rate, the same
+    platform::Dataset *H_Tabel_all; // every row, production and hour-work pay added
+    // The month's pay totals, one field `price` each.
+    platform::Dataset *all_price; // production and hour work
+    platform::Dataset *price;     // production
+    platform::Dataset *price7;    // utility work
+    platform::Dataset *price8;    // average piece rate
     // The dataset of the mode; the grid shows it and every handler works on it.
     platform::Dataset *CurrentDataset = nullptr;
 
@@ -61,13 +75,17 @@ public:
     // chosen month and year and shows the month's day columns. Runs when the
     // user picks a month or a year, and from the opener before showing.
     void ComboBox1Change();
+    // "Перестроить": the month's utility-work and average-piece-rate rows
+    // again from the hour-work records.
+    void Button3Click();
+    // "Обновить": the current dataset read again.
+    void Button5Click();
+    // "Excel": the lines as the grid lists them, 36 columns.
+    void Button2Click();
+    // Each showing: the grid shows the current dataset.
+    void FormActivate();
 
 private:
     Program *m_program;
     TDataModule6 *m_dm;
-    // The month's pay totals.
-    QLabel *m_averagePieceTotal;   // "Ср. сдел.:"
-    QLabel *m_utilityTotal;        // "Хоз. работы:"
-    QLabel *m_pieceworkTotal;      // "Сделка:"
-    QLabel *m_grandTotal;          // "Итого:"
 };

@@ -1,26 +1,42 @@
-#include "app/program.h"
 #include "timesheets/shift_timesheet.h"
 
+#include "app/data_module.h"
+#include "app/program.h"
+#include "export/excel_session.h"
+#include "export/export_progress.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
-#include "app/data_module.h"
 #include "platform/dataset.h"
 #include "platform/sql_error.h"
+#include "platform/wait_cursor.h"
 #include "timesheets/month_selector.h"
-#include "timesheets/timesheet_controls.h"
+#include "timesheets/shift_timesheet_print.h"
+#include "timesheets/timesheet_rows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <optional>
+
 namespace {
 
 // The earliest year the year list offers.
 constexpr int kFirstYear = 2007;
+// Hours of a full shift: shown bold; more than that also on light green.
+constexpr int kFullShift = 8;
+
+QColor overtimeBackground()
+{
+    return QColor(192, 220, 192);
+}
 
 platform::DataGrid *makeShiftGrid(const QString &name)
 {
@@ -28,8 +44,8 @@ platform::DataGrid *makeShiftGrid(const QString &name)
     grid->setObjectName(name);
     QVector<platform::GridColumn> columns{timesheets::nameColumn(QStringLiteral("Фамилия И. О."))};
     columns += timesheets::dayColumns();
-    columns.append(platform::column(QStringLiteral("summ"), QStringLiteral("Итого"),
-                                    Qt::AlignCenter));
+    columns.append(
+        platform::column(QStringLiteral("summ"), QStringLiteral("Итого"), Qt::AlignCenter));
     grid->setColumns(columns);
     grid->setTitlesBold(true);
     return grid;
@@ -38,9 +54,7 @@ platform::DataGrid *makeShiftGrid(const QString &name)
 } // namespace
 
 TForm19::TForm19(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Табель по времени"));
@@ -48,11 +62,26 @@ TForm19::TForm19(Program &program, QWidget *parent)
     DBGrid1 = makeShiftGrid(QStringLiteral("DBGrid1"));
     DBGrid2 = makeShiftGrid(QStringLiteral("DBGrid2"));
     DBGrid3 = makeShiftGrid(QStringLiteral("DBGrid3"));
+    const QList<platform::Dataset *> queries = gridQueries();
+    const QList<platform::DataGrid *> shiftGrids = grids();
+    for (int i = 0; i < shiftGrids.size(); ++i) {
+        platform::DataGrid *grid = shiftGrids.at(i);
+        grid->setDataset(queries.at(i));
+        grid->setCellLook(
+            [this, grid](const platform::Dataset &ds, int row, const platform::GridColumn &column) {
+                return cellLook(grid, ds, row, column);
+            });
+    }
 
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Перестроить"));
     PB = new QProgressBar;
     PB->setObjectName(QStringLiteral("PB"));
     PB->setMinimum(1);
+    // The bar has its place while hidden, so that it paints at once when the
+    // rebuild shows it without a pass through the event loop.
+    QSizePolicy barPolicy = PB->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    PB->setSizePolicy(barPolicy);
     PB->setVisible(false);
     Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));
 
@@ -97,8 +126,37 @@ TForm19::TForm19(Program &program, QWidget *parent)
 
     connect(Month, &timesheets::MonthSelector::changed, this,
             platform::guard([this] { ComboBox1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, platform::guard([this] { Button1Click(); }));
+    connect(Button5, &QPushButton::clicked, this, platform::guard([this] { Button5Click(); }));
+    connect(Button2, &QPushButton::clicked, this, platform::guard([this] { Button2Click(); }));
+    connect(Button6, &QPushButton::clicked, this, platform::guard([this] { Button6Click(); }));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &platform::Form::activated, this, [this] { FormActivate(); });
     setFixedSize(sizeHint());
+}
+
+TForm19::~TForm19() = default;
+
+QList<platform::Dataset *> TForm19::gridQueries() const
+{
+    return {m_dm->H_Tabel_1, m_dm->H_Tabel_2, m_dm->H_Tabel_3};
+}
+
+QList<platform::DataGrid *> TForm19::grids() const
+{
+    return {DBGrid1, DBGrid2, DBGrid3};
+}
+
+void TForm19::openGrids()
+{
+    for (platform::Dataset *query : gridQueries())
+        query->open();
+}
+
+void TForm19::closeGrids()
+{
+    for (platform::Dataset *query : gridQueries())
+        query->close();
 }
 
 void TForm19::showForMonth(const QDate &date)
@@ -112,8 +170,168 @@ void TForm19::showForMonth(const QDate &date)
     m_dm->H_Tabel_3->close();
 }
 
+void TForm19::FormActivate()
+{
+    Button2->setText(QStringLiteral("Excel"));
+}
+
 void TForm19::ComboBox1Change()
 {
-    // Not built yet: the grids stay as they are until the timesheet itself
-    // (H_Tabel_1..3 for the month, day-column colours) is written.
+    const QDate first = Month->firstDay();
+    for (platform::Dataset *query : gridQueries()) {
+        query->close();
+        query->setParam(QStringLiteral("mnth"), Month->month());
+        query->setParam(QStringLiteral("yea"), Month->year());
+        query->setParam(QStringLiteral("date1"), first);
+        query->setParam(QStringLiteral("date2"), Month->nextMonth());
+        query->open();
+    }
+
+    m_days = timesheets::MonthDays(first);
+    for (platform::DataGrid *grid : grids()) {
+        // Days past the month's end: values in the grid's own background, so
+        // they do not show, and faded titles.
+        const QColor hidden = grid->palette().color(QPalette::Base);
+        for (int day = 1; day <= 31; ++day) {
+            const QString field = timesheets::dayField(day);
+            if (m_days.isPastEnd(day)) {
+                grid->setColumnTextColor(field, hidden);
+                grid->setColumnTitleColor(field, timesheets::fadedColor());
+                continue;
+            }
+            const QColor color = m_days.isWeekend(day) ? timesheets::weekendColor() : QColor();
+            grid->setColumnTextColor(field, color);
+            grid->setColumnTitleColor(field, color);
+        }
+        grid->viewport()->update();
+    }
+}
+
+platform::CellLook TForm19::cellLook(const platform::DataGrid *grid, const platform::Dataset &ds,
+                                     int row, const platform::GridColumn &column) const
+{
+    if (column.field == QLatin1String("summ"))
+        return timesheets::totalsLook();
+    const int day = timesheets::dayOfField(column.field);
+    if (day == 0 || grid->selectionModel()->isRowSelected(row, QModelIndex()))
+        return {};
+    // An empty cell reads 0.
+    const int hours = ds.value(row, column.field).toInt();
+    const bool red = m_days.isWeekend(day);
+    platform::CellLook look;
+    if (hours == 0) {
+        if (!red)
+            look.text = timesheets::fadedColor();
+        if (m_days.isPastEnd(day))
+            look.text = grid->palette().color(QPalette::Base);
+    } else if (hours == kFullShift) {
+        look.bold = true;
+        if (!red)
+            look.text = grid->palette().color(QPalette::Text);
+    } else if (hours > kFullShift) {
+        look.bold = true;
+        look.background = overtimeBackground();
+    }
+    return look;
+}
+
+void TForm19::Button1Click()
+{
+    const int month = Month->month();
+    const int year = Month->year();
+    closeGrids();
+    PB->show();
+    PB->setRange(0, 1);
+    PB->setValue(0);
+    PB->repaint();
+    std::exception_ptr failure;
+    {
+        const platform::WaitCursor wait;
+        // Inside the rebuild's transaction: the bar repaints, no events run.
+        const timesheets::RebuildProgress progress = [this](int step, int steps) {
+            PB->setMaximum(steps);
+            PB->setValue(step);
+            PB->repaint();
+        };
+        try {
+            timesheets::rebuildShiftMonth(m_dm->ADO_DB, year, month, progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    PB->hide();
+    if (failure) {
+        // The month is as it was: show it again, then say why.
+        platform::guarded([this] { openGrids(); });
+        std::rethrow_exception(failure);
+    }
+    openGrids();
+}
+
+void TForm19::Button5Click()
+{
+    closeGrids();
+    openGrids();
+}
+
+void TForm19::Button2Click()
+{
+    platform::Dataset *report = m_program->Form15->H_Tabel;
+    report->close();
+    report->setParam(QStringLiteral("mnth"), Month->month());
+    report->setParam(QStringLiteral("yea"), Month->year());
+    report->open();
+
+    if (!m_excel)
+        m_excel = std::make_unique<ExcelSession>();
+    ExcelSession &excel = *m_excel;
+    if (excel.ExcelOpen(QString()) == -1) {
+        report->close();
+        return;
+    }
+    const platform::WaitCursor wait;
+    excel.ExcelSetVisible(false);
+    const int count = report->recordCount();
+    Button2->setText(exportProgressCaption(0, count));
+
+    excel.ExcelWriteCell(1, 1, 1, Month->caption(), true, true, true);
+    excel.ExcelWriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+    for (int day = 1; day <= 31; ++day)
+        excel.ExcelWriteCell(1, day + 1, 2, QString::number(day), false, true, true);
+    excel.ExcelWriteCell(1, 33, 2, QStringLiteral("Итого"), true, true, true);
+
+    int row = 3;
+    int written = 0;
+    for (report->first(); !report->eof(); report->next()) {
+        excel.ExcelWriteCell(1, 1, row, timesheets::valueText(report->field(QStringLiteral("fio"))),
+                             true, true, false);
+        int total = 0; // hours
+        for (int day = 1; day <= 31; ++day) {
+            const QString hours =
+                timesheets::valueText(report->field(QStringLiteral("sd%1").arg(day)));
+            total += hours.toInt();
+            excel.ExcelWriteCell(1, day + 1, row, hours, false, true, false);
+        }
+        excel.ExcelWriteCell(1, 33, row, QString::number(total), false, true, false);
+        ++row;
+        Button2->setText(exportProgressCaption(++written, count));
+        // The caption repaints; what the export reads cannot change under it.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    excel.ExcelSetVisible(true);
+    report->close();
+}
+
+void TForm19::Button6Click()
+{
+    TForm15 *print = m_program->Form15;
+    platform::Dataset *report = print->H_Tabel;
+    report->close();
+    report->setParam(QStringLiteral("mnth"), Month->month());
+    report->setParam(QStringLiteral("yea"), Month->year());
+    report->open();
+    print->preview(ComboBox1->currentText() + QLatin1Char(' ') + QString::number(Month->year()) +
+                       QStringLiteral(" г."),
+                   this);
+    report->close();
 }

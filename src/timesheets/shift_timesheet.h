@@ -1,7 +1,11 @@
 #pragma once
 
 #include "platform/form.h"
+#include "timesheets/timesheet_controls.h"
 
+#include <memory>
+
+class ExcelSession;
 class QComboBox;
 class QDate;
 class QProgressBar;
@@ -12,7 +16,10 @@ class TDataModule6;
 
 namespace platform {
 class DataGrid;
-}
+class Dataset;
+struct CellLook;
+struct GridColumn;
+} // namespace platform
 namespace timesheets {
 class MonthSelector;
 }
@@ -24,20 +31,21 @@ class TForm19 : public platform::Form
 
 public:
     explicit TForm19(Program &program, QWidget *parent = nullptr);
+    ~TForm19() override;
 
-    QTabWidget *PageControl1;   // tabs "Смена №1", "Смена №2", "Смена №3"
-    platform::DataGrid *DBGrid1;   // shift 1 (H_Tabel_1)
-    platform::DataGrid *DBGrid2;   // shift 2 (H_Tabel_2)
-    platform::DataGrid *DBGrid3;   // shift 3 (H_Tabel_3)
-    QPushButton *Button1;       // "Перестроить"
-    QProgressBar *PB;           // rebuild progress by day
-    QPushButton *Button2;       // "Excel"
+    QTabWidget *PageControl1;    // tabs "Смена №1", "Смена №2", "Смена №3"
+    platform::DataGrid *DBGrid1; // shift 1 (H_Tabel_1)
+    platform::DataGrid *DBGrid2; // shift 2 (H_Tabel_2)
+    platform::DataGrid *DBGrid3; // shift 3 (H_Tabel_3)
+    QPushButton *Button1;        // "Перестроить"
+    QProgressBar *PB;            // rebuild progress
+    QPushButton *Button2;        // "Excel"
     timesheets::MonthSelector *Month;
-    QComboBox *ComboBox1;       // month: position + 1
-    QComboBox *ComboBox2;       // year, 2007 to next year
-    QPushButton *Button5;       // "Обновить"
-    QPushButton *Button6;       // "Печать"
-    QPushButton *Button4;       // "Выход"
+    QComboBox *ComboBox1; // month: position + 1
+    QComboBox *ComboBox2; // year, 2007 to next year
+    QPushButton *Button5; // "Обновить"
+    QPushButton *Button6; // "Печать"
+    QPushButton *Button4; // "Выход"
 
     // The menu's showing: the month and year of `date` (the year kept when the
     // list does not have it), loaded before the window shows.
@@ -47,8 +55,31 @@ public:
     // marks the weekend and past-the-month day columns. Runs when the user
     // picks a month or a year, and from the opener before showing.
     void ComboBox1Change();
+    // "Перестроить": the month's shift rows again from the production records.
+    void Button1Click();
+    // "Обновить": the three grids read again.
+    void Button5Click();
+    // "Excel": the month summed per worker, 33 columns.
+    void Button2Click();
+    // "Печать": the same sums in the print preview.
+    void Button6Click();
+    // Each showing: the export button's caption back to "Excel".
+    void FormActivate();
+
+    // How a cell of a shift grid is drawn: day cells by their hours and column,
+    // the total bold on light blue; the selected row as the grid draws it.
+    platform::CellLook cellLook(const platform::DataGrid *grid, const platform::Dataset &ds,
+                                int row, const platform::GridColumn &column) const;
 
 private:
+    QList<platform::Dataset *> gridQueries() const;
+    QList<platform::DataGrid *> grids() const;
+    void openGrids();
+    void closeGrids();
+
     Program *m_program;
     TDataModule6 *m_dm;
+    timesheets::MonthDays m_days; // of the month the grids show
+    // The window's own export session, kept from its first export on.
+    std::unique_ptr<ExcelSession> m_excel;
 };

@@ -1,10 +1,99 @@
-#include "app/program.h"
 #include "timesheets/shift_timesheet_print.h"
+
+#include "app/data_module.h"
+#include "app/program.h"
+#include "platform/dataset.h"
+#include "platform/messages.h"
+#include "platform/report_engine.h"
+#include "platform/report_preview.h"
+#include "timesheets/timesheet_controls.h"
+
+#include <QStringList>
+
+using platform::ReportBand;
+using platform::ReportFrame;
+using platform::ReportItem;
+
+namespace {
+
+QString reportStatement()
+{
+    QStringList sums;
+    for (int d = 1; d <= 31; ++d)
+        sums << QStringLiteral("sum(d%1) as sd%1").arg(d);
+    return QStringLiteral("select person.s_caption fio,") + sums.join(QLatin1Char(',')) +
+           QStringLiteral(
+               " from accounts_dep.h_tabel, cmn_contractor.person person where "
+               "h_tabel.w_id=person.s_code::t_integer and month=:mnth and "
+               "year=:yea group by fio order by fio");
+}
+
+} // namespace
 
 TForm15::TForm15(Program &program, QWidget *parent)
     : platform::Form(parent)
+    , QuickRep1(timesheetLayout())
     , m_program(&program)
     , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form15"));
+    H_Tabel = m_dm->dataset(QStringLiteral("H_Tabel"), this);
+    H_Tabel->setSql(reportStatement());
+}
+
+platform::ReportLayout TForm15::timesheetLayout()
+{
+    platform::ReportLayout layout;
+    layout.title = QStringLiteral("Табель по времени");
+    layout.orientation = QPageLayout::Landscape;
+    const double width = layout.contentWidth(); // mm
+    const double name = 55;                     // mm, the name column
+    const double day = 6.6;                     // mm, each day column
+    const double totalX = name + 31 * day;
+
+    ReportBand &header = layout.pageHeader;
+    header.height = 8;
+    header.frame = ReportFrame::topBottom();
+    header.items << ReportItem::label(QStringLiteral("Данные за:"), 0, name)
+                        .named(QStringLiteral("QRLabel33"))
+                        .bolded();
+
+    ReportBand &detail = layout.detail;
+    detail.height = 5;
+    detail.frame = ReportFrame::topBottom();
+    detail.items << ReportItem::field(QStringLiteral("fio"), 0, name);
+
+    QStringList total;
+    for (int d = 1; d <= 31; ++d) {
+        const double x = name + (d - 1) * day;
+        header.items << ReportItem::label(QString::number(d), x, day)
+                            .centred()
+                            .bolded()
+                            .framed(ReportFrame::leftRight());
+        const QString field = QStringLiteral("sd%1").arg(d);
+        detail.items << ReportItem::field(field, x, day).centred();
+        total << field;
+    }
+    header.items
+        << ReportItem::label(QStringLiteral("Итого"), totalX, width - totalX).centred().bolded();
+    detail.items << ReportItem::expression(total.join(QLatin1Char('+')), totalX, width - totalX)
+                        .centred()
+                        .bolded();
+
+    layout.pageFooter.height = 6;
+    layout.pageFooter.items << ReportItem::pageNumber(QStringLiteral("%1"), width - 30, 30)
+                                   .right()
+                                   .named(QStringLiteral("QRSysData1"));
+    return layout;
+}
+
+void TForm15::preview(const QString &title, QWidget *owner)
+{
+    platform::ReportEngine engine(QuickRep1, H_Tabel);
+    engine.setText(QStringLiteral("QRLabel33"), title);
+    if (!engine.prepare()) {
+        platform::Messages::error(QStringLiteral("Ошибка"), engine.errorText());
+        return;
+    }
+    platform::ReportPreview::showModal(engine, owner);
 }

@@ -2,7 +2,10 @@
 
 #include "platform/data_grid.h"
 
+#include <QColor>
+#include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 class QComboBox;
@@ -18,5 +21,40 @@ platform::GridColumn nameColumn(const QString &title);
 
 // Grid columns d1 ... d31 titled "1" ... "31", narrow and centred.
 QVector<platform::GridColumn> dayColumns();
+
+// "d1" ... "d31".
+QString dayField(int day);
+// The day of a day column's field ("d7" gives 7); 0 for any other field.
+int dayOfField(const QString &field);
+
+// A value as a timesheet shows and exports it: empty for NULL (a day without
+// hours, a month without pay), otherwise its trimmed text.
+QString valueText(const QVariant &value);
+
+// Saturday and Sunday columns: values and titles.
+QColor weekendColor();
+// A zero-hour cell, and the titles of the day columns past the month's end.
+QColor fadedColor();
+
+// The month totals of a line: bold on light blue.
+platform::CellLook totalsLook();
+
+// The day columns of one month: how many it has and which are a Saturday or a
+// Sunday. A default-made one has no days.
+class MonthDays
+{
+public:
+    MonthDays() = default;
+    explicit MonthDays(const QDate &firstDay);
+
+    int length() const { return m_length; }
+    bool isPastEnd(int day) const { return day > m_length; }
+    // False for a day past the month's end.
+    bool isWeekend(int day) const;
+
+private:
+    QDate m_first;
+    int m_length = 0;
+};
 
 } // namespace timesheets

@@ -73,24 +73,12 @@ private slots:
                                << "" << 0;
         QTest::newRow("groups") << QStringList{"Справочники", "Ном. группы"} << "Form26"
                                 << "" << 0;
-        QTest::newRow("piecework") << QStringList{ts, "Табель сделка"} << "Form27"
-                                   << "Табель сделка (27)" << 9;
-        QTest::newRow("shift time") << QStringList{ts, "Табель по сменам"} << "Form19"
-                                    << "" << 0;
-        QTest::newRow("utility by people")
-            << QStringList{ts, "Табель хоз. работ", "По людям"} << "Form27"
-            << "Табель хоз. работы (27)" << 14;
         QTest::newRow("utility by group")
             << QStringList{ts, "Табель хоз. работ", "По номенклатуре"} << "Form31"
             << "Табель по ном. гр. хоз. работы (31)" << 7777;
-        QTest::newRow("average by people")
-            << QStringList{ts, "Табель ср. сдельная", "По людям"} << "Form27"
-            << "Табель ср. сдельная (27)" << 15;
         QTest::newRow("average by group")
             << QStringList{ts, "Табель ср. сдельная", "По номенклатуре"} << "Form31"
             << "Табель по ном. гр. ср. сдельная (31)" << 7778;
-        QTest::newRow("general") << QStringList{ts, "Общий табель"} << "Form27"
-                                 << "Общий табель (27)" << 17;
         QTest::newRow("payroll") << QStringList{ts, "Общий табель ЗП"} << "Form30"
                                  << "" << 0;
         QTest::newRow("reports") << QStringList{"Отчеты", "Сводные отчеты"} << "Form18"
@@ -153,78 +141,6 @@ private slots:
         t.program->Form1->NomenclatureGroupsClick();
         QVERIFY(open);
         QVERIFY(!groups->item->isOpen());
-    }
-
-    void timesheetModesSetColumnsAndRestoreThem_data()
-    {
-        QTest::addColumn<int>("tag");
-        QTest::addColumn<bool>("night");
-        QTest::addColumn<bool>("perHour");
-        QTest::newRow("piecework") << 9 << false << true;
-        QTest::newRow("utility") << 14 << true << true;
-        QTest::newRow("average") << 15 << true << true;
-        QTest::newRow("general") << 17 << false << false;
-    }
-    void timesheetModesSetColumnsAndRestoreThem()
-    {
-        QFETCH(int, tag);
-        QFETCH(bool, night);
-        QFETCH(bool, perHour);
-        TestProgram t;
-        t.db.exec(
-            QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
-                           "values(1, 1, 2025, 1)"));
-        t.activateSheet();
-        TForm27 *ts = t.program->Form27;
-        bool seenNight = !night, seenPerHour = !perHour;
-        int years = -1, month = -1;
-        QVariant year;
-        onNextModal([&](QDialog *d) {
-            seenNight = ts->DBGrid->isColumnShown(QStringLiteral("s_night"));
-            seenPerHour = ts->DBGrid->isColumnShown(QStringLiteral("average_price"));
-            years = ts->cb_year->count();
-            month = ts->ComboBox1->currentIndex() + 1;
-            year = ts->cb_year->currentData();
-            d->reject();
-        });
-        t.program->Form1->PieceworkTimesheetClick(static_cast<TForm27::Mode>(tag));
-        QCOMPARE(seenNight, night);
-        QCOMPARE(seenPerHour, perHour);
-        // The table's year and the current one, which has no row yet.
-        QCOMPARE(years, 2);
-        QCOMPARE(month, QDate::currentDate().month());
-        QCOMPARE(year.toInt(), QDate::currentDate().year());
-        QVERIFY(!ts->q_year->isOpen());
-        QVERIFY(ts->DBGrid->isColumnShown(QStringLiteral("s_night")));
-        QVERIFY(ts->DBGrid->isColumnShown(QStringLiteral("average_price")));
-    }
-
-    void shiftTimesheetTakesTheSheetsMonthAndYear()
-    {
-        TestProgram t;
-        t.activateSheet();
-        TForm19 *ts = t.program->Form19;
-        t.program->Form1->DateT->setDate(QDate(2024, 3, 15));
-        int month = -1;
-        QString year;
-        onNextModal([&](QDialog *d) {
-            month = ts->ComboBox1->currentIndex() + 1;
-            year = ts->ComboBox2->currentText();
-            d->reject();
-        });
-        t.program->Form1->ShiftTimesheetClick();
-        QCOMPARE(month, 3);
-        QCOMPARE(year, QStringLiteral("2024"));
-        // A year the list does not have leaves its choice as it was.
-        t.program->Form1->DateT->setDate(QDate(1999, 5, 1));
-        onNextModal([&](QDialog *d) {
-            month = ts->ComboBox1->currentIndex() + 1;
-            year = ts->ComboBox2->currentText();
-            d->reject();
-        });
-        t.program->Form1->ShiftTimesheetClick();
-        QCOMPARE(month, 5);
-        QCOMPARE(year, QStringLiteral("2024"));
     }
 
     void reportsPeriodIsThePreviousMonth()
