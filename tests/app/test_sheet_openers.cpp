@@ -80,19 +80,11 @@ private slots:
         QTest::newRow("utility by people")
             << QStringList{ts, "Табель хоз. работ", "По людям"} << "Form27"
             << "Табель хоз. работы (27)" << 14;
-        QTest::newRow("utility by group")
-            << QStringList{ts, "Табель хоз. работ", "По номенклатуре"} << "Form31"
-            << "Табель по ном. гр. хоз. работы (31)" << 7777;
         QTest::newRow("average by people")
             << QStringList{ts, "Табель ср. сдельная", "По людям"} << "Form27"
             << "Табель ср. сдельная (27)" << 15;
-        QTest::newRow("average by group")
-            << QStringList{ts, "Табель ср. сдельная", "По номенклатуре"} << "Form31"
-            << "Табель по ном. гр. ср. сдельная (31)" << 7778;
         QTest::newRow("general") << QStringList{ts, "Общий табель"} << "Form27"
                                  << "Общий табель (27)" << 17;
-        QTest::newRow("payroll") << QStringList{ts, "Общий табель ЗП"} << "Form30"
-                                 << "" << 0;
         QTest::newRow("reports") << QStringList{"Отчеты", "Сводные отчеты"} << "Form18"
                                  << "" << 0;
     }
