@@ -102,7 +102,7 @@ TForm31::TForm31(Program &program, QWidget *parent)
     DBGridEh1->setGrouping(grouping);
     DBGridEh1->setFootersBold(true);
     DBGridEh1->setDataset(CurrentQuery);
-    DBGridEh1->setMinimumSize(1300, 480);
+    DBGridEh1->setMinimumSize(1360, 480);
 
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Выход"));
     Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));

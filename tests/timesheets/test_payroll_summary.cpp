@@ -3,6 +3,8 @@
 // the export and the opening from the menu.
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
+#include "export/excel_session.h"
+#include "export/xlsx_backend.h"
 #include "platform/dataset.h"
 #include "platform/grouped_grid.h"
 #include "support/dataset_values.h"
@@ -16,10 +18,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -396,6 +401,38 @@ private slots:
             }));
         QVERIFY(shown);
         QVERIFY(!t.program->Form30->q_year->isOpen());
+    }
+
+    // A workbook the desktop cannot open is reported once; the window keeps
+    // its line and the cursor, and the next export goes through.
+    void exportThatCannotBeShownLeavesTheWindowAsItWas()
+    {
+        TestProgram t;
+        Plant p(t.db);
+        addMarch(p);
+        t.activateSheet();
+        QTemporaryDir folder;
+        ExcelSession::setBackendFactory([&folder] {
+            auto backend = std::make_unique<XlsxBackend>();
+            backend->setOutputDirectory(folder.path());
+            backend->setOpener([](const QString &) { return false; });
+            return backend;
+        });
+        const auto restore = qScopeGuard([] { ExcelSession::setBackendFactory({}); });
+        inSummary(t, QDate(2024, 3, 20), [&](TForm30 *w) {
+            w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(5, 0));
+            w->Button2->click();
+            ExcelSession::setBackendFactory({});
+            QCOMPARE(t.messages.lines(),
+                     QStringList{"Ошибка: Ошибка открытия файла Microsoft Excel."});
+            QCOMPARE(w->DBGridEh1->currentIndex().row(), 5);
+            QCOMPARE(w->H_Tabel->text(QStringLiteral("s_nom")), QStringLiteral("Бетон"));
+            QVERIFY(!QApplication::overrideCursor());
+            ExportCapture capture;
+            w->Button2->click();
+            QCOMPARE(capture.opened.size(), 1);
+        });
+        QCOMPARE(t.messages.boxes.size(), 1);
     }
 
     // A statement the server rejects is shown; the window stays and reads
