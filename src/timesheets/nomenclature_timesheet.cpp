@@ -1,52 +1,108 @@
+#include "timesheets/nomenclature_timesheet.h"
 #include "app/data_module.h"
 #include "app/program.h"
-#include "timesheets/nomenclature_timesheet.h"
 
+#include "export/excel_session.h"
+#include "export/export_progress.h"
 #include "platform/controls.h"
-#include "platform/data_grid.h"
 #include "platform/dataset.h"
+#include "platform/grouped_grid.h"
+#include "platform/rounding.h"
 #include "platform/sql_error.h"
+#include "platform/wait_cursor.h"
 #include "timesheets/month_selector.h"
 #include "timesheets/timesheet_controls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace timesheets {
+
+namespace {
+constexpr int kDays = 31;
+}
+
+QString nomenclatureTimesheetSql()
+{
+    QString days;
+    for (int d = 1; d <= kDays; ++d)
+        days += QStringLiteral("sum(h.d%1) d%1, ").arg(d);
+    return QStringLiteral(
+               "select distinct Trim(i.s_caption) as s_nom, Trim(p.s_caption) as fio, h.id_nom, "
+               "case when h.i_night=0 then 'дн.' else 'ноч.' end as s_night, h.i_night, "
+               "(select sum(f.cnt) from accounts_dep.fatigue f "
+               "where f.d_date<:d_date1 and f.d_date>=:d_date2 and f.id_p=p.id "
+               "and f.id_o=:id_o and f.i_night=h.i_night and f.id_nom=h.id_nom) i_time, "
+               "(select sum(f.cnt*f.price)::numeric(10,2) from accounts_dep.fatigue f "
+               "where f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id "
+               "and f.id_o=:id_o and f.i_night=h.i_night and f.id_nom=h.id_nom) f_price, "
+               "(select case when coalesce(sum(f.cnt),0)::numeric(10,2)=0 then 0 "
+               "else coalesce(sum((f.cnt*f.price))/sum(f.cnt),0)::numeric(10,2) end "
+               "from accounts_dep.fatigue f "
+               "where f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id "
+               "and f.id_o=:id_o and f.i_night=h.i_night) average_price, "
+               "(select sum(coalesce(f3.cnt*f3.price,0))::numeric(10,2) "
+               "from accounts_dep.fatigue f3 "
+               "where f3.d_date<:d_date7 and f3.d_date>=:d_date8 and f3.id_nom=h.id_nom "
+               "and f3.id_o=:id_o) f_price_nom, ") +
+           days +
+           QStringLiteral(
+               "p.id, h.i_type "
+               "from  cmn_contractor.person p, accounts_dep.h_tabel h, cmn_classifier.item i "
+               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=:id_o "
+               "and h.id_nom=i.id "
+               "group by p.id, p.s_caption, h.i_type, h.i_night, h.id_nom, i.s_caption "
+               "order by s_nom, fio");
+}
+
+} // namespace timesheets
+
 TForm31::TForm31(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form31"));
     setWindowTitle(QStringLiteral("Табель по ном. гр. хоз. работы (31)"));
+    Tag = UtilityWork;
 
     H_Tabel_7777 = m_dm->dataset(QStringLiteral("H_Tabel_7777"), this);
     H_Tabel_7778 = m_dm->dataset(QStringLiteral("H_Tabel_7778"), this);
+    H_Tabel_7777->setSql(timesheets::nomenclatureTimesheetSql());
+    H_Tabel_7778->setSql(timesheets::nomenclatureTimesheetSql());
+    CurrentQuery = H_Tabel_7777;
     Month = new timesheets::MonthSelector(*m_dm, QStringLiteral("cb_year"), this);
     ComboBox1 = Month->monthBox();
     cb_year = Month->yearBox();
     q_year = Month->yearQuery();
 
-    // Lines come grouped by s_nom, the group's name, which heads each group
-    // instead of standing in a column.
+    // s_nom stands last: a group's name fills its header row from the first
+    // column, which must be one that shows.
     using platform::column;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGridEh1 = new platform::DataGrid;
+    DBGridEh1 = new platform::GroupedGrid;
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    QVector<platform::GridColumn> columns{
-        column(QStringLiteral("s_nom"), QStringLiteral("Номенкл. гр."), left, false),
-        timesheets::nameColumn(QStringLiteral("Фамилия И.О.")),
-        column(QStringLiteral("s_night"), QStringLiteral("!"))};
+    QVector<platform::GridColumn> columns{timesheets::nameColumn(QStringLiteral("Фамилия И.О.")),
+                                          column(QStringLiteral("s_night"), QStringLiteral("!"))};
     columns += timesheets::dayColumns();
     columns += {column(QStringLiteral("f_price"), QStringLiteral("Итого (р.)"), right),
                 column(QStringLiteral("i_time"), QStringLiteral("Итого (ч.)"), right),
-                column(QStringLiteral("average_price"), QStringLiteral("Час (р.)"), right)};
+                column(QStringLiteral("average_price"), QStringLiteral("Час (р.)"), right),
+                column(QStringLiteral("s_nom"), QStringLiteral("Номенкл. гр."), left, false)};
     DBGridEh1->setColumns(columns);
     DBGridEh1->setTitlesBold(true);
-    DBGridEh1->setMinimumSize(1300, 480);
+    // The export closes a group where id_nom changes, so the grid does too.
+    platform::Grouping grouping;
+    grouping.keyField = QStringLiteral("id_nom");
+    grouping.nameField = QStringLiteral("s_nom");
+    grouping.labelField = QStringLiteral("fio");
+    grouping.sumFields = QStringList{QStringLiteral("f_price")};
+    DBGridEh1->setGrouping(grouping);
+    DBGridEh1->setFootersBold(true);
+    DBGridEh1->setDataset(CurrentQuery);
+    DBGridEh1->setMinimumSize(1360, 480);
 
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Выход"));
     Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));
@@ -67,6 +123,8 @@ TForm31::TForm31(Program &program, QWidget *parent)
     connect(Month, &timesheets::MonthSelector::changed, this,
             platform::guard([this] { ComboBox1Change(); }));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button2, &QPushButton::clicked, this, platform::guard([this] { Button2Click(); }));
+    connect(Button5, &QPushButton::clicked, this, platform::guard([this] { Button5Click(); }));
     setFixedSize(sizeHint());
 }
 
@@ -77,6 +135,7 @@ void TForm31::showForMode(Mode mode, const QDate &today)
     setWindowTitle(utility ? QStringLiteral("Табель по ном. гр. хоз. работы (31)")
                            : QStringLiteral("Табель по ном. гр. ср. сдельная (31)"));
     CurrentQuery = utility ? H_Tabel_7777 : H_Tabel_7778;
+    DBGridEh1->setDataset(CurrentQuery);
     Month->setMonth(today.month());
     Month->reloadYears();
     Month->setYear(today.year());
@@ -87,6 +146,136 @@ void TForm31::showForMode(Mode mode, const QDate &today)
 
 void TForm31::ComboBox1Change()
 {
-    // Not built yet: the grid stays as it is until the timesheet's statements
-    // are written.
+    const platform::WaitCursor wait;
+    CurrentQuery->close();
+    const QDate first = Month->firstDay();
+    const QDate next = Month->nextMonth();
+    CurrentQuery->setParam(QStringLiteral("id_o"),
+                           CurrentQuery == H_Tabel_7777 ? int(UtilityWork) : int(AveragePieceRate));
+    CurrentQuery->setParam(QStringLiteral("i_month"), Month->month());
+    CurrentQuery->setParam(QStringLiteral("i_year"), Month->year());
+    for (int n = 1; n <= 8; n += 2) {
+        CurrentQuery->setParam(QStringLiteral("d_date%1").arg(n), next);
+        CurrentQuery->setParam(QStringLiteral("d_date%1").arg(n + 1), first);
+    }
+    CurrentQuery->open();
+    markDays();
+}
+
+void TForm31::markDays()
+{
+    const QDate first = Month->firstDay();
+    const QColor red(255, 0, 0);
+    const QColor silver(192, 192, 192);
+    const QColor background = DBGridEh1->palette().color(QPalette::Base);
+    for (int day = 1; day <= timesheets::kDays; ++day) {
+        const QString field = QStringLiteral("d%1").arg(day);
+        if (day > first.daysInMonth()) {
+            DBGridEh1->setColumnTextColor(field, background);
+            DBGridEh1->setColumnTitleColor(field, silver);
+            continue;
+        }
+        // An invalid colour is the grid's own: the window text.
+        const bool weekend = first.addDays(day - 1).dayOfWeek() >= Qt::Saturday;
+        const QColor color = weekend ? red : QColor();
+        DBGridEh1->setColumnTextColor(field, color);
+        DBGridEh1->setColumnTitleColor(field, color);
+    }
+}
+
+void TForm31::Button5Click()
+{
+    // A month whose reading failed is read afresh; otherwise the same month
+    // again, staying on the line the user was on.
+    if (!CurrentQuery->isOpen()) {
+        ComboBox1Change();
+        return;
+    }
+    const platform::WaitCursor wait;
+    CurrentQuery->refresh();
+}
+
+void TForm31::Button2Click()
+{
+    const platform::WaitCursor wait;
+    ExcelSession excel;
+    if (excel.ExcelOpen(QString()) == -1)
+        return;
+    excel.ExcelSetVisible(false);
+    Button2->setText(exportProgressCaption(0));
+
+    // Columns: 1 group names and labels, 2 names, 3 day or night, 4 ... 34
+    // the days, 35 hours, 36 pay, 37 pay per hour.
+    constexpr int kFirstDayColumn = 4;
+    constexpr int kHoursColumn = kFirstDayColumn + timesheets::kDays;
+    constexpr int kPayColumn = kHoursColumn + 1;
+    constexpr int kPerHourColumn = kPayColumn + 1;
+    const auto cell = [&excel](int column, int row, const QString &text, bool asText, bool autofit,
+                               bool bold) {
+        excel.ExcelWriteCell(1, column, row, text, asText, autofit, bold);
+    };
+    const auto number = [](double value) {
+        return platform::plainNumber(value, QStringLiteral("C"));
+    };
+    cell(1, 1, Month->caption(), true, true, true);
+    cell(1, 2, Tag == UtilityWork ? QStringLiteral("ХОЗ. РАБОТЫ") : QStringLiteral("СР. СДЕЛЬНАЯ"),
+         true, true, true);
+    cell(2, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+    for (int day = 1; day <= timesheets::kDays; ++day)
+        cell(kFirstDayColumn + day - 1, 2, QString::number(day), false, true, true);
+    cell(kHoursColumn, 2, QStringLiteral("Итого (ч.)"), true, true, true);
+    cell(kPayColumn, 2, QStringLiteral("Итого (р.)"), true, true, true);
+    cell(kPerHourColumn, 2, QStringLiteral("Час (р.)"), true, true, true);
+
+    // The lines are read where the dataset holds them: the grid keeps its
+    // current line, and nothing is left to put back if a write fails.
+    const platform::Dataset *ds = CurrentQuery;
+    // A null reads as "0" once turned into text; it must write nothing.
+    const auto field = [ds](int line, const QString &name) {
+        const QVariant value = ds->value(line, name);
+        return value.isNull() ? QString() : value.toString();
+    };
+    const QString idNom = QStringLiteral("id_nom");
+    const QString sNom = QStringLiteral("s_nom");
+    const int lines = ds->recordCount();
+    QString group = field(0, idNom);
+    cell(1, 3, field(0, sNom).trimmed(), true, false, true);
+    int row = 4;
+    // The group's pay over all its records of the month, not only the
+    // listed lines' (a worker without a timesheet row still counts).
+    double pay = 0;   // roubles
+    double total = 0; // roubles
+    const auto closeGroup = [&] {
+        cell(2, row, QStringLiteral("ИТОГО:"), true, false, true);
+        cell(kPayColumn, row, number(pay), false, false, true);
+        total += pay;
+    };
+    for (int line = 0; line < lines; ++line) {
+        if (field(line, idNom) != group) {
+            closeGroup();
+            ++row;
+            cell(1, row, field(line, sNom).trimmed(), true, false, true);
+            group = field(line, idNom);
+            ++row;
+        }
+        cell(2, row, field(line, QStringLiteral("fio")).trimmed(), true, true, false);
+        cell(3, row, field(line, QStringLiteral("s_night")), true, true, false);
+        for (int day = 1; day <= timesheets::kDays; ++day)
+            cell(kFirstDayColumn + day - 1, row, field(line, QStringLiteral("d%1").arg(day)), false,
+                 true, false);
+        cell(kHoursColumn, row, field(line, QStringLiteral("i_time")), false, true, false);
+        cell(kPayColumn, row, field(line, QStringLiteral("f_price")), false, true, false);
+        cell(kPerHourColumn, row, field(line, QStringLiteral("average_price")), false, true, false);
+        pay = field(line, QStringLiteral("f_price_nom")).toDouble();
+        ++row;
+        Button2->setText(exportProgressCaption(row - 3));
+        // The caption repaints and the timers run; the user's clicks and keys
+        // wait, so that no month change or second export mixes into these rows.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    closeGroup();
+    ++row;
+    cell(1, row, QStringLiteral("ИТОГО:"), true, false, true);
+    cell(kPayColumn, row, number(total), false, false, true);
+    excel.ExcelSetVisible(true);
 }

@@ -9,12 +9,21 @@ class Program;
 class TDataModule6;
 
 namespace platform {
-class DataGrid;
 class Dataset;
-}
+class GroupedGrid;
+} // namespace platform
 namespace timesheets {
 class MonthSelector;
-}
+
+// The nomenclature-group timesheet's statement: one line per worker, night
+// flag and nomenclature group of the month with the day hours d1 ... d31 from
+// the timesheet rows and the hours, pay and pay per hour from the hour-work
+// records, sorted by group name and worker. Parameters: :id_o (the kind, 7777
+// or 7778), :i_year, :i_month (integers), :d_date2, :d_date4, :d_date6,
+// :d_date8 (the month's first day) and :d_date1, :d_date3, :d_date5, :d_date7
+// (the first day of the next month), all dates.
+QString nomenclatureTimesheetSql();
+} // namespace timesheets
 
 // Monthly utility-work or average-piece-rate timesheet by nomenclature group.
 class TForm31 : public platform::Form
@@ -33,17 +42,19 @@ public:
     // The menu's showing of a mode for the month of `today`.
     void showForMode(Mode mode, const QDate &today);
 
-    platform::DataGrid *DBGridEh1;
-    QPushButton *Button1;               // "Выход"
-    QPushButton *Button2;               // "Excel"
-    QPushButton *Button5;               // "Обновить"
+    // Grouped by id_nom under the name s_nom; each group ends with a bold
+    // "ИТОГО:" and the sum of f_price.
+    platform::GroupedGrid *DBGridEh1;
+    QPushButton *Button1; // "Выход"
+    QPushButton *Button2; // "Excel"
+    QPushButton *Button5; // "Обновить"
     timesheets::MonthSelector *Month;
     QComboBox *ComboBox1; // month: position + 1
     QComboBox *cb_year;   // the years of the timesheet table and the current one
 
     platform::Dataset *H_Tabel_7777;
     platform::Dataset *H_Tabel_7778;
-    platform::Dataset *q_year;   // years present in the timesheet table
+    platform::Dataset *q_year; // years present in the timesheet table
     // The query of the mode.
     platform::Dataset *CurrentQuery = nullptr;
 
@@ -51,8 +62,17 @@ public:
     // and marks the weekend and past-the-month day columns. Runs when the user
     // picks a month or a year, and from the opener before showing.
     void ComboBox1Change();
+    // "Обновить": reads the chosen month again.
+    void Button5Click();
+    // "Excel": the lines under their group names, each group's pay of the
+    // month and the grand total, into a new workbook.
+    void Button2Click();
 
 private:
+    // Weekends red (values and titles); the days after the month's end keep
+    // their place with values in the background colour and silver titles.
+    void markDays();
+
     Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -1,45 +1,82 @@
+#include "timesheets/payroll_summary.h"
 #include "app/data_module.h"
 #include "app/program.h"
-#include "timesheets/payroll_summary.h"
 
+#include "export/excel_session.h"
+#include "export/export_progress.h"
 #include "platform/controls.h"
-#include "platform/data_grid.h"
 #include "platform/dataset.h"
+#include "platform/grouped_grid.h"
+#include "platform/rounding.h"
 #include "platform/sql_error.h"
+#include "platform/wait_cursor.h"
 #include "timesheets/month_selector.h"
 #include "timesheets/timesheet_controls.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace timesheets {
+
+QString payrollSummarySql()
+{
+    // UNION ALL: a union would drop a production line equal in worker, group,
+    // date and amount to an hour-work line, and the worker would be paid once.
+    return QStringLiteral(
+        "select slct.fio, slct.s_caption s_nom, slct.id id_nom, "
+        "sum(slct.sum)::numeric(15,2) sum_all, (sum(slct.sum)/1.2)::numeric(15,2) sum_all_12 "
+        "from ("
+        "SELECT p.fio, i.s_caption, i.id, sum(nf.f_sum)::numeric(15,2) AS sum, nf.d_date "
+        "FROM accounts_dep.v_nom_f nf, cmn_classifier.item i, accounts_dep.person p "
+        "WHERE i.id = nf.id_nom AND p.id::numeric = nf.id_p::numeric "
+        "and nf.d_date<:data2 and nf.d_date>=:data1 "
+        "GROUP BY i.id, i.s_caption, p.fio, nf.d_date "
+        "UNION ALL "
+        "SELECT p.fio, i.s_caption, i.id, sum(ns.f_sum)::numeric(15,2) AS sum, ns.d_date "
+        "FROM accounts_dep.v_nom_s ns, cmn_classifier.item i, accounts_dep.person p "
+        "WHERE i.id::numeric = ns.id_nom::numeric AND p.id = ns.id_p "
+        "and ns.d_date<:data4 and ns.d_date>=:data3 "
+        "GROUP BY i.id, i.s_caption, p.fio, ns.d_date"
+        ") slct "
+        "group by slct.fio, slct.s_caption, slct.id order by slct.s_caption, slct.fio");
+}
+
+} // namespace timesheets
+
 TForm30::TForm30(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(QStringLiteral("Общий табель ЗП (30)"));
 
     H_Tabel = m_dm->dataset(QStringLiteral("H_Tabel"), this);
+    H_Tabel->setSql(timesheets::payrollSummarySql());
     Month = new timesheets::MonthSelector(*m_dm, QStringLiteral("cb_year"), this);
     ComboBox1 = Month->monthBox();
     cb_year = Month->yearBox();
     q_year = Month->yearQuery();
 
-    // Lines come grouped by s_nom, the group's name, which heads each group
-    // instead of standing in a column.
     using platform::column;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGridEh1 = new platform::DataGrid;
+    DBGridEh1 = new platform::GroupedGrid;
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setColumns(
         {timesheets::nameColumn(QStringLiteral("Фамилия И.О.")),
          column(QStringLiteral("sum_all"), QStringLiteral("Сумма"), right),
          column(QStringLiteral("s_nom"), QStringLiteral("Номенкл. гр."), left, false),
          column(QStringLiteral("sum_all_12"), QStringLiteral("Сумма без РК"), right)});
+    // The export closes a group where id_nom changes, so the grid does too.
+    platform::Grouping grouping;
+    grouping.keyField = QStringLiteral("id_nom");
+    grouping.nameField = QStringLiteral("s_nom");
+    grouping.labelField = QStringLiteral("fio");
+    grouping.sumFields = QStringList{QStringLiteral("sum_all"), QStringLiteral("sum_all_12")};
+    DBGridEh1->setGrouping(grouping);
+    DBGridEh1->setDataset(H_Tabel);
     DBGridEh1->setMinimumSize(600, 480);
 
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Выход"));
@@ -61,6 +98,8 @@ TForm30::TForm30(Program &program, QWidget *parent)
     connect(Month, &timesheets::MonthSelector::changed, this,
             platform::guard([this] { ComboBox1Change(); }));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button2, &QPushButton::clicked, this, platform::guard([this] { Button2Click(); }));
+    connect(Button5, &QPushButton::clicked, this, platform::guard([this] { Button5Click(); }));
     setFixedSize(sizeHint());
 }
 
@@ -76,6 +115,96 @@ void TForm30::showForMonth(const QDate &today)
 
 void TForm30::ComboBox1Change()
 {
-    // Not built yet: the grid stays as it is until the summary's statement is
-    // written.
+    const platform::WaitCursor wait;
+    H_Tabel->close();
+    const QDate first = Month->firstDay();
+    const QDate next = Month->nextMonth();
+    H_Tabel->setParam(QStringLiteral("data1"), first);
+    H_Tabel->setParam(QStringLiteral("data3"), first);
+    H_Tabel->setParam(QStringLiteral("data2"), next);
+    H_Tabel->setParam(QStringLiteral("data4"), next);
+    H_Tabel->open();
+}
+
+void TForm30::Button5Click()
+{
+    // A month whose reading failed is read afresh; otherwise the same month
+    // again, staying on the line the user was on.
+    if (!H_Tabel->isOpen()) {
+        ComboBox1Change();
+        return;
+    }
+    const platform::WaitCursor wait;
+    H_Tabel->refresh();
+}
+
+void TForm30::Button2Click()
+{
+    const platform::WaitCursor wait;
+    ExcelSession excel;
+    if (excel.ExcelOpen(QString()) == -1)
+        return;
+    excel.ExcelSetVisible(false);
+    Button2->setText(exportProgressCaption(0));
+
+    // Every cell of this sheet is fitted to its column.
+    const auto cell = [&excel](int column, int row, const QString &text, bool asText, bool bold) {
+        excel.ExcelWriteCell(1, column, row, text, asText, true, bold);
+    };
+    const auto number = [](double value) {
+        return platform::plainNumber(value, QStringLiteral("C"));
+    };
+    cell(1, 1, Month->caption(), true, true);
+    cell(1, 2, QStringLiteral("Общая ЗП"), true, true);
+    cell(2, 2, QStringLiteral("Фамилия И.О."), true, true);
+    cell(3, 2, QStringLiteral("Сумма (р.)"), true, true);
+    cell(4, 2, QStringLiteral("Сумма без РК (р.)"), true, true);
+
+    // The lines are read where the dataset holds them: the grid keeps its
+    // current line, and nothing is left to put back if a write fails.
+    const platform::Dataset *ds = H_Tabel;
+    // A null reads as "0" once turned into text; it must write nothing.
+    const auto field = [ds](int line, const char *name) {
+        const QVariant value = ds->value(line, QLatin1String(name));
+        return value.isNull() ? QString() : value.toString();
+    };
+    const int lines = ds->recordCount();
+    QString group = field(0, "id_nom");
+    cell(1, 3, field(0, "s_nom").trimmed(), true, true);
+    int row = 4;
+    double sum = 0, sum12 = 0;     // roubles, the group's
+    double total = 0, total12 = 0; // roubles, all groups'
+    const auto closeGroup = [&] {
+        cell(2, row, QStringLiteral("ИТОГО:"), true, true);
+        cell(3, row, number(sum), false, true);
+        cell(4, row, number(sum12), false, true);
+        total += sum;
+        total12 += sum12;
+    };
+    for (int line = 0; line < lines; ++line) {
+        if (field(line, "id_nom") != group) {
+            closeGroup();
+            ++row;
+            cell(1, row, field(line, "s_nom").trimmed(), true, true);
+            group = field(line, "id_nom");
+            sum = sum12 = 0;
+            ++row;
+        }
+        cell(2, row, field(line, "fio").trimmed(), true, false);
+        cell(3, row, field(line, "sum_all"), false, false);
+        cell(4, row, field(line, "sum_all_12"), false, false);
+        sum += field(line, "sum_all").toDouble();
+        sum12 += field(line, "sum_all_12").toDouble();
+        ++row;
+        Button2->setText(exportProgressCaption(row - 3));
+        // The caption repaints and the timers run; the user's clicks and keys
+        // wait, so that no month change or second export mixes into these rows.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    closeGroup();
+    ++row;
+    cell(1, row, QStringLiteral("ИТОГО:"), true, true);
+    cell(3, row, number(total), false, true);
+    cell(4, row, number(total12), false, true);
+    excel.ExcelSetVisible(true);
 }

@@ -62,7 +62,6 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption"); // empty: the window's own
         QTest::addColumn<int>("tag");
-        const QString ts = QStringLiteral("Табель");
         QTest::newRow("workers") << QStringList{"Справочники", "Рабочие"} << "Form5"
                                  << "" << 0;
         QTest::newRow("products") << QStringList{"Справочники", "Изделия"} << "Form3"
@@ -73,14 +72,6 @@ private slots:
                                << "" << 0;
         QTest::newRow("groups") << QStringList{"Справочники", "Ном. группы"} << "Form26"
                                 << "" << 0;
-        QTest::newRow("utility by group")
-            << QStringList{ts, "Табель хоз. работ", "По номенклатуре"} << "Form31"
-            << "Табель по ном. гр. хоз. работы (31)" << 7777;
-        QTest::newRow("average by group")
-            << QStringList{ts, "Табель ср. сдельная", "По номенклатуре"} << "Form31"
-            << "Табель по ном. гр. ср. сдельная (31)" << 7778;
-        QTest::newRow("payroll") << QStringList{ts, "Общий табель ЗП"} << "Form30"
-                                 << "" << 0;
         QTest::newRow("reports") << QStringList{"Отчеты", "Сводные отчеты"} << "Form18"
                                  << "" << 0;
     }

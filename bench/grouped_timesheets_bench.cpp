@@ -1,0 +1,182 @@
+// Times the payroll summary and the two nomenclature-group timesheets on the
+// busiest month of a plant, through the client: the real windows, shown
+// (offscreen), their month change reading the query and regrouping the grid.
+// Writes the same statements, the month's values written in, as a psql
+// script so that bench/grouped_timesheets.sh can time them bare.
+//   grouped_timesheets_bench DATABASE SERVER month
+//       "YEAR MONTH" of the busiest month (most production and hour-work records)
+//   grouped_timesheets_bench DATABASE SERVER script YEAR MONTH FILE
+//       the three statements in the order payroll, utility work, average piece rate
+//   grouped_timesheets_bench DATABASE SERVER time YEAR MONTH REPETITIONS
+//       a month change of each window to warm up, then REPETITIONS timed ones each:
+//       "CLIENT_MS <payroll|utility|average> <ms>" and a summary of what the windows show
+#include "app/connection_string.h"
+#include "app/data_module.h"
+#include "app/program.h"
+#include "platform/dataset.h"
+#include "platform/grouped_grid.h"
+#include "platform/sql_error.h"
+#include "timesheets/month_selector.h"
+#include "timesheets/nomenclature_timesheet.h"
+#include "timesheets/payroll_summary.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// The statement with its parameters written in as psql reads them.
+QString filled(const QString &sql, const QMap<QString, QString> &values)
+{
+    static const QRegularExpression placeholder(QStringLiteral("(?<!:):(\\w+)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        out += sql.mid(from, m.capturedStart() - from) + values.value(m.captured(1).toLower());
+        from = m.capturedEnd();
+    }
+    return out + sql.mid(from);
+}
+
+bool writeScript(const QString &path, int year, int month)
+{
+    const QDate first(year, month, 1);
+    const QString low = QStringLiteral("date '%1'").arg(first.toString(Qt::ISODate));
+    const QString high = QStringLiteral("date '%1'").arg(first.addMonths(1).toString(Qt::ISODate));
+    QMap<QString, QString> values{{QStringLiteral("data1"), low},
+                                  {QStringLiteral("data3"), low},
+                                  {QStringLiteral("data2"), high},
+                                  {QStringLiteral("data4"), high},
+                                  {QStringLiteral("i_year"), QString::number(year)},
+                                  {QStringLiteral("i_month"), QString::number(month)}};
+    for (int n = 1; n <= 8; n += 2) {
+        values.insert(QStringLiteral("d_date%1").arg(n), high);
+        values.insert(QStringLiteral("d_date%1").arg(n + 1), low);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&file);
+    out << filled(timesheets::payrollSummarySql(), values) << ";\n";
+    for (int kind : {kUtilityWork, kAveragePieceRate}) {
+        values.insert(QStringLiteral("id_o"), QString::number(kind));
+        out << filled(timesheets::nomenclatureTimesheetSql(), values) << ";\n";
+    }
+    return true;
+}
+
+QString busiestMonth(TDataModule6 &dm)
+{
+    platform::Dataset *control = dm.Control;
+    control->setSql(
+        QStringLiteral("select y, m from ("
+                       " select extract(year from data)::int y, extract(month from data)::int m"
+                       " from accounts_dep.smena"
+                       " union all"
+                       " select extract(year from d_date)::int, extract(month from d_date)::int"
+                       " from accounts_dep.fatigue) t"
+                       " group by y, m order by count(*) desc, y, m limit 1"));
+    control->open();
+    const QString month = QStringLiteral("%1 %2")
+                              .arg(control->integer(QStringLiteral("y")))
+                              .arg(control->integer(QStringLiteral("m")));
+    control->close();
+    return month;
+}
+
+// Runs `work` while the window's modal showing is up, then closes it. A
+// rejected statement inside ends the work and is thrown again afterwards.
+void whileShown(QDialog *window, const std::function<void()> &show,
+                const std::function<void()> &work)
+{
+    std::optional<platform::SqlError> failure;
+    QTimer::singleShot(0, window, [window, &work, &failure] {
+        try {
+            work();
+        } catch (const platform::SqlError &e) {
+            failure = e;
+        }
+        window->reject();
+    });
+    show();
+    if (failure)
+        throw *failure;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() < 3) {
+        QTextStream(stderr) << "usage: grouped_timesheets_bench DATABASE SERVER "
+                               "month | script YEAR MONTH FILE | time YEAR MONTH REPETITIONS\n";
+        return 2;
+    }
+    QTextStream out(stdout);
+    try {
+        Program program;
+        if (!program.start({args.at(0), args.at(1)}))
+            return 1;
+        const QString command = args.at(2);
+        if (command == QLatin1String("month")) {
+            out << busiestMonth(*program.DataModule6) << "\n";
+            return 0;
+        }
+        const int year = args.value(3).toInt();
+        const int month = args.value(4).toInt();
+        if (command == QLatin1String("script"))
+            return writeScript(args.value(5), year, month) ? 0 : 1;
+        if (command != QLatin1String("time"))
+            return 2;
+
+        const int repetitions = qMax(1, args.value(5).toInt());
+        const QDate day(year, month, 15);
+        const auto timed = [&out, repetitions](const QString &name, platform::GroupedGrid *grid,
+                                               const std::function<void()> &monthChange) {
+            monthChange(); // the showing's own, warms the server and the plans
+            for (int i = 0; i < repetitions; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                monthChange();
+                // The grid's rows are laid out before the user sees them.
+                QCoreApplication::processEvents();
+                out << "CLIENT_MS " << name << " " << timer.nsecsElapsed() / 1e6 << "\n";
+            }
+            out << name << ": " << grid->model()->rowCount() << " grid rows, "
+                << grid->groupedModel()->groupCount() << " groups\n";
+        };
+
+        TForm30 *payroll = program.Form30;
+        whileShown(
+            payroll, [&] { payroll->showForMonth(day); },
+            [&] {
+                timed(QStringLiteral("payroll"), payroll->DBGridEh1,
+                      [payroll] { payroll->ComboBox1Change(); });
+            });
+        TForm31 *groups = program.Form31;
+        for (const auto &[mode, name] : {std::pair{TForm31::UtilityWork, "utility"},
+                                         std::pair{TForm31::AveragePieceRate, "average"}}) {
+            whileShown(
+                groups, [&] { groups->showForMode(mode, day); },
+                [&] {
+                    timed(QString::fromLatin1(name), groups->DBGridEh1,
+                          [groups] { groups->ComboBox1Change(); });
+                });
+        }
+    } catch (const platform::SqlError &e) {
+        QTextStream(stderr) << e.statement() << "\n" << e.text() << "\n";
+        return 1;
+    }
+    return 0;
+}
