@@ -13,10 +13,9 @@
 #include "reference/worker_list.h"
 #include "timesheets/timesheet_rows.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
-
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

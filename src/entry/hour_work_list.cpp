@@ -55,15 +55,20 @@ TForm25::TForm25(Program &program, QWidget *parent)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(
-        {column(QStringLiteral("fio"), QStringLiteral("ФИО")),
-         column(QStringLiteral("s_caption"), QStringLiteral("Номенклатура")),
-         column(QStringLiteral("vid"), QStringLiteral("Работа")),
-         column(QStringLiteral("price"), QStringLiteral("Цена"), right),
-         column(QStringLiteral("cnt"), QStringLiteral("Кол-во"), right),
-         column(QStringLiteral("summ"), QStringLiteral("Итого"), right),
-         column(QStringLiteral("s_holiday"), QStringLiteral("Вых."), Qt::AlignCenter),
-         column(QStringLiteral("s_night"), QStringLiteral("Ноч."), Qt::AlignCenter)});
+    // Widths fixed: fitted to the first day shown, they would cut longer names later.
+    QVector<platform::GridColumn> columns{
+        column(QStringLiteral("fio"), QStringLiteral("ФИО")),
+        column(QStringLiteral("s_caption"), QStringLiteral("Номенклатура")),
+        column(QStringLiteral("vid"), QStringLiteral("Работа")),
+        column(QStringLiteral("price"), QStringLiteral("Цена"), right),
+        column(QStringLiteral("cnt"), QStringLiteral("Кол-во"), right),
+        column(QStringLiteral("summ"), QStringLiteral("Итого"), right),
+        column(QStringLiteral("s_holiday"), QStringLiteral("Вых."), Qt::AlignCenter),
+        column(QStringLiteral("s_night"), QStringLiteral("Ноч."), Qt::AlignCenter)};
+    const int widths[] = {170, 230, 120, 70, 60, 80, 45};
+    for (int i = 0; i < 7; ++i)
+        columns[i].width = widths[i];
+    DBGrid1->setColumns(columns);
     DBGrid1->setDataset(fatigue);
     DBGrid1->setMinimumSize(820, 400);
 

@@ -11,10 +11,9 @@
 #include "reference/hours_dialog.h"
 
 #include <QDate>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 

@@ -13,7 +13,6 @@
 #include "reference/worker_list.h"
 
 #include <QDateEdit>
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,12 +64,20 @@ TForm33::TForm33(Program &program, QWidget *parent)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(
-        {platform::column(QStringLiteral("marka"), QStringLiteral("Марка изделия")),
-         platform::column(QStringLiteral("vid"), QStringLiteral("Операция")),
-         platform::column(QStringLiteral("color"), QStringLiteral("Цвет"), right),
-         platform::column(QStringLiteral("f_time"), QStringLiteral("Время (ч.)"), Qt::AlignCenter),
-         platform::column(QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), right)});
+    // Widths fixed: the list starts empty, so there is nothing to fit them to.
+    QVector<platform::GridColumn> columns{
+        platform::column(QStringLiteral("marka"), QStringLiteral("Марка изделия")),
+        platform::column(QStringLiteral("vid"), QStringLiteral("Операция")),
+        platform::column(QStringLiteral("color"), QStringLiteral("Цвет"), right),
+        platform::column(QStringLiteral("f_time"), QStringLiteral("Время (ч.)"), Qt::AlignCenter),
+        platform::column(QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), right)};
+    columns[0].width = 120;
+    columns[1].width = 150;
+    columns[2].width = 60;
+    columns[3].width = 80;
+    // Whole hours, kept in a column with six places.
+    columns[3].displayFormat = QStringLiteral("#0.##");
+    DBGrid1->setColumns(columns);
     DBGrid1->setDataset(painting_temp);
     DBGrid1->setMinimumSize(520, 260);
 
