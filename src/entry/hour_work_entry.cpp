@@ -1,10 +1,21 @@
-#include "app/program.h"
 #include "entry/hour_work_entry.h"
+#include "app/data_module.h"
+#include "app/program.h"
 
+#include "entry/field_box.h"
+#include "entry/hour_work_list.h"
 #include "platform/controls.h"
+#include "platform/dataset.h"
 #include "platform/lookup_combo_box.h"
+#include "platform/messages.h"
+#include "platform/sql_error.h"
+#include "reference/nomenclature_group_list.h"
+#include "reference/worker_list.h"
+#include "timesheets/timesheet_rows.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,13 +24,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <vector>
+
 TForm24::TForm24(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral("Хоз. работы/среднесдельная (24)"));
+
+    type_work = m_dm->dataset(QStringLiteral("type_work"), this);
+    type_work->setSql(QStringLiteral(
+        "select vo.id, vo.vid, n.price, (n.price*:cnt) as summ from accounts_dep.vid_oper vo,"
+        "accounts_dep.norm n, accounts_dep.oper o \n"
+        "where n.o_id =o.id and o.vid=vo.id and (vo.id = 7777 or vo.id = 7778)"));
+    m_oldRow = m_dm->dataset(QStringLiteral("fatigue_old"), this);
+    m_oldRow->setSql(
+        QStringLiteral("select id_p, id_o, i_night, id_nom, d_date from accounts_dep.fatigue "
+                       "where id = :id for update"));
 
     Edit1 = platform::makeReadOnlyEdit(QStringLiteral("Edit1"));
     Button3 = platform::makePickerButton(QStringLiteral("Button3"));
@@ -28,8 +52,11 @@ TForm24::TForm24(Program &program, QWidget *parent)
     cb_type_work = new platform::LookupComboBox;
     cb_type_work->setObjectName(QStringLiteral("cb_type_work"));
     cb_type_work->setMinimumWidth(200);
+    cb_type_work->setListSource(type_work, QStringLiteral("id"), QStringLiteral("vid"));
     Edit6 = platform::makeDigitsEdit(QStringLiteral("Edit6"), QStringLiteral("0"));
     Edit6->setMaximumWidth(60);
+    // Nine digits always read back as an int.
+    Edit6->setMaxLength(9);
     DBEdit1 = platform::makeReadOnlyEdit(QStringLiteral("DBEdit1"));
     DBEdit1->setEnabled(false);
     DBEdit1->setMaximumWidth(90);
@@ -69,6 +96,189 @@ TForm24::TForm24(Program &program, QWidget *parent)
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons);
 
+    entry::showFieldIn(DBEdit1, type_work, QStringLiteral("price"));
+    entry::showFieldIn(DBEdit2, type_work, QStringLiteral("summ"));
+
+    using platform::guard;
+    connect(cb_type_work, &platform::LookupComboBox::keyChosen, this,
+            [this](const QVariant &kind) { setKind(kind); });
+    connect(Edit6, &QLineEdit::textChanged, this, guard([this] { Edit6Change(); }));
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guard([this] { Button4Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
     connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm24::showForNew()
+{
+    Tag = NewRow;
+    Edit1->clear();
+    Edit2->clear();
+    Edit6->setText(QStringLiteral("0"));
+    CBox1->setChecked(false);
+    CBox1->setEnabled(true);
+    NomenclatureId = 0;
+    WorkerId = 0;
+    openKinds();
+    setKind(kUtilityWork);
+    exec();
+    type_work->close();
+}
+
+void TForm24::showForChange(const platform::Dataset &row)
+{
+    Tag = ChangeRow;
+    Edit1->setText(row.field(QStringLiteral("fio")).toString());
+    Edit2->setText(row.field(QStringLiteral("s_caption")).toString());
+    Edit6->setText(row.text(QStringLiteral("cnt")));
+    NomenclatureId = row.integer(QStringLiteral("id_nom"));
+    WorkerId = row.integer(QStringLiteral("id_p"));
+    CBox1->setChecked(row.integer(QStringLiteral("i_night")) != 0);
+    // The night flag of a row stays as it was written.
+    CBox1->setEnabled(false);
+    openKinds();
+    setKind(row.field(QStringLiteral("id_o")));
+    exec();
+    type_work->close();
+}
+
+void TForm24::openKinds()
+{
+    type_work->close();
+    type_work->setParam(QStringLiteral("cnt"), Edit6->text().toInt());
+    type_work->open();
+}
+
+void TForm24::setKind(const QVariant &kind)
+{
+    cb_type_work->setKeyValue(kind);
+    if (type_work->isOpen() && !type_work->locate(QStringLiteral("id"), kind))
+        type_work->setRecNo(0);
+}
+
+void TForm24::Edit6Change()
+{
+    type_work->setParam(QStringLiteral("cnt"), Edit6->text().toInt());
+    if (!type_work->isOpen())
+        return;
+    type_work->refresh();
+    setKind(cb_type_work->keyValue());
+}
+
+void TForm24::Button3Click()
+{
+    m_program->Form5->showAsPicker(24);
+}
+
+void TForm24::Button4Click()
+{
+    m_program->Form26->showAsPicker();
+}
+
+namespace {
+
+// One hour-work timesheet row's day; compared so that an action recomputing
+// two of them always takes their locks in the same order.
+struct HourWorkDay
+{
+    int worker = 0;
+    int kind = 0;
+    int night = 0;
+    std::optional<qint64> group;
+    QDate date;
+
+    auto key() const { return std::tie(worker, kind, night, group, date); }
+    bool operator<(const HourWorkDay &o) const { return key() < o.key(); }
+    bool operator==(const HourWorkDay &o) const { return key() == o.key(); }
+};
+
+} // namespace
+
+void TForm24::Button1Click()
+{
+    const int kind = cb_type_work->keyValue().toInt();
+    if (NomenclatureId == 0 || WorkerId == 0 || kind == 0) {
+        platform::Messages::error(QStringLiteral("Ошибка"),
+                                  QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    const int hours = Edit6->text().toInt();
+    if (hours < 1) {
+        platform::Messages::error(QStringLiteral("Ошибка"),
+                                  QStringLiteral("Нужно завести количество!"));
+        return;
+    }
+    TForm25 *list = m_program->Form25;
+    const int dayOff = list->CBox1->isChecked() ? 1 : 0;
+    const int night = CBox1->isChecked() ? 1 : 0;
+    // The kind's price per hour, doubled on a day off and a fifth more at night.
+    double price = type_work->recNo() > 0 ? type_work->number(QStringLiteral("price")) : 0.0;
+    if (dayOff)
+        price *= 2;
+    if (night)
+        price *= 1.2;
+    const QDate date = list->DTPcker1->date();
+    const int rowId = list->fatigue->integer(QStringLiteral("id"));
+    const int rec = list->fatigue->recNo();
+
+    std::vector<HourWorkDay> days{{WorkerId, kind, night, NomenclatureId, date}};
+    bool gone = false;
+    {
+        platform::Transaction transaction(m_dm->ADO_DB);
+        platform::Command &write = m_dm->SQL_exec;
+        if (Tag == NewRow) {
+            write.setSql(QStringLiteral(
+                "INSERT INTO accounts_dep.fatigue(id_nom, id_o, id_p, d_date, i_mnth, i_year, "
+                "i_smena, cnt, price, i_holiday, i_night)VALUES(:id_nom, :id_o, :id_p, :d_date, "
+                ":i_mnth, :i_year, :i_smena, :cnt, :price, :i_holiday, :i_night)"));
+            write.setParam(QStringLiteral("d_date"), date);
+            write.setParam(QStringLiteral("i_mnth"), date.month());
+            write.setParam(QStringLiteral("i_year"), date.year());
+            write.setParam(QStringLiteral("i_smena"), list->ShiftNumber);
+        } else {
+            // The combination the row leaves, as the database holds it now.
+            m_oldRow->close();
+            m_oldRow->setParam(QStringLiteral("id"), rowId);
+            m_oldRow->open();
+            gone = m_oldRow->isEmpty();
+            if (!gone) {
+                const QVariant group = m_oldRow->field(QStringLiteral("id_nom"));
+                const QDate day = m_oldRow->field(QStringLiteral("d_date")).toDate();
+                days.front().date = day;
+                days.push_back(
+                    {m_oldRow->integer(QStringLiteral("id_p")),
+                     m_oldRow->integer(QStringLiteral("id_o")),
+                     m_oldRow->integer(QStringLiteral("i_night")),
+                     group.isNull() ? std::nullopt : std::optional<qint64>(group.toLongLong()),
+                     day});
+            }
+            m_oldRow->close();
+            write.setSql(QStringLiteral(
+                "UPDATE accounts_dep.fatigue SET id_nom=:id_nom, id_o=:id_o, id_p=:id_p, "
+                "cnt=:cnt, price=:price, i_holiday=:i_holiday, i_night=:i_night where id=:id"));
+            write.setParam(QStringLiteral("id"), rowId);
+        }
+        if (!gone) {
+            write.setParam(QStringLiteral("id_nom"), NomenclatureId);
+            write.setParam(QStringLiteral("id_o"), kind);
+            write.setParam(QStringLiteral("id_p"), WorkerId);
+            write.setParam(QStringLiteral("cnt"), hours);
+            write.setDecimal(QStringLiteral("price"), price, 2);
+            write.setParam(QStringLiteral("i_holiday"), dayOff);
+            write.setParam(QStringLiteral("i_night"), night);
+            write.exec();
+            std::sort(days.begin(), days.end());
+            days.erase(std::unique(days.begin(), days.end()), days.end());
+            for (const HourWorkDay &d : days)
+                timesheets::recomputeHourWorkDay(m_dm->ADO_DB, d.worker, d.kind, d.night, d.group,
+                                                 d.date);
+            transaction.commit();
+        }
+    }
+    if (gone)
+        platform::Messages::error(QStringLiteral("Ошибка"),
+                                  QStringLiteral("Позиция уже удалена из списка."));
+    list->reread(rec);
+    accept();
 }

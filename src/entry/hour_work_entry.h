@@ -10,8 +10,9 @@ class Program;
 class TDataModule6;
 
 namespace platform {
+class Dataset;
 class LookupComboBox;
-}
+} // namespace platform
 
 // Entry of one utility-work or average-piece-rate row (worker, group, kind, hours).
 class TForm24 : public platform::Form
@@ -21,7 +22,14 @@ class TForm24 : public platform::Form
 public:
     explicit TForm24(Program &program, QWidget *parent = nullptr);
 
-    // Tag: 0 new row, 1 change the list's current row.
+    enum Mode {
+        NewRow = 0,    // "Добавить" of the list
+        ChangeRow = 1, // "Изменить": the list's current row
+    };
+    // The list's showings: an empty row of utility work, or the row given
+    // (a list without rows gives empty boxes).
+    void showForNew();
+    void showForChange(const platform::Dataset &row);
 
     QGroupBox *GroupBox1;                   // "Закрыто мастером"
     QLineEdit *Edit1;                       // "ФИО", set by the worker list
@@ -36,10 +44,25 @@ public:
     QPushButton *Button1;                   // "Записать"
     QPushButton *Button6;                   // "Выход"
 
-    int NomenclatureId = 0;   // 0 while no group is chosen
-    int WorkerId = 0;         // 0 while no worker is chosen
+    int NomenclatureId = 0; // 0 while no group is chosen
+    int WorkerId = 0;       // 0 while no worker is chosen
+
+    // The kinds with their price per hour and the sum for the hours typed
+    // (parameter cnt).
+    platform::Dataset *type_work;
+
+    // Chooses the kind in the drop-down and moves type_work to it.
+    void setKind(const QVariant &kind);
+
+    void Button1Click(); // write the row and its timesheet day
+    void Button3Click(); // pick the worker
+    void Button4Click(); // pick the nomenclature group
+    void Edit6Change();  // the sum follows the hours
 
 private:
+    void openKinds();
+
     Program *m_program;
     TDataModule6 *m_dm;
+    platform::Dataset *m_oldRow; // the row being changed, locked
 };

@@ -1,46 +1,84 @@
-#include "app/program.h"
 #include "entry/hour_work_list.h"
+#include "app/data_module.h"
+#include "app/program.h"
 
+#include "entry/hour_work_entry.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "platform/messages.h"
+#include "platform/sql_error.h"
+#include "platform/wait_cursor.h"
+#include "timesheets/timesheet_rows.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <optional>
+
+namespace {
+
+bool isWeekend(const QDate &date)
+{
+    return date.dayOfWeek() >= Qt::Saturday;
+}
+
+} // namespace
+
 TForm25::TForm25(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("Хоз. работы (25)"));
+
+    fatigue = m_dm->dataset(QStringLiteral("fatigue"), this);
+    fatigue->setSql(
+        QStringLiteral("select distinct vo.vid, p.fio, i.s_caption, (f.cnt*f.price) as summ,  f.*, "
+                       "case when f.i_holiday=0 then '' else '+' end as s_holiday, "
+                       "case when f.i_night=0 then '' else '+' end as s_night\n"
+                       "from accounts_dep.fatigue f, cmn_classifier.item i, accounts_dep.person p,"
+                       "accounts_dep.vid_oper vo, accounts_dep.oper o \n"
+                       "where f.id_nom =i.id and p.id=f.id_p and vo.id = f.id_o and o.i_id >=7777 "
+                       "and o.vid >=7777 and f.d_date = :d_date\n"
+                       "order by p.fio, f.id"));
+    m_doomed = m_dm->dataset(QStringLiteral("fatigue_doomed"), this);
+    m_doomed->setSql(
+        QStringLiteral("select id_p, id_o, i_night, id_nom, d_date from accounts_dep.fatigue "
+                       "where id = :id for update"));
 
     using platform::column;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({column(QStringLiteral("fio"), QStringLiteral("ФИО")),
-                         column(QStringLiteral("s_caption"), QStringLiteral("Номенклатура")),
-                         column(QStringLiteral("vid"), QStringLiteral("Работа")),
-                         column(QStringLiteral("price"), QStringLiteral("Цена"), right),
-                         column(QStringLiteral("cnt"), QStringLiteral("Кол-во"), right),
-                         column(QStringLiteral("summ"), QStringLiteral("Итого"), right),
-                         column(QStringLiteral("s_holiday"), QStringLiteral("Вых."),
-                                Qt::AlignCenter),
-                         column(QStringLiteral("s_night"), QStringLiteral("Ноч."),
-                                Qt::AlignCenter)});
+    // Widths fixed: fitted to the first day shown, they would cut longer names later.
+    QVector<platform::GridColumn> columns{
+        column(QStringLiteral("fio"), QStringLiteral("ФИО")),
+        column(QStringLiteral("s_caption"), QStringLiteral("Номенклатура")),
+        column(QStringLiteral("vid"), QStringLiteral("Работа")),
+        column(QStringLiteral("price"), QStringLiteral("Цена"), right),
+        column(QStringLiteral("cnt"), QStringLiteral("Кол-во"), right),
+        column(QStringLiteral("summ"), QStringLiteral("Итого"), right),
+        column(QStringLiteral("s_holiday"), QStringLiteral("Вых."), Qt::AlignCenter),
+        column(QStringLiteral("s_night"), QStringLiteral("Ноч."), Qt::AlignCenter)};
+    const int widths[] = {170, 230, 120, 70, 60, 80, 45};
+    for (int i = 0; i < 7; ++i)
+        columns[i].width = widths[i];
+    DBGrid1->setColumns(columns);
+    DBGrid1->setDataset(fatigue);
     DBGrid1->setMinimumSize(820, 400);
 
     Button5 = platform::makeButton(QStringLiteral("Button5"), QStringLiteral("Добавить"));
     Button6 = platform::makeButton(QStringLiteral("Button6"), QStringLiteral("Изменить"));
     Button7 = platform::makeButton(QStringLiteral("Button7"), QStringLiteral("Удалить"));
-    Button1 = platform::makeButton(QStringLiteral("Button1"),
-                                   QStringLiteral("Расчитать ср.сд."));
+    Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Расчитать ср.сд."));
     DTPcker1 = platform::makeDatePicker(QStringLiteral("DTPcker1"));
     CBox1 = platform::makeCheckBox(QStringLiteral("CBox1"), QStringLiteral("Выходной"));
+    CBox1->setAutoFillBackground(true);
     Button8 = platform::makeButton(QStringLiteral("Button8"), QStringLiteral("Выход"));
 
     auto *buttons = new QHBoxLayout;
@@ -57,12 +95,139 @@ TForm25::TForm25(Program &program, QWidget *parent)
     layout->addWidget(DBGrid1);
     layout->addLayout(buttons);
 
+    using platform::guard;
+    connect(this, &platform::Form::activated, this, guard([this] { FormActivate(); }));
+    connect(DTPcker1, &QDateEdit::dateChanged, this, guard([this] { DTPcker1Change(); }));
+    connect(CBox1, &QCheckBox::toggled, this, [this] { updateDayOffLook(); });
+    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
+    connect(Button6, &QPushButton::clicked, this, guard([this] { Button6Click(); }));
+    connect(DBGrid1, &platform::DataGrid::rowDoubleClicked, this,
+            guard([this] { Button6Click(); }));
+    connect(Button7, &QPushButton::clicked, this, guard([this] { Button7Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
     connect(Button8, &QPushButton::clicked, this, &QDialog::reject);
+    updateDayOffLook();
     setFixedSize(sizeHint());
 }
 
 void TForm25::showForDay(const QDate &date)
 {
-    DTPcker1->setDate(date);
+    // Not a change of the date by the user: "Выходной" stays as it is.
+    {
+        const QSignalBlocker blocker(DTPcker1);
+        DTPcker1->setDate(date);
+    }
     exec();
 }
+
+void TForm25::FormActivate()
+{
+    ShiftNumber = 1;
+    fatigue->close();
+    fatigue->setParam(QStringLiteral("d_date"), DTPcker1->date());
+    fatigue->open();
+}
+
+void TForm25::DTPcker1Change()
+{
+    CBox1->setChecked(isWeekend(DTPcker1->date()));
+    fatigue->close();
+    fatigue->setParam(QStringLiteral("d_date"), DTPcker1->date());
+    fatigue->open();
+}
+
+void TForm25::updateDayOffLook()
+{
+    const bool on = CBox1->isChecked();
+    QPalette pal = palette();
+    if (on)
+        pal.setColor(QPalette::Window, QColor(255, 0, 0));
+    CBox1->setPalette(pal);
+    platform::setBold(CBox1, on);
+}
+
+void TForm25::reread(int rec)
+{
+    fatigue->close();
+    fatigue->open();
+    if (rec > 0)
+        fatigue->setRecNo(rec);
+}
+
+void TForm25::Button5Click()
+{
+    m_program->Form24->showForNew();
+}
+
+void TForm25::Button6Click()
+{
+    m_program->Form24->showForChange(*fatigue);
+}
+
+void TForm25::Button7Click()
+{
+    if (!fatigue->isOpen() || fatigue->isEmpty())
+        return;
+    if (!platform::Messages::question(QStringLiteral("Удаление"),
+                                      QStringLiteral("Удалить позицию из списка?")))
+        return;
+    const int rec = fatigue->recNo();
+    {
+        platform::Transaction transaction(m_dm->ADO_DB);
+        // The row as the database holds it now: its day is recomputed from what remains.
+        m_doomed->close();
+        m_doomed->setParam(QStringLiteral("id"), fatigue->integer(QStringLiteral("id")));
+        m_doomed->open();
+        if (!m_doomed->isEmpty()) {
+            platform::Command &remove = m_dm->SQL_exec;
+            remove.setSql(QStringLiteral("delete from accounts_dep.fatigue where id=:id"));
+            remove.setParam(QStringLiteral("id"), fatigue->integer(QStringLiteral("id")));
+            remove.exec();
+            const QVariant group = m_doomed->field(QStringLiteral("id_nom"));
+            timesheets::recomputeHourWorkDay(
+                m_dm->ADO_DB, m_doomed->integer(QStringLiteral("id_p")),
+                m_doomed->integer(QStringLiteral("id_o")),
+                m_doomed->integer(QStringLiteral("i_night")),
+                group.isNull() ? std::nullopt : std::optional<qint64>(group.toLongLong()),
+                m_doomed->field(QStringLiteral("d_date")).toDate());
+        }
+        m_doomed->close();
+        transaction.commit();
+    }
+    reread(rec);
+}
+
+void TForm25::Button1Click()
+{
+    const int rec = fatigue->recNo();
+    {
+        const platform::WaitCursor wait;
+        entry::priceAveragePieceRateRows(m_dm->ADO_DB, DTPcker1->date());
+    }
+    reread(rec);
+}
+
+namespace entry {
+
+int priceAveragePieceRateRows(QSqlDatabase db, const QDate &day)
+{
+    // Each row's price comes from its worker's records of the month alone; the
+    // records are read once, not once per product.
+    platform::Command update(
+        db, QStringLiteral(
+                "UPDATE accounts_dep.fatigue f SET price=coalesce((select case when "
+                "coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else  "
+                "coalesce(sum((s.kol_vo-s.brak)*((s.cena+s.cena*f.i_night*0.2)*"
+                "(case when f.i_holiday = 0 then 1 else 2 end)))/sum(time),0)::numeric(10,2) end "
+                "as price  from accounts_dep.smena s, accounts_dep.person p where  "
+                "s.data<:next_month and s.data>=:first_day and p.id=s.w_id and p.id=f.id_p "
+                "group by p.id),0) where i_mnth = :month and i_year = :year and id_o =7778"));
+    const QDate first(day.year(), day.month(), 1);
+    update.setParam(QStringLiteral("first_day"), first);
+    update.setParam(QStringLiteral("next_month"), first.addMonths(1));
+    update.setParam(QStringLiteral("month"), first.month());
+    update.setParam(QStringLiteral("year"), first.year());
+    return update.exec();
+}
+
+} // namespace entry

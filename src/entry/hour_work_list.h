@@ -2,6 +2,8 @@
 
 #include "platform/form.h"
 
+#include <QSqlDatabase>
+
 class QCheckBox;
 class QDate;
 class QDateEdit;
@@ -11,7 +13,8 @@ class TDataModule6;
 
 namespace platform {
 class DataGrid;
-}
+class Dataset;
+} // namespace platform
 
 // The day's utility-work and average-piece-rate rows, opened from the daily sheet.
 class TForm25 : public platform::Form
@@ -25,15 +28,44 @@ public:
     void showForDay(const QDate &date);
 
     platform::DataGrid *DBGrid1;
-    QPushButton *Button5;   // "Добавить"
-    QPushButton *Button6;   // "Изменить"
-    QPushButton *Button7;   // "Удалить"
-    QPushButton *Button1;   // "Расчитать ср.сд."
-    QDateEdit *DTPcker1;    // the day shown; set by the daily sheet
-    QCheckBox *CBox1;       // "Выходной": prices of new rows are doubled
-    QPushButton *Button8;   // "Выход"
+    QPushButton *Button5; // "Добавить"
+    QPushButton *Button6; // "Изменить"
+    QPushButton *Button7; // "Удалить"
+    QPushButton *Button1; // "Расчитать ср.сд."
+    QDateEdit *DTPcker1;  // the day shown; set by the daily sheet
+    QCheckBox *CBox1;     // "Выходной": prices of new rows are doubled
+    QPushButton *Button8; // "Выход"
+
+    // The day's rows of both kinds (parameter d_date).
+    platform::Dataset *fatigue;
+
+    // Shift written into new rows; 1 on every showing.
+    int ShiftNumber = 1;
+
+    // Reads the day's rows again, back on record number `rec` when it is above 0.
+    void reread(int rec);
+
+    void FormActivate();
+    void DTPcker1Change();
+    void Button5Click(); // add
+    void Button6Click(); // change the current row
+    void Button7Click(); // delete the current row
+    void Button1Click(); // average piece rate of the month
 
 private:
+    void updateDayOffLook();
+
     Program *m_program;
     TDataModule6 *m_dm;
+    platform::Dataset *m_doomed; // the row being deleted, locked
 };
+
+namespace entry {
+
+// Prices every average-piece-rate row of the month of `day` at the worker's
+// average pay per hour in that month's production records, with the row's
+// night and day-off factors, rounded by the server to 2 places (0 without
+// records). One statement; returns the rows priced.
+int priceAveragePieceRateRows(QSqlDatabase db, const QDate &day);
+
+} // namespace entry

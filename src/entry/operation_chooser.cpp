@@ -1,19 +1,24 @@
+#include "entry/operation_chooser.h"
 #include "app/data_module.h"
 #include "app/program.h"
-#include "entry/operation_chooser.h"
 
+#include "entry/painting_operator.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
-#include "platform/dataset.h"
+#include "platform/messages.h"
+#include "platform/rounding.h"
+#include "platform/sql_error.h"
+#include "reference/hours_dialog.h"
 
+#include <QDate>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TForm134::TForm134(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form134"));
     setWindowTitle(QStringLiteral("Выбор операции (134)"));
@@ -57,6 +62,60 @@ TForm134::TForm134(Program &program, QWidget *parent)
     layout->addWidget(DBGrid2);
     layout->addLayout(buttons);
 
+    ins_person = m_dm->command(QStringLiteral(
+        "insert into accounts_dep.painting_temp(id_i, id_p, id_o, f_count, f_time, color) "
+        "values(:id_i, :id_p, :id_o, :f_count, :f_time, :color)"));
+
+    using platform::guard;
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(DBGrid2, &platform::DataGrid::rowDoubleClicked, this,
+            guard([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
+}
+
+void TForm134::showForShift(int shift, const QDate &date)
+{
+    painting->close();
+    painting->setParam(QStringLiteral("i_smena"), shift);
+    painting->setParam(QStringLiteral("d_date"), date);
+    painting->open();
+    exec();
+}
+
+void TForm134::Button1Click()
+{
+    if (!painting->isOpen() || painting->isEmpty())
+        return;
+    TForm33 *share = m_program->Form33;
+    TForm132 *dialog = m_program->Form132;
+    dialog->Label1->setText(share->Edit1->text());
+    dialog->Edit1->clear();
+    // Cancelled, or no hours above 0: the chooser stays open for another choice.
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    Hours = dialog->hours();
+    // Records listed here have a time above 0.
+    Rate = platform::roundHalfEven(painting->number(QStringLiteral("f_summ")) * share->ShareFactor /
+                                       painting->number(QStringLiteral("t_time")),
+                                   2);
+    share->closeLists();
+    ins_person.setParam(QStringLiteral("id_i"), painting->field(QStringLiteral("i_id")));
+    ins_person.setParam(QStringLiteral("id_p"), share->WorkerId);
+    ins_person.setParam(QStringLiteral("id_o"), painting->field(QStringLiteral("o_id")));
+    ins_person.setDecimal(QStringLiteral("f_count"), Rate, 2);
+    ins_person.setParam(QStringLiteral("f_time"), int(Hours));
+    ins_person.setParam(QStringLiteral("color"), painting->field(QStringLiteral("color")));
+    try {
+        ins_person.exec();
+    } catch (const platform::ConnectionLost &e) {
+        platform::Messages::connectionLost(e);
+    } catch (const platform::SqlError &e) {
+        // The user's message first, then what the server said.
+        platform::Messages::error(QStringLiteral("Ошибка"),
+                                  QStringLiteral("Невозможно сохранить данные в БД!"));
+        platform::Messages::sqlError(e);
+    }
+    share->openLists();
+    accept();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/dataset.h"
 #include "platform/form.h"
+
+class QDate;
 
 class QPushButton;
 class Program;
@@ -8,7 +11,6 @@ class TDataModule6;
 
 namespace platform {
 class DataGrid;
-class Dataset;
 }
 
 // Chooser of the day's record a painting operator or crew helper shared in.
@@ -19,16 +21,25 @@ class TForm134 : public platform::Form
 public:
     explicit TForm134(Program &program, QWidget *parent = nullptr);
 
+    // The painting window's showing: the records of one shift and date.
+    void showForShift(int shift, const QDate &date);
+
     platform::DataGrid *DBGrid2;
-    QPushButton *Button1;   // "Выбрать"
-    QPushButton *Button2;   // "Выход"
+    QPushButton *Button1; // "Выбрать"
+    QPushButton *Button2; // "Выход"
 
     // Records of one date and shift with hours above 0 (parameters i_smena,
     // d_date); the painting operator mode filters it by operation kind (v_id).
     platform::Dataset *painting;
 
-    double Hours = 0.0;   // hours typed for the chosen record
-    double Rate = 0.0;    // roubles per hour computed for it
+    double Hours = 0.0; // hours typed for the chosen record
+    double Rate = 0.0;  // roubles per hour computed for it
+
+    // Inserts the pending row of the chosen record.
+    platform::Command ins_person;
+
+    // "Выбрать": the hours for the current record, its pending row, and close.
+    void Button1Click();
 
 private:
     Program *m_program;

@@ -1,12 +1,18 @@
+#include "entry/painting_operator.h"
 #include "app/data_module.h"
 #include "app/program.h"
-#include "entry/painting_operator.h"
 
+#include "app/daily_sheet.h"
+#include "entry/field_box.h"
 #include "entry/operation_chooser.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
+#include "platform/messages.h"
+#include "platform/sql_error.h"
+#include "reference/worker_list.h"
 
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,9 +22,7 @@
 #include <QVBoxLayout>
 
 TForm33::TForm33(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form33"));
     setWindowTitle(QStringLiteral("Оператор покраски"));
@@ -60,13 +64,20 @@ TForm33::TForm33(Program &program, QWidget *parent)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(
-        {platform::column(QStringLiteral("marka"), QStringLiteral("Марка изделия")),
-         platform::column(QStringLiteral("vid"), QStringLiteral("Операция")),
-         platform::column(QStringLiteral("color"), QStringLiteral("Цвет"), right),
-         platform::column(QStringLiteral("f_time"), QStringLiteral("Время (ч.)"),
-                          Qt::AlignCenter),
-         platform::column(QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), right)});
+    // Widths fixed: the list starts empty, so there is nothing to fit them to.
+    QVector<platform::GridColumn> columns{
+        platform::column(QStringLiteral("marka"), QStringLiteral("Марка изделия")),
+        platform::column(QStringLiteral("vid"), QStringLiteral("Операция")),
+        platform::column(QStringLiteral("color"), QStringLiteral("Цвет"), right),
+        platform::column(QStringLiteral("f_time"), QStringLiteral("Время (ч.)"), Qt::AlignCenter),
+        platform::column(QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), right)};
+    columns[0].width = 120;
+    columns[1].width = 150;
+    columns[2].width = 60;
+    columns[3].width = 80;
+    // Whole hours, kept in a column with six places.
+    columns[3].displayFormat = QStringLiteral("#0.##");
+    DBGrid1->setColumns(columns);
     DBGrid1->setDataset(painting_temp);
     DBGrid1->setMinimumSize(520, 260);
 
@@ -93,6 +104,15 @@ TForm33::TForm33(Program &program, QWidget *parent)
     layout->addLayout(middle);
     layout->addLayout(buttons);
 
+    entry::showFieldIn(DBEdit1, painting_temp_sum, QStringLiteral("f_count"));
+    entry::showFieldIn(DBEdit2, painting_temp_sum, QStringLiteral("f_time"));
+
+    using platform::guard;
+    connect(this, &platform::Form::activated, this, [this] { FormActivate(); });
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
+    connect(Button7, &QPushButton::clicked, this, guard([this] { Button7Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
 }
@@ -103,10 +123,13 @@ void TForm33::showForShare(Mode mode)
     setWindowTitle(painting ? QStringLiteral("Оператор покраски")
                             : QStringLiteral("Подсобный рабочий"));
     platform::Dataset *operations = m_program->Form134->painting;
-    if (painting)
+    if (painting) {
+        // A painting operator shares in the painting kinds' records only.
         operations->setFilter(QStringLiteral("v_id=2 or v_id=3"));
-    else
+        operations->setFiltered(true);
+    } else {
         operations->setFiltered(false);
+    }
     ShareFactor = painting ? 1.2 : 0.7;
     Edit1->clear();
     painting_temp->close();
@@ -114,4 +137,128 @@ void TForm33::showForShare(Mode mode)
     painting_temp->setParam(QStringLiteral("p_id"), 0);
     WorkerId = 0;
     exec();
+    // Whatever closed the window, what was not saved goes.
+    painting_temp->close();
+    painting_temp_sum->close();
+    if (WorkerId != 0)
+        deletePending(WorkerId);
+}
+
+int TForm33::shareOperation() const
+{
+    return qFuzzyCompare(ShareFactor, 0.7) ? kCrewShare : kPaintingShare;
+}
+
+void TForm33::closeLists()
+{
+    painting_temp->close();
+    painting_temp_sum->close();
+}
+
+void TForm33::openLists()
+{
+    for (platform::Dataset *ds : {painting_temp, painting_temp_sum}) {
+        ds->close();
+        ds->setParam(QStringLiteral("p_id"), WorkerId);
+        ds->open();
+    }
+}
+
+void TForm33::deletePending(int workerId)
+{
+    platform::Command &remove = m_dm->DelSmena;
+    remove.setSql(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=:id_p"));
+    remove.setParam(QStringLiteral("id_p"), workerId);
+    remove.exec();
+}
+
+void TForm33::deletePendingRow(int id)
+{
+    platform::Command &remove = m_dm->DelSmena;
+    remove.setSql(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id=:id"));
+    remove.setParam(QStringLiteral("id"), id);
+    remove.exec();
+}
+
+void TForm33::FormActivate()
+{
+    Button5->setEnabled(false);
+    Button7->setEnabled(false);
+}
+
+void TForm33::Button3Click()
+{
+    const int previous = WorkerId;
+    TForm5 *workers = m_program->Form5;
+    workers->showAsPicker(33);
+    const bool picked = workers->picked == 1;
+    closeLists();
+    if (WorkerId == 0)
+        return;
+    if (picked) {
+        // Earlier pending rows of the worker go before the lists are read, so the
+        // lists show what the database holds; rows of a worker picked before in
+        // this showing go as well, as closing would have discarded them.
+        platform::Transaction transaction(m_dm->ADO_DB);
+        deletePending(WorkerId);
+        if (previous != 0 && previous != WorkerId)
+            deletePending(previous);
+        transaction.commit();
+    }
+    openLists();
+    Button5->setEnabled(true);
+    Button7->setEnabled(true);
+}
+
+void TForm33::Button5Click()
+{
+    if (WorkerId == 0)
+        return;
+    TForm1 *sheet = m_program->Form1;
+    m_program->Form134->showForShift(sheet->CurSmena, sheet->DateT->date());
+}
+
+void TForm33::Button7Click()
+{
+    if (!painting_temp->isOpen() || painting_temp->isEmpty())
+        return;
+    if (!platform::Messages::question(QStringLiteral("Удаление"),
+                                      QStringLiteral("Удалить позицию из списка?")))
+        return;
+    deletePendingRow(painting_temp->integer(QStringLiteral("id")));
+    openLists();
+}
+
+void TForm33::Button1Click()
+{
+    if (painting_temp->isOpen() && !painting_temp->isEmpty()) {
+        painting_temp_sum->first();
+        const int operation = shareOperation();
+        const int worker = painting_temp->integer(QStringLiteral("id_p"));
+        TForm1 *sheet = m_program->Form1;
+        platform::Command insert = m_dm->command(QStringLiteral(
+            "insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
+            "color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
+            "id_cons_use) values(:w_id, :i_id, :o_id, :cena, 1, 0, :data, :smena, :color, "
+            ":time, :vvod, 'no', 0, 0, 0, 0, 0, 0)"));
+        insert.setParam(QStringLiteral("w_id"), worker);
+        insert.setParam(QStringLiteral("i_id"), operation);
+        insert.setParam(QStringLiteral("o_id"), operation);
+        insert.setParam(QStringLiteral("color"), operation);
+        // The total is rate x hours summed; rates have two places and hours are
+        // whole, so the total has two places and the hours stay whole.
+        insert.setDecimal(QStringLiteral("cena"),
+                          painting_temp_sum->number(QStringLiteral("f_count")), 2);
+        insert.setParam(QStringLiteral("time"),
+                        qRound(painting_temp_sum->number(QStringLiteral("f_time"))));
+        insert.setParam(QStringLiteral("data"), sheet->DateT->date());
+        insert.setParam(QStringLiteral("smena"), sheet->CurSmena);
+        insert.setParam(QStringLiteral("vvod"), QDate::currentDate());
+        platform::Transaction transaction(m_dm->ADO_DB);
+        insert.exec();
+        deletePending(worker);
+        transaction.commit();
+        painting_temp_sum->close();
+    }
+    accept();
 }

@@ -11,7 +11,7 @@ class TDataModule6;
 namespace platform {
 class DataGrid;
 class Dataset;
-}
+} // namespace platform
 
 // Painting operator and crew helper: a worker's share of the day's records.
 class TForm33 : public platform::Form
@@ -25,29 +25,47 @@ public:
         Painting,   // "Покраска": 1.2 of the record's pay, operation 7780
         CrewHelper, // "Бригада": 0.7 of the record's pay, operation 7781
     };
-    // The daily sheet's showing for a mode: no worker, empty lists.
+    // The daily sheet's showing for a mode: no worker, empty lists. Pending rows
+    // not saved are discarded when the window closes, however it closes.
     void showForShare(Mode mode);
 
-    QGroupBox *GroupBox1;   // "Закрыто мастером"
-    QLineEdit *Edit1;       // "ФИО": the worker, set by the worker list
-    QPushButton *Button3;   // "..." beside the worker
-    QLineEdit *DBEdit1;     // "Сумма (р.)": total amount of painting_temp_sum
-    QLineEdit *DBEdit2;     // "Время (ч.)": total hours of painting_temp_sum
+    QGroupBox *GroupBox1; // "Закрыто мастером"
+    QLineEdit *Edit1;     // "ФИО": the worker, set by the worker list
+    QPushButton *Button3; // "..." beside the worker
+    QLineEdit *DBEdit1;   // "Сумма (р.)": total amount of painting_temp_sum
+    QLineEdit *DBEdit2;   // "Время (ч.)": total hours of painting_temp_sum
     platform::DataGrid *DBGrid1;
-    QPushButton *Button5;   // "Добавить"
-    QPushButton *Button7;   // "Удалить"
-    QPushButton *Button1;   // "Сохранить"
-    QPushButton *Button2;   // "Выход"
+    QPushButton *Button5; // "Добавить"
+    QPushButton *Button7; // "Удалить"
+    QPushButton *Button1; // "Сохранить"
+    QPushButton *Button2; // "Выход"
 
     // The worker's pending rows and their totals (parameter p_id = WorkerId).
     platform::Dataset *painting_temp;
     platform::Dataset *painting_temp_sum;
 
-    int WorkerId = 0;           // 0 until a worker is picked
+    int WorkerId = 0; // 0 until a worker is picked
     // 1.2 painting operator, 0.7 crew helper; set by the daily sheet.
     double ShareFactor = 0.0;
 
+    // The share operation ("7780" or "7781") of the record "Сохранить" writes.
+    int shareOperation() const;
+
+    // The pending list and its totals, closed or read again for WorkerId.
+    void closeLists();
+    void openLists();
+
+    void FormActivate();
+    void Button3Click(); // pick the worker
+    void Button5Click(); // add a record's share through the chooser
+    void Button7Click(); // remove a pending row
+    void Button1Click(); // save the pending rows as one record
+
 private:
+    // Statements of the pending rows, on the data module's DelSmena.
+    void deletePending(int workerId);
+    void deletePendingRow(int id);
+
     Program *m_program;
     TDataModule6 *m_dm;
 };

@@ -168,8 +168,7 @@ private slots:
         TForm33 *window = t.program->Form33;
         window->Edit1->setText(QStringLiteral("Прежний"));
         window->WorkerId = 12;
-        // Crew-helper mode switches the chooser's filter off; painting mode only sets
-        // its text, so the chooser lists every record of the day in both modes.
+        // Each mode sets the chooser's filter whatever the last showing left.
         t.program->Form134->painting->setFiltered(!painting);
         QString seenCaption;
         onNextModal([&](QDialog *d) {
@@ -186,8 +185,9 @@ private slots:
         else
             t.program->Form1->Button7Click();
         QCOMPARE(seenCaption, caption);
+        // Painting mode keeps the chooser to the painting kinds; crew mode lists all.
         platform::Dataset *ops = t.program->Form134->painting;
-        QVERIFY(!ops->filtered());
+        QCOMPARE(ops->filtered(), painting);
         if (painting)
             QCOMPARE(ops->filter(), QStringLiteral("v_id=2 or v_id=3"));
         // The sheet's shift is read again afterwards.
