@@ -168,7 +168,7 @@ void TForm24::Edit6Change()
 
 void TForm24::Button3Click()
 {
-    m_program->Form5->showAsPicker(24);
+    m_program->Form5->showAsPicker(TForm5::ForHourWork);
 }
 
 void TForm24::Button4Click()

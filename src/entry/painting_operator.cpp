@@ -190,7 +190,7 @@ void TForm33::Button3Click()
 {
     const int previous = WorkerId;
     TForm5 *workers = m_program->Form5;
-    workers->showAsPicker(33);
+    workers->showAsPicker(TForm5::ForShare);
     const bool picked = workers->picked == 1;
     closeLists();
     if (WorkerId == 0)
