@@ -6,6 +6,7 @@
 #include "entry/field_box.h"
 #include "entry/operation_chooser.h"
 #include "platform/controls.h"
+#include "timesheets/timesheet_rows.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
 #include "platform/messages.h"
@@ -257,6 +258,10 @@ void TForm33::Button1Click()
         platform::Transaction transaction(m_dm->ADO_DB);
         insert.exec();
         deletePending(worker);
+        // The share is a record of the worker's day like any other: its hours
+        // belong in the shift timesheet now, not only after a month rebuild.
+        timesheets::recomputeShiftDay(m_dm->ADO_DB, worker, sheet->CurSmena,
+                                      sheet->DateT->date());
         transaction.commit();
         painting_temp_sum->close();
     }

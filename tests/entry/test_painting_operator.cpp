@@ -199,6 +199,13 @@ private slots:
         QCOMPARE(s[10].toString().trimmed(), QStringLiteral("no"));
         QCOMPARE(s[11].toDate(), QDate::currentDate());
         QCOMPARE(pendingCount(t), 0);
+        // The share's hours are in the worker's shift timesheet day at once.
+        QCOMPARE(t.db.scalar(QStringLiteral("select d%1 from accounts_dep.h_tabel where w_id = ? "
+                                            "and smena = 1 and month = ? and year = ?")
+                                 .arg(kDay.day()),
+                             {p.operator_, kDay.month(), kDay.year()})
+                     .toString(),
+                 hours);
         // The sheet, read again, shows the share as a row of its own.
         platform::Dataset *shift = t.program->Form1->CurQuery;
         QVERIFY(shift->locate(QStringLiteral("o_id"), operation));
