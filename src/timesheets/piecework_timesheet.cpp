@@ -21,7 +21,6 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace {
 
@@ -336,32 +335,12 @@ void TForm27::Button3Click()
     const int month = Month->month();
     const int year = Month->year();
     CurrentDataset->close();
-    PB->show();
-    PB->setRange(0, 1);
-    PB->setValue(0);
-    PB->repaint();
-    std::exception_ptr failure;
-    {
-        const platform::WaitCursor wait;
-        // Inside the rebuild's transaction: the bar repaints, no events run.
-        const timesheets::RebuildProgress progress = [this](int step, int steps) {
-            PB->setMaximum(steps);
-            PB->setValue(step);
-            PB->repaint();
-        };
-        try {
+    timesheets::rebuildWithProgress(
+        PB,
+        [this, year, month](const timesheets::RebuildProgress &progress) {
             timesheets::rebuildHourWorkMonth(m_dm->ADO_DB, year, month, progress);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    PB->hide();
-    if (failure) {
-        // The month is as it was: show it again, then say why.
-        platform::guarded([this] { CurrentDataset->open(); });
-        std::rethrow_exception(failure);
-    }
-    CurrentDataset->open();
+        },
+        [this] { CurrentDataset->open(); });
 }
 
 void TForm27::Button5Click()

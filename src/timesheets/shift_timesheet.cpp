@@ -23,7 +23,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <optional>
 
 namespace {
@@ -240,32 +239,12 @@ void TForm19::Button1Click()
     const int month = Month->month();
     const int year = Month->year();
     closeGrids();
-    PB->show();
-    PB->setRange(0, 1);
-    PB->setValue(0);
-    PB->repaint();
-    std::exception_ptr failure;
-    {
-        const platform::WaitCursor wait;
-        // Inside the rebuild's transaction: the bar repaints, no events run.
-        const timesheets::RebuildProgress progress = [this](int step, int steps) {
-            PB->setMaximum(steps);
-            PB->setValue(step);
-            PB->repaint();
-        };
-        try {
+    timesheets::rebuildWithProgress(
+        PB,
+        [this, year, month](const timesheets::RebuildProgress &progress) {
             timesheets::rebuildShiftMonth(m_dm->ADO_DB, year, month, progress);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    PB->hide();
-    if (failure) {
-        // The month is as it was: show it again, then say why.
-        platform::guarded([this] { openGrids(); });
-        std::rethrow_exception(failure);
-    }
-    openGrids();
+        },
+        [this] { openGrids(); });
 }
 
 void TForm19::Button5Click()

@@ -1,23 +1,12 @@
 #include "timesheets/timesheet_controls.h"
 
 #include "platform/controls.h"
+#include "platform/sql_error.h"
+#include "platform/wait_cursor.h"
 
-#include <QComboBox>
+#include <QProgressBar>
 
 namespace timesheets {
-
-QComboBox *makeMonthList(const QString &name)
-{
-    auto *list = new QComboBox;
-    list->setObjectName(name);
-    list->addItems({QStringLiteral("Январь"), QStringLiteral("Февраль"), QStringLiteral("Март"),
-                    QStringLiteral("Апрель"), QStringLiteral("Май"), QStringLiteral("Июнь"),
-                    QStringLiteral("Июль"), QStringLiteral("Август"), QStringLiteral("Сентябрь"),
-                    QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"),
-                    QStringLiteral("Декабрь")});
-    list->setCurrentIndex(0);
-    return list;
-}
 
 platform::GridColumn nameColumn(const QString &title)
 {
@@ -82,6 +71,35 @@ bool MonthDays::isWeekend(int day) const
     if (day < 1 || isPastEnd(day))
         return false;
     return m_first.addDays(day - 1).dayOfWeek() >= Qt::Saturday;
+}
+
+void rebuildWithProgress(QProgressBar *bar,
+                         const std::function<void(const std::function<void(int, int)> &)> &rebuild,
+                         const std::function<void()> &reopen)
+{
+    bar->show();
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    bar->repaint();
+    std::exception_ptr failure;
+    {
+        const platform::WaitCursor wait;
+        try {
+            rebuild([bar](int step, int steps) {
+                bar->setMaximum(steps);
+                bar->setValue(step);
+                bar->repaint();
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    bar->hide();
+    if (failure) {
+        platform::guarded(reopen);
+        std::rethrow_exception(failure);
+    }
+    reopen();
 }
 
 } // namespace timesheets

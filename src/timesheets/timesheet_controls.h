@@ -8,13 +8,11 @@
 #include <QVariant>
 #include <QVector>
 
-class QComboBox;
+#include <functional>
+
+class QProgressBar;
 
 namespace timesheets {
-
-// The month list of the timesheet windows: "Январь" ... "Декабрь", so that the
-// month number is the position + 1; "Январь" chosen.
-QComboBox *makeMonthList(const QString &name);
 
 // The worker's name column `fio`, wide enough for a full name.
 platform::GridColumn nameColumn(const QString &title);
@@ -38,6 +36,14 @@ QColor fadedColor();
 
 // The month totals of a line: bold on light blue.
 platform::CellLook totalsLook();
+
+// Runs a month rebuild with the progress bar shown and stepped (the bar is
+// repainted; no events run inside the rebuild's transaction), then `reopen`
+// shows the month again. A failed rebuild changed nothing: the month is shown
+// again all the same, and the failure is passed on to be reported.
+void rebuildWithProgress(QProgressBar *bar,
+                         const std::function<void(const std::function<void(int, int)> &)> &rebuild,
+                         const std::function<void()> &reopen);
 
 // The day columns of one month: how many it has and which are a Saturday or a
 // Sunday. A default-made one has no days.
