@@ -128,7 +128,8 @@ PrintedReport pressReport(QPushButton *button, reports::PeriodReportLayout *layo
         previewTimeoutMs);
     button->click();
     // Without a preview, the wait for it has to run out before `printed` goes.
-    QTest::qWaitFor([] { return !modalPending(); }, previewTimeoutMs + 1000);
+    if (!QTest::qWaitFor([] { return !modalPending(); }, previewTimeoutMs + 1000))
+        qFatal("pressReport: the wait for a preview did not end");
     if (printed.previewShown)
         printed.pages = pdfPages(pdfPath);
     printed.datasetOpenAfter = layout->dataset()->isOpen();
