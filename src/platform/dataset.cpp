@@ -249,6 +249,14 @@ QVariant Dataset::value(int visibleRow, const QString &name) const
     return m_rows.at(m_visible.at(visibleRow)).at(column);
 }
 
+QVariant Dataset::value(int visibleRow, int column) const
+{
+    if (visibleRow < 0 || visibleRow >= m_visible.size() || column < 0 ||
+        column >= m_fields.count())
+        return {};
+    return m_rows.at(m_visible.at(visibleRow)).at(column);
+}
+
 QVariant Dataset::field(const QString &name) const
 {
     return value(m_current, name);

@@ -71,6 +71,9 @@ public:
     int integer(const QString &name) const;
     double number(const QString &name) const;
     QVariant value(int visibleRow, const QString &name) const;
+    // By column number (fieldIndex, fieldNames order): no name lookup, for
+    // callers that read every row, such as a report's pages.
+    QVariant value(int visibleRow, int column) const;
     int fieldIndex(const QString &name) const;
     QStringList fieldNames() const;
 

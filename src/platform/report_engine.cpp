@@ -180,10 +180,8 @@ namespace {
 class RowContext : public ReportExpression::Context
 {
 public:
-    RowContext(const Dataset *dataset, const QStringList &columns, int row)
-        : m_dataset(dataset), m_columns(columns), m_row(row)
-    {
-    }
+    // Columns are the dataset's own: prepare() resolves names in fieldNames() order.
+    RowContext(const Dataset *dataset, int row) : m_dataset(dataset), m_row(row) {}
 
     void setSums(const double *sums, const std::vector<int> *slotOfSum)
     {
@@ -195,7 +193,7 @@ public:
     {
         if (m_row < 0)
             return {};
-        return m_dataset->value(m_row, m_columns.at(column));
+        return m_dataset->value(m_row, column);
     }
     double aggregate(int index) const override
     {
@@ -206,7 +204,6 @@ public:
 
 private:
     const Dataset *m_dataset;
-    const QStringList &m_columns;
     int m_row;
     const double *m_sums = nullptr;
     const std::vector<int> *m_slots = nullptr;
@@ -380,7 +377,7 @@ bool ReportEngine::prepare()
     std::vector<ReportValue> previousKeys(static_cast<size_t>(groupCount));
     std::vector<ReportValue> keys(static_cast<size_t>(groupCount));
     for (int row = 0; row < rows; ++row) {
-        const RowContext context(m_dataset, p->columns, row);
+        const RowContext context(m_dataset, row);
         int breakLevel = row == 0 ? 0 : groupCount;
         for (int level = 0; level < groupCount; ++level) {
             keys[size_t(level)] = p->keys[size_t(level)].evaluate(context);
@@ -498,7 +495,7 @@ void ReportEngine::paintPage(int pageIndex, QPainter &painter) const
         if (b.background.isValid())
             painter.fillRect(bandRect, b.background);
 
-        RowContext context(m_dataset, p.columns, row);
+        RowContext context(m_dataset, row);
         const Prepared::Level &level = p.levelOf(band.level);
         const double *sums = level.sumSlots.empty()
                                  ? nullptr

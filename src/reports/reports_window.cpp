@@ -1,20 +1,52 @@
-#include "app/program.h"
 #include "reports/reports_window.h"
 
+#include "app/data_module.h"
+#include "app/program.h"
+#include "export/excel_session.h"
+#include "export/export_progress.h"
 #include "platform/controls.h"
+#include "platform/dataset.h"
+#include "platform/messages.h"
 #include "platform/radio_group.h"
+#include "platform/report_preview.h"
+#include "platform/rounding.h"
+#include "platform/sql_error.h"
+#include "platform/wait_cursor.h"
+#include "reports/report_layouts.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A report dataset is open only while its button's action runs, however the
+// action ends: a dataset left open would keep the old period's rows.
+class ClosedAfterwards
+{
+public:
+    explicit ClosedAfterwards(platform::Dataset *dataset) : m_dataset(dataset) {}
+    ~ClosedAfterwards() { m_dataset->close(); }
+    ClosedAfterwards(const ClosedAfterwards &) = delete;
+    ClosedAfterwards &operator=(const ClosedAfterwards &) = delete;
+
+private:
+    platform::Dataset *m_dataset;
+};
+
+QString shortDate(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+} // namespace
+
 TForm18::TForm18(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("Отчеты (8)"));
@@ -35,8 +67,7 @@ TForm18::TForm18(Program &program, QWidget *parent)
     dates->addWidget(DTPicker2, 1);
 
     Button4 = platform::makeButton(QStringLiteral("Button4"), QStringLiteral("Отчет по рабочим"));
-    Button2 = platform::makeButton(QStringLiteral("Button2"),
-                                   QStringLiteral("Отчет по продукции"));
+    Button2 = platform::makeButton(QStringLiteral("Button2"), QStringLiteral("Отчет по продукции"));
     Button1 = platform::makeButton(QStringLiteral("Button1"),
                                    QStringLiteral("Детальный отчет по рабочим"));
     Button3 = platform::makeButton(QStringLiteral("Button3"),
@@ -55,6 +86,22 @@ TForm18::TForm18(Program &program, QWidget *parent)
     layout->addSpacing(16);
     layout->addWidget(Button5);
 
+    XLS_Rep = m_dm->dataset(QStringLiteral("XLS_Rep"), this);
+    XLS_Rep->setSql(QStringLiteral(
+        "select sum(smena.kol_vo-smena.brak)::numeric as kolvo, vid_oper.vid, izdel.nom, "
+        "oper.naimen, color, izdel.massa*sum(smena.kol_vo-smena.brak) as mass "
+        "from accounts_dep.smena, accounts_dep.izdel, accounts_dep.vid_oper, accounts_dep.oper "
+        "where izdel.id=smena.i_id and vid_oper.id=oper.vid "
+        "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 "
+        "group by izdel.nom,color, oper.naimen, vid_oper.vid, izdel.massa "
+        "order by izdel.nom"));
+
+    using platform::guard;
+    connect(Button4, &QPushButton::clicked, this, guard([this] { Button4Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
+    connect(Button6, &QPushButton::clicked, this, guard([this] { Button6Click(); }));
     connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
@@ -64,4 +111,115 @@ void TForm18::showForPeriod(const QDate &from, const QDate &to)
     DTPicker1->setDate(from);
     DTPicker2->setDate(to);
     exec();
+}
+
+void TForm18::applyProductKind(platform::Dataset *dataset) const
+{
+    switch (RadioGroup1->itemIndex()) {
+        case 1:
+            dataset->setFilter(QStringLiteral("naimen=0"));
+            dataset->setFiltered(true);
+            break;
+        case 2:
+            dataset->setFilter(QStringLiteral("naimen=1"));
+            dataset->setFiltered(true);
+            break;
+        default:
+            dataset->setFiltered(false);
+            break;
+    }
+}
+
+void TForm18::showReport(reports::PeriodReportLayout *report, const QString &name)
+{
+    platform::Dataset *dataset = report->dataset();
+    const QDate from = DTPicker1->date();
+    const QDate to = DTPicker2->date();
+    dataset->close();
+    report->setPeriod(from, to);
+    applyProductKind(dataset);
+    const ClosedAfterwards closed(dataset);
+    bool prepared = false;
+    {
+        const platform::WaitCursor wait;
+        dataset->open();
+        report->setTitle(QStringLiteral("   ") + name + QStringLiteral(" за период с ") +
+                         shortDate(from) + QStringLiteral(" по ") + shortDate(to));
+        prepared = report->QuickRep1.prepare();
+    }
+    if (!prepared) {
+        platform::Messages::error(QStringLiteral("Ошибка"), report->QuickRep1.errorText());
+        return;
+    }
+    platform::ReportPreview::showModal(report->QuickRep1, this);
+}
+
+void TForm18::Button4Click()
+{
+    showReport(m_program->Form16, QStringLiteral("Отчет по рабочим"));
+}
+
+void TForm18::Button2Click()
+{
+    showReport(m_program->Form17, QStringLiteral("Отчет по продукции"));
+}
+
+void TForm18::Button1Click()
+{
+    showReport(m_program->Form20, QStringLiteral("Детальный отчет по рабочим"));
+}
+
+void TForm18::Button3Click()
+{
+    showReport(m_program->Form21, QStringLiteral("Детальный отчет по продукции"));
+}
+
+void TForm18::Button6Click()
+{
+    const platform::WaitCursor wait;
+    XLS_Rep->close();
+    XLS_Rep->setParam(QStringLiteral("data1"), DTPicker1->date());
+    XLS_Rep->setParam(QStringLiteral("data2"), DTPicker2->date());
+    applyProductKind(XLS_Rep);
+    const ClosedAfterwards closed(XLS_Rep);
+    XLS_Rep->open();
+
+    // One workbook per export, as the price list's export does.
+    ExcelSession excel;
+    if (excel.ExcelOpen(QString()) == -1)
+        return;
+    const int total = XLS_Rep->recordCount();
+    Button6->setText(exportProgressCaption(0, total));
+    const QStringList header{QStringLiteral("Наименование"), QStringLiteral("Операция"),
+                             QStringLiteral("Вид продукции"), QStringLiteral("Коробки"),
+                             QStringLiteral("Кол-во")};
+    for (int column = 1; column <= header.size(); ++column)
+        excel.ExcelWriteCellPlain(1, column, 1, header.at(column - 1));
+
+    int written = 0;
+    for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next()) {
+        const int row = written + 2;
+        const int color = XLS_Rep->integer(QStringLiteral("color"));
+        QString operation = XLS_Rep->field(QStringLiteral("vid")).toString();
+        if (color == 1)
+            operation += QStringLiteral(" (грунт)");
+        else if (color > 1)
+            operation += QStringLiteral(" (цвет: ") + QString::number(color) + QLatin1Char(')');
+        excel.ExcelWriteCellPlain(1, 1, row, XLS_Rep->field(QStringLiteral("nom")).toString());
+        excel.ExcelWriteCellPlain(1, 2, row, operation);
+        excel.ExcelWriteCellPlain(1, 3, row,
+                                  XLS_Rep->integer(QStringLiteral("naimen")) == 0
+                                      ? QStringLiteral("Готовая продукция")
+                                      : QStringLiteral("Заготовки"));
+        excel.ExcelWriteCellPlain(1, 4, row,
+                                  platform::plainNumber(XLS_Rep->number(QStringLiteral("mass"))));
+        // Pieces are whole; a fractional quantity is rounded to the nearest.
+        excel.ExcelWriteCellPlain(1, 5, row,
+                                  QString::number(XLS_Rep->integer(QStringLiteral("kolvo"))));
+        ++written;
+        Button6->setText(exportProgressCaption(written, total));
+        // The caption repaints; input waits until the export is over.
+        Button6->repaint();
+    }
+    excel.ExcelSetVisible(true);
 }

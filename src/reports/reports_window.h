@@ -9,7 +9,12 @@ class Program;
 class TDataModule6;
 
 namespace platform {
+class Dataset;
 class RadioGroup;
+} // namespace platform
+
+namespace reports {
+class PeriodReportLayout;
 }
 
 // Reports window: period reports in print preview and the product export.
@@ -25,16 +30,31 @@ public:
 
     // "Вид продукции": 0 all, 1 finished products, 2 blanks.
     platform::RadioGroup *RadioGroup1;
-    QDateEdit *DTPicker1;   // "с": first day of the period
-    QDateEdit *DTPicker2;   // "по": the day after the period
-    QPushButton *Button4;   // "Отчет по рабочим"
-    QPushButton *Button2;   // "Отчет по продукции"
-    QPushButton *Button1;   // "Детальный отчет по рабочим"
-    QPushButton *Button3;   // "Детальный отчет по продукции"
-    QPushButton *Button6;   // spreadsheet export; its caption counts the rows written
-    QPushButton *Button5;   // "Выход"
+    QDateEdit *DTPicker1; // "с": first day of the period
+    QDateEdit *DTPicker2; // "по": the day after the period
+    QPushButton *Button4; // "Отчет по рабочим"
+    QPushButton *Button2; // "Отчет по продукции"
+    QPushButton *Button1; // "Детальный отчет по рабочим"
+    QPushButton *Button3; // "Детальный отчет по продукции"
+    QPushButton *Button6; // spreadsheet export; its caption counts the rows written
+    QPushButton *Button5; // "Выход"
+
+    // The product summary that "Excel" writes.
+    platform::Dataset *XLS_Rep;
+
+    void Button4Click(); // "Отчет по рабочим"
+    void Button2Click(); // "Отчет по продукции"
+    void Button1Click(); // "Детальный отчет по рабочим"
+    void Button3Click(); // "Детальный отчет по продукции"
+    void Button6Click(); // the product summary into a new workbook
 
 private:
+    // Fills the layout's dataset for the period and product kind, titles it
+    // and shows its preview; the dataset is closed again afterwards.
+    void showReport(reports::PeriodReportLayout *report, const QString &name);
+    // "Вид продукции" as the dataset's client-side filter.
+    void applyProductKind(platform::Dataset *dataset) const;
+
     Program *m_program;
     TDataModule6 *m_dm;
 };
