@@ -75,6 +75,8 @@ void perDayShift(QSqlDatabase db, int year, int month)
             command.setParam(QStringLiteral("t"), t);
             command.setParam(QStringLiteral("w"), w);
             command.setParam(QStringLiteral("s"), s);
+            command.setParam(QStringLiteral("m"), month);
+            command.setParam(QStringLiteral("y"), year);
             command.exec();
         }
         dt.close();
