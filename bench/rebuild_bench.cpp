@@ -115,8 +115,8 @@ void perDayHourWork(QSqlDatabase db, int year, int month)
                 QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel "
                                "h_tabel where w_id=:p and i_type=:o and i_night=:n and "
                                "month=:m and year=:y and id_nom=:g"));
-            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-                control.setParam(it.key(), it.value());
+            for (const QString &name : platform::parameterNames(control.sql()))
+                control.setParam(name, row.value(name));
             control.open();
             const int count = control.integer(QStringLiteral("cnt"));
             control.close();
@@ -129,8 +129,8 @@ void perDayHourWork(QSqlDatabase db, int year, int month)
                     : QStringLiteral("insert into accounts_dep.h_tabel(i_type, w_id, i_night, "
                                      "month, year, d%1, id_nom) values(:o, :p, :n, :m, :y, :t, :g)")
                           .arg(day));
-            for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-                command.setParam(it.key(), it.value());
+            for (const QString &name : platform::parameterNames(command.sql()))
+                command.setParam(name, row.value(name));
             command.exec();
         }
         dt.close();
