@@ -35,7 +35,9 @@ QVariant number(const QVariant &field)
 // Shift rows, one day at a time (the values bound).
 void perDayShift(QSqlDatabase db, int year, int month)
 {
-    platform::Command command(db, QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=:m and year=:y"));
+    platform::Command command(
+        db,
+        QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=:m and year=:y"));
     command.setParam(QStringLiteral("m"), month);
     command.setParam(QStringLiteral("y"), year);
     command.exec();
@@ -86,7 +88,9 @@ void perDayShift(QSqlDatabase db, int year, int month)
 // Hour-work rows, one day at a time (the values bound).
 void perDayHourWork(QSqlDatabase db, int year, int month)
 {
-    platform::Command command(db, QStringLiteral("delete from accounts_dep.h_tabel where smena=0 and month=:m and year=:y"));
+    platform::Command command(
+        db,
+        QStringLiteral("delete from accounts_dep.h_tabel where smena=0 and month=:m and year=:y"));
     command.setParam(QStringLiteral("m"), month);
     command.setParam(QStringLiteral("y"), year);
     command.exec();

@@ -300,15 +300,21 @@ void TForm1::buildMenu()
 
     TimesheetMenu = MainMenu->addMenu(QStringLiteral("Табель"));
     TimesheetMenu->setObjectName(QStringLiteral("TimesheetMenu"));
-    item(TimesheetMenu, QStringLiteral("Табель сделка"), [this] { PieceworkTimesheetClick(TForm27::Piecework); });
+    item(TimesheetMenu, QStringLiteral("Табель сделка"),
+         [this] { PieceworkTimesheetClick(TForm27::Piecework); });
     item(TimesheetMenu, QStringLiteral("Табель по сменам"), [this] { ShiftTimesheetClick(); });
     QMenu *utility = TimesheetMenu->addMenu(QStringLiteral("Табель хоз. работ"));
-    item(utility, QStringLiteral("По людям"), [this] { PieceworkTimesheetClick(TForm27::UtilityWork); });
-    item(utility, QStringLiteral("По номенклатуре"), [this] { NomenclatureTimesheetClick(TForm31::UtilityWork); });
+    item(utility, QStringLiteral("По людям"),
+         [this] { PieceworkTimesheetClick(TForm27::UtilityWork); });
+    item(utility, QStringLiteral("По номенклатуре"),
+         [this] { NomenclatureTimesheetClick(TForm31::UtilityWork); });
     QMenu *average = TimesheetMenu->addMenu(QStringLiteral("Табель ср. сдельная"));
-    item(average, QStringLiteral("По людям"), [this] { PieceworkTimesheetClick(TForm27::AveragePieceRate); });
-    item(average, QStringLiteral("По номенклатуре"), [this] { NomenclatureTimesheetClick(TForm31::AveragePieceRate); });
-    item(TimesheetMenu, QStringLiteral("Общий табель"), [this] { PieceworkTimesheetClick(TForm27::General); });
+    item(average, QStringLiteral("По людям"),
+         [this] { PieceworkTimesheetClick(TForm27::AveragePieceRate); });
+    item(average, QStringLiteral("По номенклатуре"),
+         [this] { NomenclatureTimesheetClick(TForm31::AveragePieceRate); });
+    item(TimesheetMenu, QStringLiteral("Общий табель"),
+         [this] { PieceworkTimesheetClick(TForm27::General); });
     item(TimesheetMenu, QStringLiteral("Общий табель ЗП"), [this] { PayrollSummaryClick(); });
 
     ReportsMenu = MainMenu->addMenu(QStringLiteral("Отчеты"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/dataset.h"
 #include "entry/painting_operator.h"
 #include "entry/record_editor.h"
+#include "platform/dataset.h"
 #include "platform/form.h"
 #include "timesheets/nomenclature_timesheet.h"
 #include "timesheets/piecework_timesheet.h"

@@ -6,12 +6,12 @@
 #include "entry/field_box.h"
 #include "entry/operation_chooser.h"
 #include "platform/controls.h"
-#include "timesheets/timesheet_rows.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
 #include "platform/messages.h"
 #include "platform/sql_error.h"
 #include "reference/worker_list.h"
+#include "timesheets/timesheet_rows.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -260,8 +260,7 @@ void TForm33::Button1Click()
         deletePending(worker);
         // The share is a record of the worker's day like any other: its hours
         // belong in the shift timesheet now, not only after a month rebuild.
-        timesheets::recomputeShiftDay(m_dm->ADO_DB, worker, sheet->CurSmena,
-                                      sheet->DateT->date());
+        timesheets::recomputeShiftDay(m_dm->ADO_DB, worker, sheet->CurSmena, sheet->DateT->date());
         transaction.commit();
         painting_temp_sum->close();
     }

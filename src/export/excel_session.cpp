@@ -36,10 +36,7 @@ void showCannotOpenFile()
 
 } // namespace
 
-ExcelSession::ExcelSession()
-    : m_backend(makeBackend())
-{
-}
+ExcelSession::ExcelSession() : m_backend(makeBackend()) {}
 
 ExcelSession::ExcelSession(std::unique_ptr<SpreadsheetBackend> backend)
     : m_backend(std::move(backend))
@@ -66,8 +63,8 @@ int ExcelSession::ExcelOpen(const QString &fileName)
     return 1;
 }
 
-int ExcelSession::ExcelWriteCell(int sheet, int column, int row, const QString &text,
-                                 bool asText, bool autofit, bool bold)
+int ExcelSession::ExcelWriteCell(int sheet, int column, int row, const QString &text, bool asText,
+                                 bool autofit, bool bold)
 {
     SpreadsheetBackend::CellWrite cell;
     cell.sheet = sheet;
@@ -105,14 +102,14 @@ int ExcelSession::writeCell(const SpreadsheetBackend::CellWrite &cell)
             .arg(cell.row);
     };
     switch (m_backend->writeCell(cell)) {
-    case SpreadsheetBackend::CellResult::Written:
-        return 1;
-    case SpreadsheetBackend::CellResult::NoSuchSheet:
-        Messages::error(QStringLiteral("Ошибочный номер листа Microsoft Excel"), errorText(),
-                        Messages::Icon::Stop);
-        return -1;
-    case SpreadsheetBackend::CellResult::Failed:
-        break;
+        case SpreadsheetBackend::CellResult::Written:
+            return 1;
+        case SpreadsheetBackend::CellResult::NoSuchSheet:
+            Messages::error(QStringLiteral("Ошибочный номер листа Microsoft Excel"), errorText(),
+                            Messages::Icon::Stop);
+            return -1;
+        case SpreadsheetBackend::CellResult::Failed:
+            break;
     }
     Messages::error(QStringLiteral("Ошибка Microsoft Excel"), errorText(), Messages::Icon::Stop);
     return -1;
@@ -123,16 +120,16 @@ int ExcelSession::ExcelSetVisible(bool visible)
     if (!m_backend->isAttached())
         return 1;
     switch (m_backend->setVisible(visible)) {
-    case SpreadsheetBackend::ShowResult::Shown:
-        return 1;
-    case SpreadsheetBackend::ShowResult::NotSaved:
-        // Nothing reached the user: the same pair of messages as a spreadsheet
-        // application that cannot be reached at all.
-        showCannotStart();
-        showCannotOpenFile();
-        return -1;
-    case SpreadsheetBackend::ShowResult::NotOpened:
-        break;
+        case SpreadsheetBackend::ShowResult::Shown:
+            return 1;
+        case SpreadsheetBackend::ShowResult::NotSaved:
+            // Nothing reached the user: the same pair of messages as a spreadsheet
+            // application that cannot be reached at all.
+            showCannotStart();
+            showCannotOpenFile();
+            return -1;
+        case SpreadsheetBackend::ShowResult::NotOpened:
+            break;
     }
     showCannotOpenFile();
     return -1;

@@ -2,8 +2,8 @@
 
 QString exportProgressCaption(int done, int total)
 {
-    return QStringLiteral("Excel (") + QString::number(done) + QStringLiteral(" из ")
-           + QString::number(total) + QStringLiteral(")");
+    return QStringLiteral("Excel (") + QString::number(done) + QStringLiteral(" из ") +
+           QString::number(total) + QStringLiteral(")");
 }
 
 QString exportProgressCaption(int done)

@@ -60,15 +60,21 @@ bool isConnectionLost(const QSqlError &error)
     // psqlODBC reports its own error numbers rather than the SQLSTATE: 35 a
     // statement on a broken connection, 101 and up the connection itself.
     const QString code = error.nativeErrorCode();
-    if (code == QLatin1String("35") || code == QLatin1String("101")
-        || code == QLatin1String("104") || code == QLatin1String("107")
-        || code == QLatin1String("109") || code == QLatin1String("113"))
+    if (code == QLatin1String("35") || code == QLatin1String("101") ||
+        code == QLatin1String("104") || code == QLatin1String("107") ||
+        code == QLatin1String("109") || code == QLatin1String("113"))
         return true;
     static const char *const kTexts[] = {
-        "connection has been lost", "connection lost", "terminating connection",
+        "connection has been lost",
+        "connection lost",
+        "terminating connection",
         "server closed the connection",
-        "could not connect",        "connection refused",     "no connection to the server",
-        "could not send data",      "could not receive data", "connection to server",
+        "could not connect",
+        "connection refused",
+        "no connection to the server",
+        "could not send data",
+        "could not receive data",
+        "connection to server",
         // unixODBC's answer to any call on a handle whose connection broke
         "function sequence error",
     };
@@ -92,8 +98,7 @@ bool connectionBroken(const QSqlDatabase &db)
 
 } // namespace
 
-void throwStatementError(const QSqlDatabase &db, const QString &statement,
-                         const QSqlError &error)
+void throwStatementError(const QSqlDatabase &db, const QString &statement, const QSqlError &error)
 {
     if (isConnectionLost(error) || connectionBroken(db)) {
         markConnectionLost(db);

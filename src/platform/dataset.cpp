@@ -80,8 +80,8 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantMap
     // mean a misspelt name, which would otherwise bind NULL without a word.
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         if (!names.contains(it.key()))
-            throw SqlError(sql, QStringLiteral("Параметр :%1 в запросе не используется.")
-                                    .arg(it.key()));
+            throw SqlError(sql,
+                           QStringLiteral("Параметр :%1 в запросе не используется.").arg(it.key()));
     }
     for (const QString &name : names) {
         if (!params.contains(name))
@@ -97,8 +97,6 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantMap
         query.bindValue(QLatin1Char(':') + name, params.value(name));
     return query;
 }
-
-
 
 } // namespace
 
@@ -299,8 +297,9 @@ void Dataset::setFilter(const QString &expression)
 {
     FilterExpression parsed = FilterExpression::parse(expression);
     if (!parsed.isValid())
-        throw SqlError(expression, QStringLiteral("Неверное условие отбора «%1»: %2")
-                                       .arg(expression, parsed.errorText()));
+        throw SqlError(
+            expression,
+            QStringLiteral("Неверное условие отбора «%1»: %2").arg(expression, parsed.errorText()));
     m_filterText = expression;
     m_filter = parsed;
     if (m_filtered && m_open)

@@ -62,8 +62,8 @@ void Messages::connectionLost(const SqlError &e)
     showing = true;
     error(QStringLiteral("Ошибка"),
           QStringLiteral("Соединение с сервером базы данных потеряно. Программа подключится "
-                         "заново при следующем действии; повторите его.\n\n")
-              + e.text());
+                         "заново при следующем действии; повторите его.\n\n") +
+              e.text());
     showing = false;
 }
 

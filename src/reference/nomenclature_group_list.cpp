@@ -160,7 +160,8 @@ void TForm26::Button1Click()
     }
     if (platform::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить позицию из списка?"))) {
-        platform::Command remove = m_dm->command(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=:id"));
+        platform::Command remove =
+            m_dm->command(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=:id"));
         remove.setParam(QStringLiteral("id"), id);
         remove.exec();
     }

@@ -4,12 +4,12 @@
 
 #include "app/data_module.h"
 #include "platform/controls.h"
-#include "reference/reference_list.h"
 #include "platform/dataset.h"
 #include "platform/guarded_impl.h"
 #include "platform/messages.h"
 #include "reference/operation_kind_list.h"
 #include "reference/product_list.h"
+#include "reference/reference_list.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -126,7 +126,8 @@ void TForm8::Button3Click()
     if (!platform::Messages::question(QStringLiteral("Удаление"),
                                       QStringLiteral("Удалить вид операции?")))
         return;
-    platform::Command remove = m_dm->command(QStringLiteral("delete from accounts_dep.vid_oper where id=:id"));
+    platform::Command remove =
+        m_dm->command(QStringLiteral("delete from accounts_dep.vid_oper where id=:id"));
     remove.setParam(QStringLiteral("id"), kinds->field(QStringLiteral("ID")));
     remove.exec();
     kinds->close();

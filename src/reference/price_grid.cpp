@@ -91,8 +91,9 @@ QVariant TForm22::saveRow(const platform::RowEdit &row)
         insert.open();
         return insert.field(QStringLiteral("id"));
     }
-    platform::Command update = m_dm->command(QStringLiteral("update accounts_dep.norm set norma=:norma, "
-                       "price=:price::float8, prize=:prize where id=:id"));
+    platform::Command update =
+        m_dm->command(QStringLiteral("update accounts_dep.norm set norma=:norma, "
+                                     "price=:price::float8, prize=:prize where id=:id"));
     update.setParam(QStringLiteral("norma"), norma);
     update.setParam(QStringLiteral("price"), price);
     update.setParam(QStringLiteral("prize"), prize);
@@ -128,7 +129,8 @@ void TForm22::Button2Click()
         return;
     const QVariant id = DBGrid1->currentKey();
     DBGrid1->discardPending();
-    platform::Command remove = m_dm->command(QStringLiteral("delete from accounts_dep.norm where id=:id"));
+    platform::Command remove =
+        m_dm->command(QStringLiteral("delete from accounts_dep.norm where id=:id"));
     remove.setParam(QStringLiteral("id"), id);
     remove.exec();
     DBGrid1->reload();

@@ -189,7 +189,8 @@ void TForm3::Button3Click()
     if (operations > 0 &&
         platform::Messages::question(
             title, QStringLiteral("По изделию есть расценки они будут удалены!!!"))) {
-        platform::Command deleteOperations = m_dm->command(QStringLiteral("delete from accounts_dep.oper o where o.i_id =:id"));
+        platform::Command deleteOperations =
+            m_dm->command(QStringLiteral("delete from accounts_dep.oper o where o.i_id =:id"));
         deleteOperations.setParam(QStringLiteral("id"), id);
         deleteOperations.exec();
     }
@@ -203,11 +204,13 @@ void TForm3::Button3Click()
         // The records and the good go together or not at all.
         platform::Transaction transaction(m_dm->ADO_DB);
         if (records > 0) {
-            platform::Command deleteRecords = m_dm->command(QStringLiteral("delete from accounts_dep.smena s where s.i_id =:id"));
+            platform::Command deleteRecords =
+                m_dm->command(QStringLiteral("delete from accounts_dep.smena s where s.i_id =:id"));
             deleteRecords.setParam(QStringLiteral("id"), id);
             deleteRecords.exec();
         }
-        platform::Command deleteGood = m_dm->command(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=:id"));
+        platform::Command deleteGood =
+            m_dm->command(QStringLiteral("delete from cmn_gds_and_srv.gds_and_srv  where id=:id"));
         deleteGood.setParam(QStringLiteral("id"), id);
         deleteGood.exec();
         transaction.commit();

@@ -174,7 +174,8 @@ void TForm5::Button3Click()
                                       QStringLiteral("Удалить работника?")))
         return;
     const int rec = currentRecNo();
-    platform::Command remove = m_dm->command(QStringLiteral("delete from accounts_dep.person where id =:id"));
+    platform::Command remove =
+        m_dm->command(QStringLiteral("delete from accounts_dep.person where id =:id"));
     remove.setParam(QStringLiteral("id"), workers->field(QStringLiteral("id")));
     remove.exec();
     reopenAt(rec);

@@ -21,10 +21,10 @@ public:
 
     // Tag: reference::kMaintenance, or the caller of a pick.
     enum Pick {
-        ForRecord = 1,   // the record editor's worker
-        ForHelper = 11,  // a helper worker of a record, with the hours
+        ForRecord = 1,    // the record editor's worker
+        ForHelper = 11,   // a helper worker of a record, with the hours
         ForHourWork = 24, // the utility-work entry
-        ForShare = 33,   // the painting operator or crew helper
+        ForShare = 33,    // the painting operator or crew helper
     };
 
     // The menu's showing: add, change and delete workers; the search box keeps

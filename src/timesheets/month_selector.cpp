@@ -9,8 +9,7 @@
 
 namespace timesheets {
 
-MonthSelector::MonthSelector(int firstYear, int lastYear, const QString &yearName,
-                             QObject *parent)
+MonthSelector::MonthSelector(int firstYear, int lastYear, const QString &yearName, QObject *parent)
     : QObject(parent)
 {
     build(yearName);
@@ -34,11 +33,11 @@ void MonthSelector::build(const QString &yearName)
 {
     m_month = new QComboBox;
     m_month->setObjectName(QStringLiteral("ComboBox1"));
-    m_month->addItems({QStringLiteral("Январь"), QStringLiteral("Февраль"),
-                       QStringLiteral("Март"), QStringLiteral("Апрель"), QStringLiteral("Май"),
-                       QStringLiteral("Июнь"), QStringLiteral("Июль"), QStringLiteral("Август"),
-                       QStringLiteral("Сентябрь"), QStringLiteral("Октябрь"),
-                       QStringLiteral("Ноябрь"), QStringLiteral("Декабрь")});
+    m_month->addItems({QStringLiteral("Январь"), QStringLiteral("Февраль"), QStringLiteral("Март"),
+                       QStringLiteral("Апрель"), QStringLiteral("Май"), QStringLiteral("Июнь"),
+                       QStringLiteral("Июль"), QStringLiteral("Август"), QStringLiteral("Сентябрь"),
+                       QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"),
+                       QStringLiteral("Декабрь")});
     m_year = new QComboBox;
     m_year->setObjectName(yearName);
     connect(m_month, &QComboBox::activated, this, &MonthSelector::changed);

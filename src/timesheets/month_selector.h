@@ -28,8 +28,8 @@ public:
     // Years of the timesheet table, read by q_year, in a list named `yearName`.
     MonthSelector(TDataModule6 &dm, const QString &yearName, QObject *parent);
 
-    QComboBox *monthBox() const { return m_month; }  // ComboBox1
-    QComboBox *yearBox() const { return m_year; }    // ComboBox2 or cb_year
+    QComboBox *monthBox() const { return m_month; } // ComboBox1
+    QComboBox *yearBox() const { return m_year; }   // ComboBox2 or cb_year
     // "select distinct ht.year from accounts_dep.h_tabel ht order by year";
     // nullptr for a fixed range.
     platform::Dataset *yearQuery() const { return m_yearQuery; }

@@ -21,7 +21,6 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-
 namespace {
 
 // "sum(h.d1) d1, ..., sum(h.d31) d31": the day figures of a line.

@@ -16,8 +16,9 @@ namespace {
 // server restart does to the client.
 void dropClientSessions(TestDatabase &db)
 {
-    db.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
-                           "where datname = current_database() and pid <> pg_backend_pid()"));
+    db.exec(
+        QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                       "where datname = current_database() and pid <> pg_backend_pid()"));
 }
 
 // Keeps each box open for a while, as a user reading it would, so that timer

@@ -116,8 +116,10 @@ private slots:
 
     void transactionRollsBackUnlessCommitted()
     {
-        platform::Command insert(m_conn, QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
-        platform::Command broken(m_conn, QStringLiteral("insert into accounts_dep.vid_oper(nothing) values(1)"));
+        platform::Command insert(
+            m_conn, QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+        platform::Command broken(
+            m_conn, QStringLiteral("insert into accounts_dep.vid_oper(nothing) values(1)"));
         auto count = [this] {
             return m_db
                 ->scalar(QStringLiteral(
@@ -156,16 +158,14 @@ private slots:
         const QString byFio = QStringLiteral("select id from accounts_dep.person where fio=:fio");
         QTest::newRow("misspelt name") << byFio << "fioo" << QVariant(QStringLiteral("x"))
                                        << "Параметр :fioo в запросе не используется.";
-        QTest::newRow("no value") << byFio << QString() << QVariant()
-                                  << "Параметр :fio не задан.";
+        QTest::newRow("no value") << byFio << QString() << QVariant() << "Параметр :fio не задан.";
         QTest::newRow("double refused")
             << QStringLiteral("select :p::numeric as v") << "p" << QVariant(1.0312)
             << "Параметр :p передан как число с плавающей точкой; денежные и дробные значения "
                "передаются через setDecimal.";
-        QTest::newRow("empty statement") << QString() << QString() << QVariant()
-                                         << "Пустой текст запроса.";
-        QTest::newRow("text value") << byFio << "fio" << QVariant(QStringLiteral("x"))
-                                    << QString();
+        QTest::newRow("empty statement")
+            << QString() << QString() << QVariant() << "Пустой текст запроса.";
+        QTest::newRow("text value") << byFio << "fio" << QVariant(QStringLiteral("x")) << QString();
     }
     void bindingRules()
     {
@@ -228,9 +228,10 @@ private slots:
         platform::Command insert(
             m_conn, QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
         const auto visibleElsewhere = [this](const QString &vid) {
-            return m_db->scalar(QStringLiteral("select count(*) from accounts_dep.vid_oper "
-                                               "where vid = ?"),
-                                {vid})
+            return m_db
+                ->scalar(QStringLiteral("select count(*) from accounts_dep.vid_oper "
+                                        "where vid = ?"),
+                         {vid})
                 .toInt();
         };
         MessageRecorder messages;
@@ -266,9 +267,10 @@ private slots:
         ds.open();
         ds.close();
         const auto dropOtherSessions = [this] {
-            m_db->exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
-                                      "where datname = current_database() "
-                                      "and pid <> pg_backend_pid()"));
+            m_db->exec(
+                QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                               "where datname = current_database() "
+                               "and pid <> pg_backend_pid()"));
         };
         MessageRecorder messages;
         dropOtherSessions();
@@ -352,13 +354,20 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("price, trailing zero kept") << 12.5 << "#0.00#" << "12.50";
-        QTest::newRow("price, third decimal shown") << 12.3456 << "#0.00#" << "12.346";
-        QTest::newRow("price, whole") << 7.0 << "#0.00#" << "7.00";
-        QTest::newRow("fixed decimals") << 3.14159 << "0.00" << "3.14";
-        QTest::newRow("hashes only") << 2.5 << "0.##" << "2.5";
-        QTest::newRow("hashes, whole") << 2.0 << "0.##" << "2";
-        QTest::newRow("no point") << 2.6 << "0" << "3";
+        QTest::newRow("price, trailing zero kept") << 12.5 << "#0.00#"
+                                                   << "12.50";
+        QTest::newRow("price, third decimal shown") << 12.3456 << "#0.00#"
+                                                    << "12.346";
+        QTest::newRow("price, whole") << 7.0 << "#0.00#"
+                                      << "7.00";
+        QTest::newRow("fixed decimals") << 3.14159 << "0.00"
+                                        << "3.14";
+        QTest::newRow("hashes only") << 2.5 << "0.##"
+                                     << "2.5";
+        QTest::newRow("hashes, whole") << 2.0 << "0.##"
+                                       << "2";
+        QTest::newRow("no point") << 2.6 << "0"
+                                  << "3";
     }
     void formatNumber()
     {

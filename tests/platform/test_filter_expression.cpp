@@ -60,19 +60,19 @@ void FilterExpressionTest::matchesRows_data()
         << u"fio like 'Ив%'"_s << QVariantMap{{"fio", u"Сидоров"_s}} << false;
     QTest::newRow("fio prefix in middle only")
         << u"fio like 'Ив%'"_s << QVariantMap{{"fio", u"Петров Иван"_s}} << false;
-    QTest::newRow("fio lower pattern") << u"fio like 'ив%'"_s
-                                       << QVariantMap{{"fio", u"Иванов"_s}} << true;
-    QTest::newRow("fio upper value") << u"fio like 'ив%'"_s
-                                     << QVariantMap{{"fio", u"ИВАНОВ"_s}} << true;
+    QTest::newRow("fio lower pattern")
+        << u"fio like 'ив%'"_s << QVariantMap{{"fio", u"Иванов"_s}} << true;
+    QTest::newRow("fio upper value")
+        << u"fio like 'ив%'"_s << QVariantMap{{"fio", u"ИВАНОВ"_s}} << true;
     QTest::newRow("fio yo") << u"fio like 'ё%'"_s << QVariantMap{{"fio", u"Ёлкин"_s}} << true;
     QTest::newRow("fio padded char(n)")
         << u"fio like '%ов'"_s << QVariantMap{{"fio", u"Иванов      "_s}} << true;
 
     // The operation search: the mark anywhere.
-    QTest::newRow("marka contains") << u"marka like '%12%'"_s
-                                    << QVariantMap{{"marka", u"АБ-123"_s}} << true;
-    QTest::newRow("marka is the text") << u"marka like '%12%'"_s
-                                       << QVariantMap{{"marka", u"12"_s}} << true;
+    QTest::newRow("marka contains")
+        << u"marka like '%12%'"_s << QVariantMap{{"marka", u"АБ-123"_s}} << true;
+    QTest::newRow("marka is the text")
+        << u"marka like '%12%'"_s << QVariantMap{{"marka", u"12"_s}} << true;
     QTest::newRow("marka split") << u"marka like '%12%'"_s << QVariantMap{{"marka", u"1-2"_s}}
                                  << false;
     QTest::newRow("underscore one char")
@@ -93,27 +93,25 @@ void FilterExpressionTest::matchesRows_data()
     // Product kind and nomenclature groups.
     QTest::newRow("naimen int") << u"naimen=0"_s << QVariantMap{{"naimen", 0}} << true;
     QTest::newRow("naimen other") << u"naimen=0"_s << QVariantMap{{"naimen", 1}} << false;
-    QTest::newRow("naimen short")
-        << u"naimen=1"_s << QVariantMap{{"naimen", QVariant::fromValue<short>(1)}} << true;
+    QTest::newRow("naimen short") << u"naimen=1"_s
+                                  << QVariantMap{{"naimen", QVariant::fromValue<short>(1)}} << true;
     QTest::newRow("bool as char") << u"b_excluded=0"_s << QVariantMap{{"b_excluded", u"0"_s}}
                                   << true;
     QTest::newRow("bool as char set")
         << u"b_excluded=0"_s << QVariantMap{{"b_excluded", u"1"_s}} << false;
-    QTest::newRow("bool value") << u"b_excluded=0"_s << QVariantMap{{"b_excluded", false}}
-                                << true;
+    QTest::newRow("bool value") << u"b_excluded=0"_s << QVariantMap{{"b_excluded", false}} << true;
     QTest::newRow("level and in use")
-        << u"id_level=2 and b_excluded=0"_s
-        << QVariantMap{{"id_level", 2}, {"b_excluded", u"0"_s}} << true;
+        << u"id_level=2 and b_excluded=0"_s << QVariantMap{{"id_level", 2}, {"b_excluded", u"0"_s}}
+        << true;
     QTest::newRow("level and excluded")
-        << u"id_level=2 and b_excluded=0"_s
-        << QVariantMap{{"id_level", 2}, {"b_excluded", u"1"_s}} << false;
+        << u"id_level=2 and b_excluded=0"_s << QVariantMap{{"id_level", 2}, {"b_excluded", u"1"_s}}
+        << false;
     QTest::newRow("other level and in use")
-        << u"id_level=2 and b_excluded=0"_s
-        << QVariantMap{{"id_level", 1}, {"b_excluded", u"0"_s}} << false;
+        << u"id_level=2 and b_excluded=0"_s << QVariantMap{{"id_level", 1}, {"b_excluded", u"0"_s}}
+        << false;
 
     // Prices of one operation; operation kinds of painting.
-    QTest::newRow("o_id longlong") << u"o_id=15"_s << QVariantMap{{"o_id", qlonglong(15)}}
-                                   << true;
+    QTest::newRow("o_id longlong") << u"o_id=15"_s << QVariantMap{{"o_id", qlonglong(15)}} << true;
     QTest::newRow("o_id double") << u"o_id=15"_s << QVariantMap{{"o_id", 15.0}} << true;
     QTest::newRow("o_id text") << u"o_id=15"_s << QVariantMap{{"o_id", u"15"_s}} << true;
     QTest::newRow("o_id other") << u"o_id=15"_s << QVariantMap{{"o_id", 151}} << false;
@@ -124,15 +122,15 @@ void FilterExpressionTest::matchesRows_data()
     QTest::newRow("v_id 4") << u"v_id=2 or v_id=3"_s << QVariantMap{{"v_id", 4}} << false;
 
     // The shift datasets' stored filter.
-    QTest::newRow("i_id text equal") << u"i_id<>7777"_s << QVariantMap{{"i_id", u"7777"_s}}
-                                     << false;
+    QTest::newRow("i_id text equal")
+        << u"i_id<>7777"_s << QVariantMap{{"i_id", u"7777"_s}} << false;
     QTest::newRow("i_id int equal") << u"i_id<>7777"_s << QVariantMap{{"i_id", 7777}} << false;
     QTest::newRow("i_id differs") << u"i_id<>7777"_s << QVariantMap{{"i_id", 7778}} << true;
     QTest::newRow("bang equals") << u"i_id != 7777"_s << QVariantMap{{"i_id", 1}} << true;
 
     // Numbers compare as numbers, whatever form the field has.
-    QTest::newRow("numeric text 2.000") << u"kol_vo=2"_s
-                                        << QVariantMap{{"kol_vo", u"2.000"_s}} << true;
+    QTest::newRow("numeric text 2.000")
+        << u"kol_vo=2"_s << QVariantMap{{"kol_vo", u"2.000"_s}} << true;
     QTest::newRow("numeric text 1.5000")
         << u"kol_vo=1.5"_s << QVariantMap{{"kol_vo", u"1.5000"_s}} << true;
     QTest::newRow("numeric text greater")
@@ -140,16 +138,14 @@ void FilterExpressionTest::matchesRows_data()
     QTest::newRow("9 < 10 not as text") << u"id<10"_s << QVariantMap{{"id", u"9"_s}} << true;
     QTest::newRow("10 > 9 not as text") << u"id>9"_s << QVariantMap{{"id", u"10"_s}} << true;
     QTest::newRow("le boundary") << u"price<=2.5"_s << QVariantMap{{"price", 2.5}} << true;
-    QTest::newRow("ge just below") << u"price>=2.5"_s << QVariantMap{{"price", 2.4999}}
-                                   << false;
+    QTest::newRow("ge just below") << u"price>=2.5"_s << QVariantMap{{"price", 2.4999}} << false;
     QTest::newRow("negative literal") << u"delta=-1"_s << QVariantMap{{"delta", -1}} << true;
     QTest::newRow("literal on left") << u"0=naimen"_s << QVariantMap{{"naimen", 0}} << true;
-    QTest::newRow("literal on left mirrored")
-        << u"10 > id"_s << QVariantMap{{"id", 9}} << true;
+    QTest::newRow("literal on left mirrored") << u"10 > id"_s << QVariantMap{{"id", 9}} << true;
     QTest::newRow("literal on left mirrored false")
         << u"10 < id"_s << QVariantMap{{"id", 9}} << false;
-    QTest::newRow("number vs plain text") << u"marka=12"_s
-                                          << QVariantMap{{"marka", u"12А"_s}} << false;
+    QTest::newRow("number vs plain text")
+        << u"marka=12"_s << QVariantMap{{"marka", u"12А"_s}} << false;
     QTest::newRow("number vs plain text differs")
         << u"marka<>12"_s << QVariantMap{{"marka", u"12А"_s}} << true;
 
@@ -169,21 +165,18 @@ void FilterExpressionTest::matchesRows_data()
         << u"fio='О''Брайен'"_s << QVariantMap{{"fio", u"О'Брайен"_s}} << true;
     QTest::newRow("escaped quote like")
         << u"fio like 'о''б%'"_s << QVariantMap{{"fio", u"О'Брайен"_s}} << true;
-    QTest::newRow("empty text literal") << u"fio=''"_s << QVariantMap{{"fio", QString(u""_s)}}
-                                        << true;
+    QTest::newRow("empty text literal")
+        << u"fio=''"_s << QVariantMap{{"fio", QString(u""_s)}} << true;
     QTest::newRow("keywords inside quotes")
         << u"vid='a or b'"_s << QVariantMap{{"vid", u"a or b"_s}} << true;
 
     // Null and unknown fields never satisfy a comparison, negated or not.
     QTest::newRow("null equal") << u"naimen=0"_s << QVariantMap{{"naimen", nullInt()}} << false;
-    QTest::newRow("null differs") << u"i_id<>7777"_s << QVariantMap{{"i_id", nullInt()}}
-                                  << false;
-    QTest::newRow("null not") << u"not naimen=0"_s << QVariantMap{{"naimen", nullInt()}}
-                              << false;
-    QTest::newRow("null like") << u"fio like '%'"_s << QVariantMap{{"fio", nullText()}}
-                               << false;
-    QTest::newRow("null not like") << u"fio not like 'Ив%'"_s
-                                   << QVariantMap{{"fio", nullText()}} << false;
+    QTest::newRow("null differs") << u"i_id<>7777"_s << QVariantMap{{"i_id", nullInt()}} << false;
+    QTest::newRow("null not") << u"not naimen=0"_s << QVariantMap{{"naimen", nullInt()}} << false;
+    QTest::newRow("null like") << u"fio like '%'"_s << QVariantMap{{"fio", nullText()}} << false;
+    QTest::newRow("null not like")
+        << u"fio not like 'Ив%'"_s << QVariantMap{{"fio", nullText()}} << false;
     QTest::newRow("unknown field") << u"nosuch=1"_s << QVariantMap{{"o_id", 1}} << false;
     QTest::newRow("unknown field negated")
         << u"not (nosuch=1)"_s << QVariantMap{{"o_id", 1}} << false;
@@ -199,28 +192,26 @@ void FilterExpressionTest::matchesRows_data()
     QTest::newRow("prec b and c") << abc << QVariantMap{{"a", 0}, {"b", 2}, {"c", 3}} << true;
     QTest::newRow("prec and first")
         << u"a=1 and b=2 or c=3"_s << QVariantMap{{"a", 0}, {"b", 0}, {"c", 3}} << true;
-    QTest::newRow("parentheses")
-        << u"(a=1 or b=2) and c=3"_s << QVariantMap{{"a", 1}, {"b", 0}, {"c", 0}} << false;
+    QTest::newRow("parentheses") << u"(a=1 or b=2) and c=3"_s
+                                 << QVariantMap{{"a", 1}, {"b", 0}, {"c", 0}} << false;
     QTest::newRow("nested parentheses")
         << u"((a=1) or (b=2 and (c=3)))"_s << QVariantMap{{"a", 0}, {"b", 2}, {"c", 3}} << true;
     QTest::newRow("not") << u"not a=1"_s << QVariantMap{{"a", 2}} << true;
-    QTest::newRow("not group") << u"not (a=1 or b=2)"_s << QVariantMap{{"a", 0}, {"b", 0}}
-                               << true;
-    QTest::newRow("not group false") << u"not (a=1 or b=2)"_s
-                                     << QVariantMap{{"a", 1}, {"b", 0}} << false;
+    QTest::newRow("not group") << u"not (a=1 or b=2)"_s << QVariantMap{{"a", 0}, {"b", 0}} << true;
+    QTest::newRow("not group false")
+        << u"not (a=1 or b=2)"_s << QVariantMap{{"a", 1}, {"b", 0}} << false;
     QTest::newRow("not binds tighter than and")
         << u"not a=1 and b=2"_s << QVariantMap{{"a", 0}, {"b", 2}} << true;
     QTest::newRow("not not") << u"not not a=1"_s << QVariantMap{{"a", 1}} << true;
     QTest::newRow("not like") << u"fio not like 'Ив%'"_s << QVariantMap{{"fio", u"Петров"_s}}
                               << true;
-    QTest::newRow("not like hit") << u"fio not like 'Ив%'"_s
-                                  << QVariantMap{{"fio", u"Иванов"_s}} << false;
+    QTest::newRow("not like hit") << u"fio not like 'Ив%'"_s << QVariantMap{{"fio", u"Иванов"_s}}
+                                  << false;
 
     // Keywords and names in any case, blanks anywhere.
-    QTest::newRow("upper keywords")
-        << u"V_ID=2 OR v_id=3"_s << QVariantMap{{"v_id", 3}} << true;
-    QTest::newRow("mixed keywords") << u"Not a=1 AnD Fio LiKe 'ив%'"_s
-                                    << QVariantMap{{"a", 2}, {"fio", u"Иванов"_s}} << true;
+    QTest::newRow("upper keywords") << u"V_ID=2 OR v_id=3"_s << QVariantMap{{"v_id", 3}} << true;
+    QTest::newRow("mixed keywords")
+        << u"Not a=1 AnD Fio LiKe 'ив%'"_s << QVariantMap{{"a", 2}, {"fio", u"Иванов"_s}} << true;
     QTest::newRow("blanks") << u"  ( v_id =  2 )\t"_s << QVariantMap{{"v_id", 2}} << true;
 }
 

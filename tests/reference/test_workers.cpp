@@ -524,7 +524,8 @@ private slots:
             list->Button4->click();
         });
         QCOMPARE(t.program->Form5->picked, 0);
-        asPicker(t, TForm5::ForHourWork, [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
+        asPicker(t, TForm5::ForHourWork,
+                 [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
         asPicker(t, TForm5::ForHelper, [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
         QVERIFY(t.messages.boxes.isEmpty());
     }

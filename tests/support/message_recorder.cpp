@@ -13,9 +13,10 @@ MessageRecorder::~MessageRecorder()
 {
     platform::Messages::setBackend(m_previous);
     if (!answers.isEmpty()) {
-        QTest::qFail(qPrintable(QStringLiteral("%1 answer(s) queued but never asked for")
-                                    .arg(answers.size())),
-                     __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(
+                QStringLiteral("%1 answer(s) queued but never asked for").arg(answers.size())),
+            __FILE__, __LINE__);
     }
     if (modalPending())
         QTest::qFail("a modal action is still waiting for its window", __FILE__, __LINE__);

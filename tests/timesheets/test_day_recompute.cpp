@@ -40,8 +40,9 @@ void recompute(QSqlDatabase db, const QString &call)
 
 void addRecordOfMarch4(QSqlDatabase db, int hours)
 {
-    platform::Command insert(db, QStringLiteral("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, time) "
-                       "values(:data, 1, 101, 1, 1, :time)"));
+    platform::Command insert(
+        db, QStringLiteral("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, time) "
+                           "values(:data, 1, 101, 1, 1, :time)"));
     insert.setParam(QStringLiteral("data"), QDate(2024, 3, 4));
     insert.setParam(QStringLiteral("time"), hours);
     insert.exec();
