@@ -466,8 +466,11 @@ ReportLayout TForm20::layout()
         footer << onLine(label(QString::fromUtf8(l.label), labelX, labelW), line);
         if (l.hours)
             footer << onLine(total(QString::fromUtf8(l.hours), hoursX, hoursW, mask), line);
+        // The hour-work lines carry the server's amounts as they come; their
+        // share without the district rate is money too, shown to the kopeck
+        // rather than with every digit of the division.
         footer << onLine(total(QString::fromUtf8(l.gross), grossX, grossW, mask), line)
-               << onLine(total(QString::fromUtf8(l.net), netX, netW, mask), line);
+               << onLine(total(QString::fromUtf8(l.net), netX, netW, m2), line);
         ++line;
     }
     worker.footer = boldBand(line * kRow, footer);
