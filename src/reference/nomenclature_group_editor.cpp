@@ -25,7 +25,7 @@ TForm29::TForm29(Program &program, QWidget *parent)
     setWindowTitle(QStringLiteral("Ведение групп (29)"));
 
     Edit1 = platform::makeEdit(QStringLiteral("Edit1"));
-    // Tab skips the name box, as designed.
+    // Focused when the editor opens; Tab passes over it to the check box and buttons.
     Edit1->setFocusPolicy(Qt::ClickFocus);
     Edit1->setMinimumWidth(340);
     CheckBox1 =

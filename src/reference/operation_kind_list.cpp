@@ -26,7 +26,7 @@ TForm8::TForm8(Program &program, QWidget *parent)
     DBGrid1->setColumns({platform::column(QStringLiteral("VID"), QStringLiteral("Операции"))});
     DBGrid1->setMinimumSize(420, 400);
 
-    // Hidden as designed: only a pick shows it.
+    // The search box shows only while the list picks for the operation editor.
     Edit1 = platform::makeEdit(QStringLiteral("Edit1"));
     Edit1->setVisible(false);
     Button1 = platform::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));

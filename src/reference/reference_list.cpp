@@ -99,7 +99,7 @@ void ReferenceList::setUpList(platform::DataGrid *grid, platform::Dataset *datas
     m_remove = remove;
     for (QPushButton *b : findChildren<QPushButton *>()) {
         if (b->isDefault())
-            m_designedDefault = b;
+            m_ownDefault = b;
     }
     grid->setDataset(dataset);
     search->installEventFilter(new SearchKeyFilter(search, dataset, rules.keys));
@@ -123,8 +123,8 @@ void ReferenceList::prepareMaintenance()
     Tag = kMaintenance;
     m_change->setText(QStringLiteral("Изменить"));
     m_change->setDefault(false);
-    if (m_designedDefault)
-        m_designedDefault->setDefault(true);
+    if (m_ownDefault)
+        m_ownDefault->setDefault(true);
     m_add->setVisible(true);
     m_remove->setVisible(true);
 }

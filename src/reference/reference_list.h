@@ -65,7 +65,7 @@ protected:
                    QPushButton *remove);
 
     // The menu's set-up: Tag 0, "Изменить" (not default), "Добавить" and
-    // "Удалить" shown, the designed default button back. The search box is
+    // "Удалить" shown, its own default button back. The search box is
     // left as it is.
     void prepareMaintenance();
     // A caller's set-up for a pick: Tag, "Выбрать" as the visible default
@@ -93,9 +93,10 @@ private:
     QPushButton *m_add = nullptr;
     QPushButton *m_change = nullptr;
     QPushButton *m_remove = nullptr;
-    // The button that is the default as the list was designed (none for some
-    // lists); a pick makes "Выбрать" the default, the menu's showing gives it back.
-    QPushButton *m_designedDefault = nullptr;
+    // The list's own default button, the one it has when set up (some lists
+    // have none); a pick makes "Выбрать" the default, the menu's showing gives
+    // this one back.
+    QPushButton *m_ownDefault = nullptr;
 };
 
 // The mode (Tag) of a list shown from the menu; a pick sets the caller's own.
