@@ -1,5 +1,8 @@
 #include "export/export_progress.h"
 
+#include <QCoreApplication>
+#include <QPushButton>
+
 QString exportProgressCaption(int done, int total)
 {
     return QStringLiteral("Excel (") + QString::number(done) + QStringLiteral(" из ") +
@@ -9,4 +12,10 @@ QString exportProgressCaption(int done, int total)
 QString exportProgressCaption(int done)
 {
     return QStringLiteral("Excel (") + QString::number(done) + QStringLiteral(" из ...)");
+}
+
+void showExportProgress(QPushButton *button, const QString &caption)
+{
+    button->setText(caption);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

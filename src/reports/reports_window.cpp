@@ -217,9 +217,7 @@ void TForm18::Button6Click()
         excel.ExcelWriteCellPlain(1, 5, row,
                                   QString::number(XLS_Rep->integer(QStringLiteral("kolvo"))));
         ++written;
-        Button6->setText(exportProgressCaption(written, total));
-        // The caption repaints; input waits until the export is over.
-        Button6->repaint();
+        showExportProgress(Button6, exportProgressCaption(written, total));
     }
     excel.ExcelSetVisible(true);
 }

@@ -14,16 +14,11 @@
 #include "timesheets/timesheet_controls.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace timesheets {
-
-namespace {
-constexpr int kDays = 31;
-}
 
 QString nomenclatureTimesheetSql()
 {
@@ -159,28 +154,8 @@ void TForm31::ComboBox1Change()
         CurrentQuery->setParam(QStringLiteral("d_date%1").arg(n + 1), first);
     }
     CurrentQuery->open();
-    markDays();
-}
-
-void TForm31::markDays()
-{
-    const QDate first = Month->firstDay();
-    const QColor red(255, 0, 0);
-    const QColor silver(192, 192, 192);
-    const QColor background = DBGridEh1->palette().color(QPalette::Base);
-    for (int day = 1; day <= timesheets::kDays; ++day) {
-        const QString field = QStringLiteral("d%1").arg(day);
-        if (day > first.daysInMonth()) {
-            DBGridEh1->setColumnTextColor(field, background);
-            DBGridEh1->setColumnTitleColor(field, silver);
-            continue;
-        }
-        // An invalid colour is the grid's own: the window text.
-        const bool weekend = first.addDays(day - 1).dayOfWeek() >= Qt::Saturday;
-        const QColor color = weekend ? red : QColor();
-        DBGridEh1->setColumnTextColor(field, color);
-        DBGridEh1->setColumnTitleColor(field, color);
-    }
+    timesheets::markDayColumns(DBGridEh1, timesheets::MonthDays(first),
+                               timesheets::PastMonthEnd::Faded);
 }
 
 void TForm31::Button5Click()
@@ -230,10 +205,9 @@ void TForm31::Button2Click()
     // The lines are read where the dataset holds them: the grid keeps its
     // current line, and nothing is left to put back if a write fails.
     const platform::Dataset *ds = CurrentQuery;
-    // A null reads as "0" once turned into text; it must write nothing.
+    // A null writes nothing (its text would be "0").
     const auto field = [ds](int line, const QString &name) {
-        const QVariant value = ds->value(line, name);
-        return value.isNull() ? QString() : value.toString();
+        return timesheets::valueText(ds->value(line, name));
     };
     const QString idNom = QStringLiteral("id_nom");
     const QString sNom = QStringLiteral("s_nom");
@@ -268,10 +242,7 @@ void TForm31::Button2Click()
         cell(kPerHourColumn, row, field(line, QStringLiteral("average_price")), false, true, false);
         pay = field(line, QStringLiteral("f_price_nom")).toDouble();
         ++row;
-        Button2->setText(exportProgressCaption(row - 3));
-        // The caption repaints and the timers run; the user's clicks and keys
-        // wait, so that no month change or second export mixes into these rows.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        showExportProgress(Button2, exportProgressCaption(row - 3));
     }
     closeGroup();
     ++row;

@@ -71,7 +71,6 @@ public:
 private:
     // Weekends red (values and titles); the days after the month's end keep
     // their place with values in the background colour and silver titles.
-    void markDays();
 
     Program *m_program;
     TDataModule6 *m_dm;

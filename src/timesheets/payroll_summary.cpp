@@ -14,7 +14,6 @@
 #include "timesheets/timesheet_controls.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -163,10 +162,9 @@ void TForm30::Button2Click()
     // The lines are read where the dataset holds them: the grid keeps its
     // current line, and nothing is left to put back if a write fails.
     const platform::Dataset *ds = H_Tabel;
-    // A null reads as "0" once turned into text; it must write nothing.
+    // A null writes nothing (its text would be "0").
     const auto field = [ds](int line, const char *name) {
-        const QVariant value = ds->value(line, QLatin1String(name));
-        return value.isNull() ? QString() : value.toString();
+        return timesheets::valueText(ds->value(line, QLatin1String(name)));
     };
     const int lines = ds->recordCount();
     QString group = field(0, "id_nom");
@@ -196,10 +194,7 @@ void TForm30::Button2Click()
         sum += field(line, "sum_all").toDouble();
         sum12 += field(line, "sum_all_12").toDouble();
         ++row;
-        Button2->setText(exportProgressCaption(row - 3));
-        // The caption repaints and the timers run; the user's clicks and keys
-        // wait, so that no month change or second export mixes into these rows.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        showExportProgress(Button2, exportProgressCaption(row - 3));
     }
     closeGroup();
     ++row;

@@ -13,7 +13,6 @@
 #include "timesheets/timesheet_rows.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -27,7 +26,7 @@ namespace {
 QString daySums()
 {
     QStringList sums;
-    for (int d = 1; d <= 31; ++d)
+    for (int d = 1; d <= timesheets::kDays; ++d)
         sums << QStringLiteral("sum(h.d%1) d%1").arg(d);
     return sums.join(QStringLiteral(", "));
 }
@@ -319,14 +318,8 @@ void TForm27::ComboBox1Change()
         label->setText(timesheets::valueText(query->field(QStringLiteral("price"))));
     }
 
-    const timesheets::MonthDays days(first);
-    for (int day = 1; day <= 31; ++day) {
-        const QString field = timesheets::dayField(day);
-        DBGrid->setColumnShown(field, !days.isPastEnd(day));
-        const QColor color = days.isWeekend(day) ? timesheets::weekendColor() : QColor();
-        DBGrid->setColumnTextColor(field, color);
-        DBGrid->setColumnTitleColor(field, color);
-    }
+    timesheets::markDayColumns(DBGrid, timesheets::MonthDays(first),
+                               timesheets::PastMonthEnd::Hidden);
 }
 
 void TForm27::Button3Click()
@@ -364,7 +357,7 @@ void TForm27::Button2Click()
     const bool perHour = Tag != General;
     excel.ExcelWriteCell(1, 1, 1, Month->caption(), true, true, true);
     excel.ExcelWriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
-    for (int day = 1; day <= 31; ++day)
+    for (int day = 1; day <= timesheets::kDays; ++day)
         excel.ExcelWriteCell(1, day + 2, 2, QString::number(day), false, true, true);
     excel.ExcelWriteCell(1, 34, 2, QStringLiteral("Итого (ч.)"), true, true, true);
     excel.ExcelWriteCell(1, 35, 2, QStringLiteral("Итого (р.)"), true, true, true);
@@ -380,7 +373,7 @@ void TForm27::Button2Click()
         excel.ExcelWriteCell(1, 1, row, text(r, QStringLiteral("fio")), true, true, false);
         if (night)
             excel.ExcelWriteCell(1, 2, row, text(r, QStringLiteral("s_night")), true, true, false);
-        for (int day = 1; day <= 31; ++day)
+        for (int day = 1; day <= timesheets::kDays; ++day)
             excel.ExcelWriteCell(1, day + 2, row, text(r, timesheets::dayField(day)), false, true,
                                  false);
         excel.ExcelWriteCell(1, 34, row, text(r, QStringLiteral("i_time")), false, true, false);
@@ -388,9 +381,7 @@ void TForm27::Button2Click()
         if (perHour)
             excel.ExcelWriteCell(1, 36, row, text(r, QStringLiteral("average_price")), false, true,
                                  false);
-        Button2->setText(exportProgressCaption(r + 1, count));
-        // The caption repaints; the lines cannot change under the export.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        showExportProgress(Button2, exportProgressCaption(r + 1, count));
     }
     excel.ExcelSetVisible(true);
 }

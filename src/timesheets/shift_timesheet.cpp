@@ -14,7 +14,6 @@
 #include "timesheets/timesheet_rows.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -187,23 +186,8 @@ void TForm19::ComboBox1Change()
     }
 
     m_days = timesheets::MonthDays(first);
-    for (platform::DataGrid *grid : grids()) {
-        // Days past the month's end: values in the grid's own background, so
-        // they do not show, and faded titles.
-        const QColor hidden = grid->palette().color(QPalette::Base);
-        for (int day = 1; day <= 31; ++day) {
-            const QString field = timesheets::dayField(day);
-            if (m_days.isPastEnd(day)) {
-                grid->setColumnTextColor(field, hidden);
-                grid->setColumnTitleColor(field, timesheets::fadedColor());
-                continue;
-            }
-            const QColor color = m_days.isWeekend(day) ? timesheets::weekendColor() : QColor();
-            grid->setColumnTextColor(field, color);
-            grid->setColumnTitleColor(field, color);
-        }
-        grid->viewport()->update();
-    }
+    for (platform::DataGrid *grid : grids())
+        timesheets::markDayColumns(grid, m_days, timesheets::PastMonthEnd::Faded);
 }
 
 platform::CellLook TForm19::cellLook(const platform::DataGrid *grid, const platform::Dataset &ds,
@@ -275,7 +259,7 @@ void TForm19::Button2Click()
 
     excel.ExcelWriteCell(1, 1, 1, Month->caption(), true, true, true);
     excel.ExcelWriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
-    for (int day = 1; day <= 31; ++day)
+    for (int day = 1; day <= timesheets::kDays; ++day)
         excel.ExcelWriteCell(1, day + 1, 2, QString::number(day), false, true, true);
     excel.ExcelWriteCell(1, 33, 2, QStringLiteral("Итого"), true, true, true);
 
@@ -285,7 +269,7 @@ void TForm19::Button2Click()
         excel.ExcelWriteCell(1, 1, row, timesheets::valueText(report->field(QStringLiteral("fio"))),
                              true, true, false);
         int total = 0; // hours
-        for (int day = 1; day <= 31; ++day) {
+        for (int day = 1; day <= timesheets::kDays; ++day) {
             const QString hours =
                 timesheets::valueText(report->field(QStringLiteral("sd%1").arg(day)));
             total += hours.toInt();
@@ -293,9 +277,7 @@ void TForm19::Button2Click()
         }
         excel.ExcelWriteCell(1, 33, row, QString::number(total), false, true, false);
         ++row;
-        Button2->setText(exportProgressCaption(++written, count));
-        // The caption repaints; what the export reads cannot change under it.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        showExportProgress(Button2, exportProgressCaption(++written, count));
     }
     excel.ExcelSetVisible(true);
     report->close();

@@ -19,7 +19,7 @@ namespace {
 QString reportStatement()
 {
     QStringList sums;
-    for (int d = 1; d <= 31; ++d)
+    for (int d = 1; d <= timesheets::kDays; ++d)
         sums << QStringLiteral("sum(d%1) as sd%1").arg(d);
     return QStringLiteral("select person.s_caption fio,") + sums.join(QLatin1Char(',')) +
            QStringLiteral(
@@ -64,7 +64,7 @@ platform::ReportLayout TForm15::timesheetLayout()
     detail.items << ReportItem::field(QStringLiteral("fio"), 0, name);
 
     QStringList total;
-    for (int d = 1; d <= 31; ++d) {
+    for (int d = 1; d <= timesheets::kDays; ++d) {
         const double x = name + (d - 1) * day;
         header.items << ReportItem::label(QString::number(d), x, day)
                             .centred()

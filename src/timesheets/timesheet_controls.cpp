@@ -18,7 +18,7 @@ platform::GridColumn nameColumn(const QString &title)
 QVector<platform::GridColumn> dayColumns()
 {
     QVector<platform::GridColumn> columns;
-    for (int day = 1; day <= 31; ++day) {
+    for (int day = 1; day <= kDays; ++day) {
         platform::GridColumn c =
             platform::column(dayField(day), QString::number(day), Qt::AlignCenter);
         c.width = 28;
@@ -38,7 +38,7 @@ int dayOfField(const QString &field)
         return 0;
     bool ok = false;
     const int day = field.mid(1).toInt(&ok);
-    return ok && day >= 1 && day <= 31 ? day : 0;
+    return ok && day >= 1 && day <= kDays ? day : 0;
 }
 
 QString valueText(const QVariant &value)
@@ -71,6 +71,26 @@ bool MonthDays::isWeekend(int day) const
     if (day < 1 || isPastEnd(day))
         return false;
     return m_first.addDays(day - 1).dayOfWeek() >= Qt::Saturday;
+}
+
+void markDayColumns(platform::DataGrid *grid, const MonthDays &days, PastMonthEnd pastEnd)
+{
+    const QColor unseen = grid->palette().color(QPalette::Base);
+    for (int day = 1; day <= kDays; ++day) {
+        const QString field = dayField(day);
+        const bool past = days.isPastEnd(day);
+        grid->setColumnShown(field, !past || pastEnd == PastMonthEnd::Faded);
+        if (past && pastEnd == PastMonthEnd::Faded) {
+            grid->setColumnTextColor(field, unseen);
+            grid->setColumnTitleColor(field, fadedColor());
+            continue;
+        }
+        // An invalid colour is the grid's own.
+        const QColor color = days.isWeekend(day) ? weekendColor() : QColor();
+        grid->setColumnTextColor(field, color);
+        grid->setColumnTitleColor(field, color);
+    }
+    grid->viewport()->update();
 }
 
 void rebuildWithProgress(QProgressBar *bar,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data_grid.h"
+#include "timesheets/timesheet_rows.h"
 
 #include <QColor>
 #include <QDate>
@@ -37,14 +38,6 @@ QColor fadedColor();
 // The month totals of a line: bold on light blue.
 platform::CellLook totalsLook();
 
-// Runs a month rebuild with the progress bar shown and stepped (the bar is
-// repainted; no events run inside the rebuild's transaction), then `reopen`
-// shows the month again. A failed rebuild changed nothing: the month is shown
-// again all the same, and the failure is passed on to be reported.
-void rebuildWithProgress(QProgressBar *bar,
-                         const std::function<void(const std::function<void(int, int)> &)> &rebuild,
-                         const std::function<void()> &reopen);
-
 // The day columns of one month: how many it has and which are a Saturday or a
 // Sunday. A default-made one has no days.
 class MonthDays
@@ -62,5 +55,23 @@ private:
     QDate m_first;
     int m_length = 0;
 };
+
+// What a grid does with the day columns past the month's end.
+enum class PastMonthEnd {
+    Faded,  // in place, values unseen (the grid's background), titles faded
+    Hidden, // not shown
+};
+
+// Colours the day columns of `grid` for a month: Saturdays and Sundays red in
+// values and titles, the others as usual, the days past its end as `pastEnd` says.
+void markDayColumns(platform::DataGrid *grid, const MonthDays &days, PastMonthEnd pastEnd);
+
+// Runs a month rebuild with the progress bar shown and stepped (the bar is
+// repainted; no events run inside the rebuild's transaction), then `reopen`
+// shows the month again. A failed rebuild changed nothing: the month is shown
+// again all the same, and the failure is passed on to be reported.
+void rebuildWithProgress(QProgressBar *bar,
+                         const std::function<void(const std::function<void(int, int)> &)> &rebuild,
+                         const std::function<void()> &reopen);
 
 } // namespace timesheets

@@ -8,8 +8,6 @@ namespace timesheets {
 
 namespace {
 
-constexpr int kDays = 31;
-
 // Advisory lock classes (first key of pg_advisory_xact_lock(int, int)); a month
 // is keyed year * 100 + month. A month rebuild holds its month exclusively, so two rebuilds cannot
 // interleave their delete and insert, and a day recompute waits until the rebuild's rows are

@@ -17,6 +17,9 @@
 // Statements the server rejects throw platform::SqlError.
 namespace timesheets {
 
+// Day columns d1 ... d31 of a timesheet row, whatever the month's length.
+constexpr int kDays = 31;
+
 // Called between the statements of a rebuild with the steps done so far and
 // the total, so a window can move its progress bar. Runs inside the rebuild's
 // transaction: it must not process events or touch the database.
