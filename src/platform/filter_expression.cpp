@@ -1,5 +1,7 @@
 #include "platform/filter_expression.h"
 
+#include "platform/rounding.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -81,25 +83,8 @@ bool decimalText(const QString &text, double *value)
 
 bool numericType(const QVariant &v)
 {
-    switch (v.metaType().id()) {
-        case QMetaType::Bool:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Float:
-        case QMetaType::Double:
-            return true;
-        default:
-            return false;
-    }
+    // A flag compares as the number 0 or 1.
+    return v.metaType().id() == QMetaType::Bool || isNumericType(v.metaType().id());
 }
 
 // Numbers arrive as ints, doubles or text (numeric columns read as decimal

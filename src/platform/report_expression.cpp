@@ -47,28 +47,6 @@ bool decimalText(const QString &text, double *out)
     return ok;
 }
 
-bool numericType(int typeId)
-{
-    switch (typeId) {
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Float:
-        case QMetaType::Double:
-            return true;
-        default:
-            return false;
-    }
-}
-
 } // namespace
 
 ReportValue ReportValue::ofNumber(double n)
@@ -100,7 +78,7 @@ ReportValue ReportValue::ofField(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return {};
     const int id = value.metaType().id();
-    if (numericType(id))
+    if (isNumericType(id))
         return ofNumber(value.toDouble());
     if (id == QMetaType::Bool)
         return ofBool(value.toBool());

@@ -1,6 +1,7 @@
 #include "platform/rounding.h"
 
 #include <QLocale>
+#include <QMetaType>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -115,6 +116,28 @@ QString formatNumber(const QString &number, const QString &mask)
         return trimDecimals(text, decimals, least);
     return text + (point < 0 ? QStringLiteral(".") : QString()) +
            QString(least - decimals, QLatin1Char('0'));
+}
+
+bool isNumericType(int metaTypeId)
+{
+    switch (metaTypeId) {
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Float:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
+    }
 }
 
 } // namespace platform
