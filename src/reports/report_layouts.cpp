@@ -118,6 +118,23 @@ ReportBand framedFooter(double height, const QList<ReportItem> &items)
     return b;
 }
 
+// Lines 1 to 3 of the worker reports' footer: all utility work, all average
+// piece rate and the grand total, each with and without the rate (÷ 1.2).
+QList<ReportItem> hourWorkTotals(double grossX, double grossW, double netX, double netW)
+{
+    const QString m2 = QStringLiteral("#0.00");
+    const QString all = QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)");
+    return {onLine(label(QStringLiteral("Хоз.р.:"), 4, 40), 1),
+            onLine(total(QStringLiteral("f_sum7_all"), grossX, grossW, m2), 1),
+            onLine(total(QStringLiteral("f_sum7_all/1.2"), netX, netW, m2), 1),
+            onLine(label(QStringLiteral("Ср.сд.:"), 4, 40), 2),
+            onLine(total(QStringLiteral("f_sum8_all"), grossX, grossW, m2), 2),
+            onLine(total(QStringLiteral("f_sum8_all/1.2"), netX, netW, m2), 2),
+            onLine(label(QStringLiteral("Итого:"), 4, 40), 3),
+            onLine(total(all, grossX, grossW, m2), 3),
+            onLine(total(all + QStringLiteral("/1.2"), netX, netW, m2), 3)};
+}
+
 // The sum of the fatigue amounts of a worker (or of all workers) in the period.
 QString fatigueSum(const QString &sum, const QString &condition, const QString &field)
 {
@@ -334,19 +351,11 @@ ReportLayout TForm16::layout()
                number(QStringLiteral("kolvo"), qtyX, qtyW),
                number(QStringLiteral("summa"), sumX, sumW, m3)});
 
-    const QString all = QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)");
-    layout.reportFooter =
-        framedFooter(4 * kRow, {onLine(total(QStringLiteral("sum(summa)"), sumX, sumW, m2), 0),
-                                onLine(total(QStringLiteral("sum(summa/1.2)"), netX, netW, m2), 0),
-                                onLine(label(QStringLiteral("Хоз.р.:"), 4, 40), 1),
-                                onLine(total(QStringLiteral("f_sum7_all"), sumX, sumW, m2), 1),
-                                onLine(total(QStringLiteral("f_sum7_all/1.2"), netX, netW, m2), 1),
-                                onLine(label(QStringLiteral("Ср.сд.:"), 4, 40), 2),
-                                onLine(total(QStringLiteral("f_sum8_all"), sumX, sumW, m2), 2),
-                                onLine(total(QStringLiteral("f_sum8_all/1.2"), netX, netW, m2), 2),
-                                onLine(label(QStringLiteral("Итого:"), 4, 40), 3),
-                                onLine(total(all, sumX, sumW, m2), 3),
-                                onLine(total(all + QStringLiteral("/1.2"), netX, netW, m2), 3)});
+    layout.reportFooter = framedFooter(
+        4 * kRow,
+        QList<ReportItem>{onLine(total(QStringLiteral("sum(summa)"), sumX, sumW, m2), 0),
+                          onLine(total(QStringLiteral("sum(summa/1.2)"), netX, netW, m2), 0)} +
+            hourWorkTotals(sumX, sumW, netX, netW));
     layout.pageFooter = pageFooter();
     return layout;
 }
@@ -484,19 +493,11 @@ ReportLayout TForm20::layout()
                     number(QStringLiteral("kolvo"), qtyX, qtyW),
                     number(QStringLiteral("summa"), sumX, sumW, m2)});
 
-    const QString all = QStringLiteral("(sum(summa)+f_sum7_all+f_sum8_all)");
-    layout.reportFooter =
-        framedFooter(4 * kRow, {onLine(total(QStringLiteral("sum(kolvo)"), grossX, grossW), 0),
-                                onLine(total(QStringLiteral("sum(summa)"), netX, netW, m2), 0),
-                                onLine(label(QStringLiteral("Хоз.р.:"), 4, 40), 1),
-                                onLine(total(QStringLiteral("f_sum7_all"), grossX, grossW, m2), 1),
-                                onLine(total(QStringLiteral("f_sum7_all/1.2"), netX, netW, m2), 1),
-                                onLine(label(QStringLiteral("Ср.сд.:"), 4, 40), 2),
-                                onLine(total(QStringLiteral("f_sum8_all"), grossX, grossW, m2), 2),
-                                onLine(total(QStringLiteral("f_sum8_all/1.2"), netX, netW, m2), 2),
-                                onLine(label(QStringLiteral("Итого:"), 4, 40), 3),
-                                onLine(total(all, grossX, grossW, m2), 3),
-                                onLine(total(all + QStringLiteral("/1.2"), netX, netW, m2), 3)});
+    layout.reportFooter = framedFooter(
+        4 * kRow,
+        QList<ReportItem>{onLine(total(QStringLiteral("sum(kolvo)"), grossX, grossW), 0),
+                          onLine(total(QStringLiteral("sum(summa)"), netX, netW, m2), 0)} +
+            hourWorkTotals(grossX, grossW, netX, netW));
     layout.pageFooter = pageFooter();
     return layout;
 }
