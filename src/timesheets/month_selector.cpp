@@ -73,6 +73,13 @@ bool MonthSelector::setYear(int year)
     return true;
 }
 
+void MonthSelector::choose(const QDate &date)
+{
+    reloadYears();
+    setMonth(date.month());
+    setYear(date.year());
+}
+
 void MonthSelector::reloadYears()
 {
     if (!m_yearQuery)

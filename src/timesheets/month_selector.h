@@ -47,6 +47,9 @@ public:
     bool setYear(int year);
     // Reads the years of the timesheet table again, keeping the chosen year.
     void reloadYears();
+    // An opener's choice: the years read again, then the month and year of
+    // `date` (a year the list does not have keeps the earlier choice).
+    void choose(const QDate &date);
 
 signals:
     void changed();

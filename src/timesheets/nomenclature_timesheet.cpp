@@ -131,9 +131,7 @@ void TForm31::showForMode(Mode mode, const QDate &today)
                            : QStringLiteral("Табель по ном. гр. ср. сдельная (31)"));
     CurrentQuery = utility ? H_Tabel_7777 : H_Tabel_7778;
     DBGridEh1->setDataset(CurrentQuery);
-    Month->setMonth(today.month());
-    Month->reloadYears();
-    Month->setYear(today.year());
+    Month->choose(today);
     ComboBox1Change();
     exec();
     CurrentQuery->close();

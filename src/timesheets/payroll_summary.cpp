@@ -104,9 +104,7 @@ TForm30::TForm30(Program &program, QWidget *parent)
 
 void TForm30::showForMonth(const QDate &today)
 {
-    Month->setMonth(today.month());
-    Month->reloadYears();
-    Month->setYear(today.year());
+    Month->choose(today);
     ComboBox1Change();
     exec();
     H_Tabel->close();

@@ -280,9 +280,7 @@ void TForm27::showForMode(Mode mode, const QDate &today)
     CurrentDataset = shown.dataset;
     DBGrid->setColumnShown(nightColumn, shown.night);
     DBGrid->setColumnShown(perHourColumn, shown.perHour);
-    Month->setMonth(today.month());
-    Month->reloadYears();
-    Month->setYear(today.year());
+    Month->choose(today);
     ComboBox1Change();
     exec();
     CurrentDataset->close();

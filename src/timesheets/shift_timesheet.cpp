@@ -159,8 +159,7 @@ void TForm19::closeGrids()
 
 void TForm19::showForMonth(const QDate &date)
 {
-    Month->setMonth(date.month());
-    Month->setYear(date.year());
+    Month->choose(date);
     ComboBox1Change();
     exec();
     m_dm->H_Tabel_1->close();
