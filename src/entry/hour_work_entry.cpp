@@ -2,7 +2,6 @@
 #include "app/data_module.h"
 #include "app/program.h"
 
-#include "entry/field_box.h"
 #include "entry/hour_work_list.h"
 #include "platform/controls.h"
 #include "platform/dataset.h"
@@ -96,8 +95,8 @@ TForm24::TForm24(Program &program, QWidget *parent)
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons);
 
-    entry::showFieldIn(DBEdit1, type_work, QStringLiteral("price"));
-    entry::showFieldIn(DBEdit2, type_work, QStringLiteral("summ"));
+    platform::showFieldIn(DBEdit1, type_work, QStringLiteral("price"));
+    platform::showFieldIn(DBEdit2, type_work, QStringLiteral("summ"));
 
     using platform::guard;
     connect(cb_type_work, &platform::LookupComboBox::keyChosen, this,

@@ -3,7 +3,6 @@
 #include "app/program.h"
 
 #include "app/daily_sheet.h"
-#include "entry/field_box.h"
 #include "entry/operation_chooser.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
@@ -105,8 +104,8 @@ TForm33::TForm33(Program &program, QWidget *parent)
     layout->addLayout(middle);
     layout->addLayout(buttons);
 
-    entry::showFieldIn(DBEdit1, painting_temp_sum, QStringLiteral("f_count"));
-    entry::showFieldIn(DBEdit2, painting_temp_sum, QStringLiteral("f_time"));
+    platform::showFieldIn(DBEdit1, painting_temp_sum, QStringLiteral("f_count"));
+    platform::showFieldIn(DBEdit2, painting_temp_sum, QStringLiteral("f_time"));
 
     using platform::guard;
     connect(this, &platform::Form::activated, this, [this] { FormActivate(); });

@@ -1,5 +1,7 @@
 #include "platform/controls.h"
 
+#include "platform/dataset.h"
+
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
@@ -99,6 +101,16 @@ GridColumn column(const QString &field, const QString &title, Qt::Alignment alig
     c.alignment = alignment;
     c.visible = visible;
     return c;
+}
+
+void showFieldIn(QLineEdit *box, Dataset *dataset, const QString &field)
+{
+    const auto update = [box, dataset, field] {
+        box->setText(dataset->isOpen() && dataset->recNo() > 0 ? dataset->text(field) : QString());
+    };
+    QObject::connect(dataset, &Dataset::reset, box, update);
+    QObject::connect(dataset, &Dataset::currentChanged, box, update);
+    update();
 }
 
 } // namespace platform

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace platform {
 
+class Dataset;
+
 // Factories for the controls every window builds the same way. Each control
 // gets its given name as objectName, so tests find it with findChild.
 
@@ -38,6 +40,11 @@ QLabel *makeLabel(const QString &text, bool bold = false);
 QGroupBox *makeGroupBox(const QString &title, bool boldTitle = false);
 
 void setBold(QWidget *widget, bool bold = true);
+
+// Keeps a read-only box showing one field of the dataset's current record as
+// the server gave it (the old data-bound edit); empty while the dataset is
+// closed or has no record.
+void showFieldIn(QLineEdit *box, Dataset *dataset, const QString &field);
 
 // A grid column with the usual width and display format.
 GridColumn column(const QString &field, const QString &title,
