@@ -314,6 +314,12 @@ TForm11::TForm11(Program &program, QWidget *parent)
 void TForm11::showForNew(const QDate &date)
 {
     DTimeP->setDate(date);
+    clearForNewRecord();
+    exec();
+}
+
+void TForm11::clearForNewRecord()
+{
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit5})
         e->clear();
     Edit4->setText(QStringLiteral("0"));
@@ -323,7 +329,6 @@ void TForm11::showForNew(const QDate &date)
     Tag = NewRecord;
     RecordId = 0;
     PendingKey = 0;
-    exec();
 }
 
 void TForm11::showForRecord(const platform::Dataset &record, Mode mode)
@@ -713,18 +718,10 @@ void TForm11::Button8Click()
         else
             discardPendingHelpers(); // nothing would ever read them again
     }
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit5})
-        e->clear();
-    Edit4->setText(QStringLiteral("0"));
-    Edit6->setText(QStringLiteral("0"));
-    person->close();
-    setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
-    Tag = NewRecord;
+    clearForNewRecord();
     WorkerId = 0;
     OperationId = 0;
     ProductId = 0;
-    RecordId = 0;
-    PendingKey = 0;
     Colour = 0;
     FinalPrice = 0;
     HelperWorkerId = 0;

@@ -145,6 +145,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // An empty entry for a new record: boxes, helper list, caption, mode and keys.
+    void clearForNewRecord();
     // The first empty required box, or nullptr when the record is complete.
     QLineEdit *firstEmptyField() const;
     void applyColourRule();
