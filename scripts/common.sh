@@ -6,7 +6,8 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 PG_BIN=/usr/lib/postgresql/15/bin
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-odbc unixodbc
           odbc-postgresql libxlsxwriter-dev postgresql-15 postgresql-client-15
-          fonts-dejavu-core poppler-utils unzip locales clang-format)
+          fonts-dejavu-core poppler-utils unzip locales clang-format
+          qt6-translations-l10n libqt6svg6)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,3 +1,4 @@
+#include "app/application_setup.h"
 #include "app/login_window.h"
 #include "app/program.h"
 #include "platform/messages.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tabel"));
     QApplication::setQuitOnLastWindowClosed(false);
+    app::setUpApplication(application);
 
     try {
         Program program;

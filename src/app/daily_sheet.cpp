@@ -90,7 +90,10 @@ TForm1::TForm1(Program &program, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Табель"));
-    resize(1100, 640);
+    // A fixed border: the sheet keeps its size and offers no maximise.
+    setFixedSize(1100, 640);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
+                   ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint));
 
     auto makeShift = [this](const char *name, const QString &caption) {
         auto *b = new QRadioButton(caption, this);

@@ -24,6 +24,8 @@ TForm23::TForm23(Program &program, QWidget *parent) : platform::Form(parent), m_
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
+    // The code shows as stars on every style, not the style's own bullets.
+    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Edit1->setMinimumWidth(220);
 
     Button1 = new QPushButton(QStringLiteral("Вход"), this);

@@ -360,8 +360,9 @@ private slots:
             QCOMPARE(editor->Edit6->text(), QStringLiteral("7"));
             QCOMPARE(editor->Edit5->text(), QStringLiteral("9"));
             QVERIFY(editor->Edit5->isEnabled() && editor->Label6->isEnabled());
-            // 3.33335 rounds half to even at 4 places; the sum is 3 x the unrounded price.
-            QCOMPARE(editor->Edit7->text(), QStringLiteral("3.3334"));
+            // 3.33335 rounds half to even at 4 places, shown in the Russian number
+            // format; the sum is 3 x the unrounded price.
+            QCOMPARE(editor->Edit7->text(), QStringLiteral("3,3334"));
             QCOMPARE(editor->Edit9->text(), QStringLiteral("10"));
             QCOMPARE(editor->WorkerId, p.petrov);
             QCOMPARE(editor->OperationId, p.paintOp);
@@ -383,7 +384,7 @@ private slots:
         onNextModal([&](QDialog *d) {
             QVERIFY(editor->Edit5->text().isEmpty());
             QVERIFY(!editor->Edit5->isEnabled() && !editor->Label6->isEnabled());
-            QCOMPARE(editor->Edit7->text(), QStringLiteral("12.5"));
+            QCOMPARE(editor->Edit7->text(), QStringLiteral("12,5"));
             QCOMPARE(editor->Edit9->text(), QStringLiteral("50"));
             d->reject();
         });

@@ -10,12 +10,16 @@
 #include "support/test_main.h"
 #include "support/test_program.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -248,6 +252,36 @@ private slots:
                                                    "Запустите программу через 5 мин.")}
                       : QStringList{});
         QCOMPARE(t.program->DataModule6->Delim, delim);
+    }
+
+    // The machine's locale is C under the tests: what shows must not depend on it.
+    void speaksRussianWhateverTheMachineLocale()
+    {
+        QCOMPARE(QLocale().toString(QDate(2026, 11, 1), QLocale::ShortFormat),
+                 QStringLiteral("01.11.2026"));
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Удаление"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Да"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Нет"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Отмена"));
+    }
+
+    void windowsLookAsGiven()
+    {
+        TestProgram t;
+        QVERIFY(!QApplication::windowIcon().pixmap(32).isNull());
+        QVERIFY(!t.program->Form1->windowIcon().pixmap(32).isNull());
+
+        QLineEdit *code = t.program->Form23->Edit1;
+        QCOMPARE(code->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, code),
+                 int('*'));
+
+        TForm1 *sheet = t.program->Form1;
+        QCOMPARE(sheet->minimumSize(), sheet->maximumSize());
+        QVERIFY(!(sheet->windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
     void loginCaptionShowsBuildStamp()

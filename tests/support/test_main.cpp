@@ -1,5 +1,6 @@
 #include "support/test_main.h"
 
+#include "app/application_setup.h"
 #include "platform/connection.h"
 
 #include <QApplication>
@@ -30,6 +31,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // The tests see what users see: Russian dates, numbers and Qt texts.
+    if (!app::setUpApplication(app))
+        qWarning("Qt's Russian translation is missing (qt6-translations-l10n)");
     // A money value bound as a double fails the test that reaches it.
     platform::setStrictBinding(true);
 
