@@ -28,10 +28,13 @@ void showCannotStart()
                     Messages::Icon::Stop);
 }
 
-void showCannotOpenFile()
+// A file that was saved but could not be shown is named, so the user knows it exists.
+void showCannotOpenFile(const QString &savedFile = {})
 {
-    Messages::error(kErrorTitle, QStringLiteral("Ошибка открытия файла Microsoft Excel."),
-                    Messages::Icon::Stop);
+    QString text = QStringLiteral("Ошибка открытия файла Microsoft Excel.");
+    if (!savedFile.isEmpty())
+        text += QStringLiteral("\nФайл сохранён: ") + savedFile;
+    Messages::error(kErrorTitle, text, Messages::Icon::Stop);
 }
 
 } // namespace
@@ -131,6 +134,6 @@ int ExcelSession::ExcelSetVisible(bool visible)
         case SpreadsheetBackend::ShowResult::NotOpened:
             break;
     }
-    showCannotOpenFile();
+    showCannotOpenFile(m_backend->unshownFile());
     return -1;
 }

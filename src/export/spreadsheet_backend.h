@@ -45,4 +45,7 @@ public:
     // The text is never empty here: the session skips empty texts itself.
     virtual CellResult writeCell(const CellWrite &cell) = 0;
     virtual ShowResult setVisible(bool visible) = 0;
+    // The saved file that the last setVisible(true) could not show (NotOpened),
+    // so the user can be told where it is.
+    virtual QString unshownFile() const { return {}; }
 };

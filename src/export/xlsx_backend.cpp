@@ -747,6 +747,7 @@ SpreadsheetBackend::ShowResult XlsxBackend::setVisible(bool visible)
         return ShowResult::Shown;
 
     ShowResult result = ShowResult::Shown;
+    m_unshownFile.clear();
     for (const auto &book : m_workbooks) {
         if (!book->dirty)
             continue;
@@ -754,8 +755,10 @@ SpreadsheetBackend::ShowResult XlsxBackend::setVisible(bool visible)
             result = ShowResult::NotSaved;
             continue;
         }
-        if (!m_opener(book->savedPath) && result == ShowResult::Shown)
+        if (!m_opener(book->savedPath) && result == ShowResult::Shown) {
             result = ShowResult::NotOpened;
+            m_unshownFile = QDir::toNativeSeparators(book->savedPath);
+        }
     }
 
     // Writes go to the newest workbook only: the older ones are done once saved.

@@ -33,6 +33,7 @@ public:
     bool isVisible() const { return m_visible; }
     // Every file saved so far, oldest first.
     QStringList savedFiles() const { return m_savedFiles; }
+    QString unshownFile() const override { return m_unshownFile; }
 
     bool attach() override;
     bool isAttached() const override { return m_attached; }
@@ -52,4 +53,5 @@ private:
     Opener m_opener;
     std::vector<std::unique_ptr<Workbook>> m_workbooks; // the newest last
     QStringList m_savedFiles;
+    QString m_unshownFile;
 };

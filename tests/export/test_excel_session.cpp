@@ -680,12 +680,15 @@ void ExcelSessionTest::showFailures()
     QCOMPARE(session.ExcelOpen(QString()), 1);
     session.ExcelWriteCell(1, 1, 1, QStringLiteral("данные"), false, false, false);
     QCOMPARE(session.ExcelSetVisible(true), -1);
-    QCOMPARE(messages.lines(), lines);
     for (const MessageRecorder::Box &box : messages.boxes)
         QVERIFY(box.icon == platform::Messages::Icon::Stop);
 
     auto &backend = static_cast<XlsxBackend &>(session.backend());
     QCOMPARE(backend.savedFiles().size(), savedFiles);
+    // A file saved but not shown is named in the message: the user can find it.
+    if (savedFiles == 1)
+        lines.last() += QStringLiteral("\nФайл сохранён: ") + backend.savedFiles().first();
+    QCOMPARE(messages.lines(), lines);
     for (const QString &path : backend.savedFiles())
         QVERIFY(QFileInfo::exists(path));
 

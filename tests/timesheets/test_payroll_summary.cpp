@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -423,8 +424,11 @@ private slots:
             w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(5, 0));
             w->Button2->click();
             ExcelSession::setBackendFactory({});
+            const QStringList saved = QDir(folder.path()).entryList({"*.xlsx"}, QDir::Files);
+            QCOMPARE(saved.size(), 1);
             QCOMPARE(t.messages.lines(),
-                     QStringList{"Ошибка: Ошибка открытия файла Microsoft Excel."});
+                     QStringList{"Ошибка: Ошибка открытия файла Microsoft Excel.\nФайл сохранён: " +
+                                 QDir(folder.path()).filePath(saved.first())});
             QCOMPARE(w->DBGridEh1->currentIndex().row(), 5);
             QCOMPARE(w->H_Tabel->text(QStringLiteral("s_nom")), QStringLiteral("Бетон"));
             QVERIFY(!QApplication::overrideCursor());
