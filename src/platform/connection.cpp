@@ -128,6 +128,19 @@ void ensureConnected(QSqlDatabase db)
         markConnectionLost(db);
         throw ConnectionLost(QString(), db.lastError());
     }
+    // A server going down may still take a connection and end it at once; the
+    // driver reports that open as done. Only an answered statement counts, so
+    // a reconnection into a dying server stays marked and the next action
+    // connects again.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("select 1"))) {
+        const QSqlError error = probe.lastError();
+        probe.finish();
+        db.close();
+        markConnectionLost(db);
+        throw ConnectionLost(QStringLiteral("select 1"), error);
+    }
+    probe.finish();
     lostConnections().remove(db.connectionName());
 }
 

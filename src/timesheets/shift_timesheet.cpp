@@ -195,7 +195,11 @@ platform::CellLook TForm19::cellLook(const platform::DataGrid *grid, const platf
     if (column.field == QLatin1String("summ"))
         return timesheets::totalsLook();
     const int day = timesheets::dayOfField(column.field);
-    if (day == 0 || grid->selectionModel()->isRowSelected(row, QModelIndex()))
+    // The highlighted cell keeps the grid's own look; the rest of its row is
+    // drawn like any other.
+    const QModelIndex current = grid->currentIndex();
+    if (day == 0 || (current.isValid() && current.row() == row &&
+                     grid->columns().at(current.column()).field == column.field))
         return {};
     // An empty cell reads 0.
     const int hours = ds.value(row, column.field).toInt();

@@ -116,6 +116,14 @@ void rebuildWithProgress(QProgressBar *bar,
     }
     bar->hide();
     if (failure) {
+        // After a lost connection the server may still be going down: reading
+        // the month again would reconnect into it and report the loss twice.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const platform::ConnectionLost &) {
+            throw;
+        } catch (...) {
+        }
         platform::guarded(reopen);
         std::rethrow_exception(failure);
     }

@@ -396,16 +396,59 @@ private slots:
             for (const Case &c : march)
                 QCOMPARE(describe(grid->cellLook(0, columnOf(grid, c.field))), c.look);
 
-            // The selected row keeps the grid's highlight.
-            grid->selectRow(0);
-            for (const char *field : {"d2", "d4", "d5", "d6"})
-                QCOMPARE(describe(grid->cellLook(0, columnOf(grid, field))), QString());
+            // In the selected row only the highlighted cell keeps the grid's
+            // own look; the others look by their hours.
+            grid->setCurrentIndex(grid->model()->index(0, columnOf(grid, "d5")));
+            QVERIFY(grid->selectionModel()->isRowSelected(0, QModelIndex()));
+            QCOMPARE(describe(grid->cellLook(0, columnOf(grid, "d5"))), QString());
+            for (const Case &c : march) {
+                if (QLatin1String(c.field) != QLatin1String("d5"))
+                    QCOMPARE(describe(grid->cellLook(0, columnOf(grid, c.field))), c.look);
+            }
 
             pick(w->ComboBox1, QStringLiteral("Апрель"));
             grid->clearSelection();
             QCOMPARE(describe(grid->cellLook(0, columnOf(grid, "d30"))), "bold, on #c0dcc0");
             // Past the month's end a 0 takes the background.
             QCOMPARE(describe(grid->cellLook(0, columnOf(grid, "d31"))), "text " + base);
+        });
+    }
+
+    // The server goes down in the middle of a rebuild and comes back: the
+    // loss is reported once (no second reconnection into the dying server),
+    // and the user's first retry works.
+    void serverLostMidRebuildTheFirstRetryWorks()
+    {
+        TestProgram t;
+        addPerson(t.db, 101, QStringLiteral("Иванов И.И."));
+        addFixture(t.db, {"record 2024-03-04 s1 w101 8"});
+        t.activateSheet();
+        // The fixture's session holds the month, so the rebuild waits for it;
+        // meanwhile the database stops taking connections and the waiting
+        // session is ended, as a server shutting down does.
+        const int monthLock = 0x74620001;
+        t.db.exec(QStringLiteral("select pg_advisory_lock(?, 202403)"), {monthLock});
+        const QString db = t.db.name();
+        const QString down = QStringLiteral(
+                                 "sleep 0.5; psql -q -d postgres "
+                                 "-c \"alter database %1 allow_connections false\" "
+                                 "-c \"select pg_terminate_backend(pid) from pg_stat_activity "
+                                 "where datname = '%1' and wait_event_type = 'Lock'\"")
+                                 .arg(db);
+        QVERIFY(QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), down}));
+        fromMenu(t, QDate(2024, 3, 1), [&t, &db, monthLock](TForm19 *w) {
+            w->Button1->click();
+            QCOMPARE(t.messages.boxes.size(), 1);
+            QVERIFY(t.messages.boxes.first().text.startsWith(
+                QStringLiteral("Соединение с сервером базы данных потеряно.")));
+
+            t.db.exec(QStringLiteral("alter database ") + db +
+                      QStringLiteral(" allow_connections true"));
+            t.db.exec(QStringLiteral("select pg_advisory_unlock(?, 202403)"), {monthLock});
+            w->Button1->click();
+            QCOMPARE(t.messages.boxes.size(), 1);
+            QCOMPARE(timesheetLines(t.db), QStringList{"w101 s1 t0 n0 g- 3.2024: 4=8"});
+            QCOMPARE(gridLines(w->DBGrid1), QStringList{"Иванов И.И. 4=8 | 8"});
         });
     }
 
