@@ -67,16 +67,7 @@ DataGrid::DataGrid(DatasetModel *model, QWidget *parent) : QTableView(parent), m
     // that later searches do not make them jump.
     horizontalHeader()->setResizeContentsPrecision(200);
     horizontalHeader()->setStretchLastSection(true);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_fitted || m_model->rowCount() == 0)
-            return;
-        m_fitted = true;
-        const auto &cols = m_model->columns();
-        for (int i = 0; i < cols.size(); ++i) {
-            if (cols.at(i).width <= 0 && cols.at(i).visible)
-                resizeColumnToContents(i);
-        }
-    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { fitColumns(); });
 
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
@@ -89,6 +80,26 @@ DataGrid::DataGrid(DatasetModel *model, QWidget *parent) : QTableView(parent), m
                 if (ds && record >= 0 && ds->recNo() != record + 1)
                     ds->setRecNo(record + 1);
             });
+}
+
+void DataGrid::fitColumns()
+{
+    if (m_fitted || m_model->rowCount() == 0)
+        return;
+    m_fitted = true;
+    const auto &cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        // A hidden column has nothing to fit to; it is fitted when a later
+        // fitting finds it shown.
+        if (cols.at(i).width <= 0 && !isColumnHidden(i))
+            resizeColumnToContents(i);
+    }
+}
+
+void DataGrid::refitColumns()
+{
+    m_fitted = false;
+    fitColumns();
 }
 
 void DataGrid::setColumns(const QVector<GridColumn> &columns)

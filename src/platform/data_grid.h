@@ -69,6 +69,11 @@ public:
 
     void setTitlesBold(bool bold);
 
+    // Columns without a set width fit the rows shown next (or now, when there
+    // are rows) once more: for a grid that shows other columns or another
+    // dataset from one showing to the next.
+    void refitColumns();
+
 signals:
     void rowDoubleClicked();
 
@@ -79,6 +84,8 @@ protected:
     virtual CellLook ownRowLook(int row, int column) const;
 
 private:
+    void fitColumns();
+
     DatasetModel *m_model;
     CellLookFn m_cellLook;
     bool m_fitted = false;

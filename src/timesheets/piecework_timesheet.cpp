@@ -176,7 +176,8 @@ TForm27::TForm27(Program &program, QWidget *parent)
          column(QStringLiteral("average_price"), QStringLiteral("Час (р.)"), Qt::AlignCenter)};
     DBGrid->setColumns(columns);
     DBGrid->setTitlesBold(true);
-    DBGrid->setMinimumSize(1300, 480);
+    // Room for every column of the widest mode (night flag and pay per hour).
+    DBGrid->setMinimumSize(1330, 480);
     DBGrid->setCellLook(
         [](const platform::Dataset &, int, const platform::GridColumn &c) -> platform::CellLook {
             if (c.field == QLatin1String("f_price") || c.field == QLatin1String("i_time") ||
@@ -280,6 +281,9 @@ void TForm27::showForMode(Mode mode, const QDate &today)
     CurrentDataset = shown.dataset;
     DBGrid->setColumnShown(nightColumn, shown.night);
     DBGrid->setColumnShown(perHourColumn, shown.perHour);
+    // Each mode shows other columns and lines: fitted once, the columns would
+    // keep the widths of the first mode opened.
+    DBGrid->refitColumns();
     Month->choose(today);
     ComboBox1Change();
     exec();

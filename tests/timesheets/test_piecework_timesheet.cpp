@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -390,6 +391,42 @@ private slots:
                 QVERIFY(w->DBGrid->isColumnShown(QStringLiteral("d%1").arg(d)));
         });
         QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    // Every column reads whole, the night flag and the pay per hour last of
+    // all, in every mode whichever was opened before: widths kept from the
+    // first mode pushed "Час (р.)" past the grid's edge.
+    void modeColumnsReadWhole_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("general, then piecework")
+            << int(TForm27::General) << int(TForm27::Piecework);
+        QTest::newRow("piecework, then utility work")
+            << int(TForm27::Piecework) << int(TForm27::UtilityWork);
+        QTest::newRow("general, then average rate")
+            << int(TForm27::General) << int(TForm27::AveragePieceRate);
+    }
+    void modeColumnsReadWhole()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        TestProgram t;
+        addMarch(t.db);
+        t.activateSheet();
+        inMode(t, TForm27::Mode(first), QDate(2024, 3, 20), [](TForm27 *) {});
+        inMode(t, TForm27::Mode(second), QDate(2024, 3, 20), [](TForm27 *w) {
+            platform::DataGrid *grid = w->DBGrid;
+            QAbstractItemView *view = grid;
+            QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                if (grid->isColumnHidden(c))
+                    continue;
+                const int needed = std::max(view->sizeHintForColumn(c),
+                                            grid->horizontalHeader()->sectionSizeHint(c));
+                QVERIFY2(grid->columnWidth(c) >= needed, qPrintable(grid->columns().at(c).field));
+            }
+        });
     }
 
     void rebuildReplacesTheMonthsHourWorkRows()
