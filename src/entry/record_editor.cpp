@@ -371,8 +371,9 @@ void TForm11::setEntryEnabled(bool enabled)
                        static_cast<QWidget *>(Edit8), static_cast<QWidget *>(Edit9),
                        static_cast<QWidget *>(DTimeP), static_cast<QWidget *>(Button1)})
         w->setEnabled(enabled);
-    // The colour is open only to painting operations.
-    Edit5->setEnabled(enabled && isPainting(Edit2->text()));
+    // The colour is open with the entry; the operation picker's colour rule
+    // closes it for other operations.
+    Edit5->setEnabled(enabled);
 }
 
 void TForm11::setHelperPanelEnabled(bool enabled)

@@ -557,6 +557,34 @@ private slots:
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.h_tabel"), 0);
     }
 
+    void colourIsOpenWhenTheEntryIs()
+    {
+        TestProgram t;
+        const Plant p(t.db);
+        const int id = t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.cut});
+        openSheet(t, kMonday);
+        newRecord(t, [&](TForm11 *e) {
+            QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
+            fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("2"), QStringLiteral("8"));
+            // The operation picker's colour rule closes it for other operations.
+            QVERIFY(!e->Edit5->isEnabled());
+            e->Button1->click();
+            QVERIFY(entryLocked(e));
+            e->Button8->click();
+            QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
+        });
+        // A plain record being changed: open and empty; a colour typed is written.
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+            QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
+            QVERIFY(e->Edit5->text().isEmpty());
+            typeText(e->Edit5, QStringLiteral("4"));
+            e->Button1->click();
+            QVERIFY(entryLocked(e));
+        });
+        QVERIFY(t.messages.boxes.isEmpty());
+        QCOMPARE(t.db.scalar("select color from accounts_dep.smena where id=?", {id}).toInt(), 4);
+    }
+
     void copyWritesANewRecord()
     {
         TestProgram t;
