@@ -466,6 +466,11 @@ void TForm11::Button1Click()
         platform::Messages::error(kErrorTitle, QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
+    if (digits(Edit4) > digits(Edit3)) {
+        platform::Messages::error(kErrorTitle, QStringLiteral("Брак больше количества!"));
+        Edit4->setFocus();
+        return;
+    }
     QSqlDatabase db = m_dm->ADO_DB;
     const int shift = m_program->Form1->CurSmena;
     platform::Dataset *shiftRecords = m_dm->shiftDataset(shift);

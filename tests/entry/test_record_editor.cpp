@@ -585,6 +585,44 @@ private slots:
         QCOMPARE(t.db.scalar("select color from accounts_dep.smena where id=?", {id}).toInt(), 4);
     }
 
+    void rejectsAboveTheQuantityAreRefused_data()
+    {
+        QTest::addColumn<QString>("rejects"); // of 5 pieces
+        QTest::addColumn<bool>("written");
+        QTest::newRow("50 rejects") << "50" << false;
+        QTest::newRow("6 rejects") << "6" << false;
+        QTest::newRow("as many rejects as pieces") << "5" << true;
+    }
+    void rejectsAboveTheQuantityAreRefused()
+    {
+        QFETCH(QString, rejects);
+        QFETCH(bool, written);
+        TestProgram t;
+        const Plant p(t.db);
+        openSheet(t, kMonday);
+        newRecord(t, [&](TForm11 *e) {
+            fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("5"), QStringLiteral("8"),
+                 rejects);
+            e->Button1->click();
+            QCOMPARE(entryLocked(e), written);
+            if (!written) {
+                QCOMPARE(e->focusWidget(), e->Edit4);
+                QCOMPARE(e->Edit4->text(), rejects);
+            }
+        });
+        if (written) {
+            QVERIFY(t.messages.boxes.isEmpty());
+            QCOMPARE(t.db.scalar("select (kol_vo-brak)*cena from accounts_dep.smena").toDouble(),
+                     0.0);
+        } else {
+            QCOMPARE(t.messages.lines(),
+                     QStringList{QStringLiteral("Ошибка: Брак больше количества!")});
+            QCOMPARE(t.messages.boxes.first().icon, platform::Messages::Icon::Error);
+        }
+        QCOMPARE(records(t.db), written ? 1 : 0);
+        QCOMPARE(timesheetRow(t.db, p.ivanov), written ? QStringLiteral("d7=8") : QString());
+    }
+
     void copyWritesANewRecord()
     {
         TestProgram t;
