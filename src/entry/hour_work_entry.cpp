@@ -5,6 +5,7 @@
 #include "entry/hour_work_list.h"
 #include "platform/controls.h"
 #include "platform/dataset.h"
+#include "platform/decimal.h"
 #include "platform/lookup_combo_box.h"
 #include "platform/messages.h"
 #include "platform/sql_error.h"
@@ -211,12 +212,16 @@ void TForm24::Button1Click()
     TForm25 *list = m_program->Form25;
     const int dayOff = list->CBox1->isChecked() ? 1 : 0;
     const int night = CBox1->isChecked() ? 1 : 0;
-    // The kind's price per hour, doubled on a day off and a fifth more at night.
-    double price = type_work->recNo() > 0 ? type_work->number(QStringLiteral("price")) : 0.0;
-    if (dayOff)
-        price *= 2;
-    if (night)
-        price *= 1.2;
+    // The kind's price per hour, doubled on a day off and a fifth more at night,
+    // computed and written exactly: 33.3333 at night is 39.99996.
+    std::optional<platform::Decimal> price =
+        type_work->recNo() > 0
+            ? platform::Decimal::fromText(type_work->text(QStringLiteral("price")))
+            : platform::Decimal::fromInt(0);
+    if (price && dayOff)
+        price = price->times(platform::Decimal::fromInt(2));
+    if (price && night)
+        price = price->times(*platform::Decimal::fromText(QStringLiteral("1.2")));
     const QDate date = list->DTPcker1->date();
     const int rowId = list->fatigue->integer(QStringLiteral("id"));
     const int rec = list->fatigue->recNo();
@@ -263,7 +268,7 @@ void TForm24::Button1Click()
             write.setParam(QStringLiteral("id_o"), kind);
             write.setParam(QStringLiteral("id_p"), WorkerId);
             write.setParam(QStringLiteral("cnt"), hours);
-            write.setDecimal(QStringLiteral("price"), price, 2);
+            write.setParam(QStringLiteral("price"), price->toString());
             write.setParam(QStringLiteral("i_holiday"), dayOff);
             write.setParam(QStringLiteral("i_night"), night);
             write.exec();

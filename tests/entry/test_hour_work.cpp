@@ -239,6 +239,37 @@ private slots:
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
+    void priceIsWrittenExactly_data()
+    {
+        QTest::addColumn<bool>("dayOff");
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("night") << false << true << "39.99996";
+        QTest::newRow("night on a day off") << true << true << "79.99992";
+        QTest::newRow("day off") << true << false << "66.6666";
+    }
+    void priceIsWrittenExactly()
+    {
+        QFETCH(bool, dayOff);
+        QFETCH(bool, night);
+        QFETCH(QString, price);
+        TestProgram t;
+        t.db.addWorker(QStringLiteral("Иванов И.И."));
+        t.db.addGroup(QStringLiteral("Каркасы"));
+        t.db.exec(QStringLiteral("update accounts_dep.norm set price=33.3333 where o_id=7777"));
+        t.activateSheet();
+        inList(t, kTuesday, [&](TForm25 *list) {
+            list->CBox1->setChecked(dayOff);
+            addRow(t, list,
+                   {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
+                    QStringLiteral("3"), night});
+        });
+        QCOMPARE(
+            t.db.scalar(QStringLiteral("select price::text from accounts_dep.fatigue")).toString(),
+            price);
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
     void timesheetDayFollowsAddChangeAndDelete()
     {
         TestProgram t;
