@@ -2,6 +2,7 @@
 #include "app/data_module.h"
 #include "app/program.h"
 
+#include "entry/entry_limits.h"
 #include "entry/hour_work_list.h"
 #include "platform/controls.h"
 #include "platform/dataset.h"
@@ -222,6 +223,13 @@ void TForm24::Button1Click()
         price = price->times(platform::Decimal::fromInt(2));
     if (price && night)
         price = price->times(*platform::Decimal::fromText(QStringLiteral("1.2")));
+    const entry::Excess excess =
+        price ? entry::hourWorkExcess(hours, *price) : entry::Excess::Amount;
+    if (excess != entry::Excess::None) {
+        platform::Messages::error(QStringLiteral("Ошибка"), entry::excessMessage(excess));
+        Edit6->setFocus();
+        return;
+    }
     const QDate date = list->DTPcker1->date();
     const int rowId = list->fatigue->integer(QStringLiteral("id"));
     const int rec = list->fatigue->recNo();

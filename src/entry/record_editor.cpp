@@ -3,9 +3,11 @@
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "entry/entry_limits.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
+#include "platform/decimal.h"
 #include "platform/messages.h"
 #include "platform/rounding.h"
 #include "platform/sql_error.h"
@@ -469,6 +471,17 @@ void TForm11::Button1Click()
     if (digits(Edit4) > digits(Edit3)) {
         platform::Messages::error(kErrorTitle, QStringLiteral("Брак больше количества!"));
         Edit4->setFocus();
+        return;
+    }
+    // The price as written: rounded to 4 places.
+    const std::optional<platform::Decimal> price = platform::Decimal::fromText(
+        QString::number(platform::roundHalfEven(FinalPrice, 4), 'f', 4));
+    const entry::Excess excess = price
+                                     ? entry::productionExcess(digits(Edit3), digits(Edit6), *price)
+                                     : entry::Excess::Amount;
+    if (excess != entry::Excess::None) {
+        platform::Messages::error(kErrorTitle, entry::excessMessage(excess));
+        (excess == entry::Excess::Hours ? Edit6 : Edit3)->setFocus();
         return;
     }
     QSqlDatabase db = m_dm->ADO_DB;

@@ -780,17 +780,17 @@ private slots:
                                           << "15.75"
                                           << "63";
         // 0.125 and 0.375: exact halves at the third place.
-        QTest::newRow("half to even, down") << "1"
+        QTest::newRow("half to even, down") << "0.5"
                                             << "5"
                                             << "0"
-                                            << "28"
+                                            << "14"
                                             << "2"
                                             << "0.12"
                                             << "0.24";
-        QTest::newRow("half to even, up") << "1"
+        QTest::newRow("half to even, up") << "0.5"
                                           << "15"
                                           << "0"
-                                          << "28"
+                                          << "14"
                                           << "3"
                                           << "0.38"
                                           << "1.14";
