@@ -4,6 +4,7 @@
 
 #include "entry/entry_limits.h"
 #include "entry/hour_work_list.h"
+#include "entry/row_version.h"
 #include "platform/controls.h"
 #include "platform/dataset.h"
 #include "platform/decimal.h"
@@ -43,8 +44,8 @@ TForm24::TForm24(Program &program, QWidget *parent)
         "where n.o_id =o.id and o.vid=vo.id and (vo.id = 7777 or vo.id = 7778)"));
     m_oldRow = m_dm->dataset(QStringLiteral("fatigue_old"), this);
     m_oldRow->setSql(
-        QStringLiteral("select id_p, id_o, i_night, id_nom, d_date from accounts_dep.fatigue "
-                       "where id = :id for update"));
+        QStringLiteral("select id_p, id_o, i_night, id_nom, d_date, xmin::text as row_version "
+                       "from accounts_dep.fatigue where id = :id for update"));
 
     Edit1 = platform::makeReadOnlyEdit(QStringLiteral("Edit1"));
     Button3 = platform::makePickerButton(QStringLiteral("Button3"));
@@ -138,6 +139,22 @@ void TForm24::showForChange(const platform::Dataset &row)
     CBox1->setChecked(row.integer(QStringLiteral("i_night")) != 0);
     // The night flag of a row stays as it was written.
     CBox1->setEnabled(false);
+    // The row's version provided it still holds what the list shows.
+    m_version.clear();
+    if (!row.isEmpty())
+        m_version = entry::rowVersion(
+            m_dm->ADO_DB, QStringLiteral("accounts_dep.fatigue"), row.integer(QStringLiteral("id")),
+            QStringLiteral("id_p=:id_p and id_o=:id_o and id_nom=:id_nom and cnt=:cnt and "
+                           "price is not distinct from cast(:price as numeric) and "
+                           "i_holiday=:i_holiday and i_night=:i_night and d_date=:d_date"),
+            {{QStringLiteral("id_p"), WorkerId},
+             {QStringLiteral("id_o"), row.integer(QStringLiteral("id_o"))},
+             {QStringLiteral("id_nom"), NomenclatureId},
+             {QStringLiteral("cnt"), row.integer(QStringLiteral("cnt"))},
+             {QStringLiteral("price"), row.field(QStringLiteral("price"))},
+             {QStringLiteral("i_holiday"), row.integer(QStringLiteral("i_holiday"))},
+             {QStringLiteral("i_night"), row.integer(QStringLiteral("i_night"))},
+             {QStringLiteral("d_date"), row.field(QStringLiteral("d_date")).toDate()}});
     openKinds();
     setKind(row.field(QStringLiteral("id_o")));
     exec();
@@ -236,6 +253,7 @@ void TForm24::Button1Click()
 
     std::vector<HourWorkDay> days{{WorkerId, kind, night, NomenclatureId, date}};
     bool gone = false;
+    bool changed = false;
     {
         platform::Transaction transaction(m_dm->ADO_DB);
         platform::Command &write = m_dm->SQL_exec;
@@ -254,7 +272,8 @@ void TForm24::Button1Click()
             m_oldRow->setParam(QStringLiteral("id"), rowId);
             m_oldRow->open();
             gone = m_oldRow->isEmpty();
-            if (!gone) {
+            changed = !gone && m_oldRow->text(QStringLiteral("row_version")) != m_version;
+            if (!gone && !changed) {
                 const QVariant group = m_oldRow->field(QStringLiteral("id_nom"));
                 const QDate day = m_oldRow->field(QStringLiteral("d_date")).toDate();
                 days.front().date = day;
@@ -271,7 +290,7 @@ void TForm24::Button1Click()
                 "cnt=:cnt, price=:price, i_holiday=:i_holiday, i_night=:i_night where id=:id"));
             write.setParam(QStringLiteral("id"), rowId);
         }
-        if (!gone) {
+        if (!gone && !changed) {
             write.setParam(QStringLiteral("id_nom"), NomenclatureId);
             write.setParam(QStringLiteral("id_o"), kind);
             write.setParam(QStringLiteral("id_p"), WorkerId);
@@ -291,6 +310,8 @@ void TForm24::Button1Click()
     if (gone)
         platform::Messages::error(QStringLiteral("Ошибка"),
                                   QStringLiteral("Позиция уже удалена из списка."));
+    if (changed)
+        platform::Messages::error(QStringLiteral("Ошибка"), entry::changedMeanwhileMessage());
     list->reread(rec);
     accept();
 }

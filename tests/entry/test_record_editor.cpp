@@ -557,6 +557,53 @@ private slots:
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.h_tabel"), 0);
     }
 
+    void changeMadeMeanwhileAtAnotherWorkstationIsNotOverwritten_data()
+    {
+        QTest::addColumn<bool>("beforeOpening"); // the sheet still shows the old figures
+        QTest::newRow("while the editor is open") << false;
+        QTest::newRow("after the sheet was read") << true;
+    }
+    void changeMadeMeanwhileAtAnotherWorkstationIsNotOverwritten()
+    {
+        QFETCH(bool, beforeOpening);
+        TestProgram t;
+        const Plant p(t.db);
+        const int id =
+            t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.cut, QStringLiteral("2"), 5});
+        const QString otherChange =
+            QStringLiteral("update accounts_dep.smena set kol_vo=9, time=6 where id=?");
+        openSheet(t, kMonday);
+        if (beforeOpening)
+            t.db.exec(otherChange, {id});
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+            QCOMPARE(e->Edit3->text(), QStringLiteral("5"));
+            if (!beforeOpening)
+                t.db.exec(otherChange, {id}); // the test's own second connection
+            enter(e->Edit3, QStringLiteral("7"));
+            e->Button1->click();
+            QVERIFY(!entryLocked(e));
+        });
+        QCOMPARE(t.messages.lines(),
+                 QStringList{QStringLiteral("Ошибка: Позиция изменена на другом рабочем месте. "
+                                            "Откройте её заново.")});
+        QCOMPARE(recordRow(t.db, id),
+                 expectedRow(p.ivanov, p.product, p.cut, "2", 9, 0, kMonday, 1, 0, 6));
+        QCOMPARE(timesheetRow(t.db, p.ivanov), QString());
+
+        // Opened again, it shows the other workstation's figures and takes the change.
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+            QCOMPARE(e->Edit3->text(), QStringLiteral("9"));
+            QCOMPARE(e->Edit6->text(), QStringLiteral("6"));
+            enter(e->Edit3, QStringLiteral("7"));
+            e->Button1->click();
+            QVERIFY(entryLocked(e));
+        });
+        QCOMPARE(t.messages.boxes.size(), 1);
+        QCOMPARE(recordRow(t.db, id),
+                 expectedRow(p.ivanov, p.product, p.cut, "2", 7, 0, kMonday, 1, 0, 6));
+        QCOMPARE(timesheetRow(t.db, p.ivanov), QStringLiteral("d7=6"));
+    }
+
     void colourIsOpenWhenTheEntryIs()
     {
         TestProgram t;
