@@ -2,9 +2,12 @@
 #include "app/data_module.h"
 #include "app/program.h"
 
+#include "entry/entry_limits.h"
 #include "entry/hour_work_list.h"
+#include "entry/row_version.h"
 #include "platform/controls.h"
 #include "platform/dataset.h"
+#include "platform/decimal.h"
 #include "platform/lookup_combo_box.h"
 #include "platform/messages.h"
 #include "platform/sql_error.h"
@@ -41,8 +44,8 @@ TForm24::TForm24(Program &program, QWidget *parent)
         "where n.o_id =o.id and o.vid=vo.id and (vo.id = 7777 or vo.id = 7778)"));
     m_oldRow = m_dm->dataset(QStringLiteral("fatigue_old"), this);
     m_oldRow->setSql(
-        QStringLiteral("select id_p, id_o, i_night, id_nom, d_date from accounts_dep.fatigue "
-                       "where id = :id for update"));
+        QStringLiteral("select id_p, id_o, i_night, id_nom, d_date, xmin::text as row_version "
+                       "from accounts_dep.fatigue where id = :id for update"));
 
     Edit1 = platform::makeReadOnlyEdit(QStringLiteral("Edit1"));
     Button3 = platform::makePickerButton(QStringLiteral("Button3"));
@@ -136,6 +139,22 @@ void TForm24::showForChange(const platform::Dataset &row)
     CBox1->setChecked(row.integer(QStringLiteral("i_night")) != 0);
     // The night flag of a row stays as it was written.
     CBox1->setEnabled(false);
+    // The row's version provided it still holds what the list shows.
+    m_version.clear();
+    if (!row.isEmpty())
+        m_version = entry::rowVersion(
+            m_dm->ADO_DB, QStringLiteral("accounts_dep.fatigue"), row.integer(QStringLiteral("id")),
+            QStringLiteral("id_p=:id_p and id_o=:id_o and id_nom=:id_nom and cnt=:cnt and "
+                           "price is not distinct from cast(:price as numeric) and "
+                           "i_holiday=:i_holiday and i_night=:i_night and d_date=:d_date"),
+            {{QStringLiteral("id_p"), WorkerId},
+             {QStringLiteral("id_o"), row.integer(QStringLiteral("id_o"))},
+             {QStringLiteral("id_nom"), NomenclatureId},
+             {QStringLiteral("cnt"), row.integer(QStringLiteral("cnt"))},
+             {QStringLiteral("price"), row.field(QStringLiteral("price"))},
+             {QStringLiteral("i_holiday"), row.integer(QStringLiteral("i_holiday"))},
+             {QStringLiteral("i_night"), row.integer(QStringLiteral("i_night"))},
+             {QStringLiteral("d_date"), row.field(QStringLiteral("d_date")).toDate()}});
     openKinds();
     setKind(row.field(QStringLiteral("id_o")));
     exec();
@@ -211,18 +230,30 @@ void TForm24::Button1Click()
     TForm25 *list = m_program->Form25;
     const int dayOff = list->CBox1->isChecked() ? 1 : 0;
     const int night = CBox1->isChecked() ? 1 : 0;
-    // The kind's price per hour, doubled on a day off and a fifth more at night.
-    double price = type_work->recNo() > 0 ? type_work->number(QStringLiteral("price")) : 0.0;
-    if (dayOff)
-        price *= 2;
-    if (night)
-        price *= 1.2;
+    // The kind's price per hour, doubled on a day off and a fifth more at night,
+    // computed and written exactly: 33.3333 at night is 39.99996.
+    std::optional<platform::Decimal> price =
+        type_work->recNo() > 0
+            ? platform::Decimal::fromText(type_work->text(QStringLiteral("price")))
+            : platform::Decimal::fromInt(0);
+    if (price && dayOff)
+        price = price->times(platform::Decimal::fromInt(2));
+    if (price && night)
+        price = price->times(*platform::Decimal::fromText(QStringLiteral("1.2")));
+    const entry::Excess excess =
+        price ? entry::hourWorkExcess(hours, *price) : entry::Excess::Amount;
+    if (excess != entry::Excess::None) {
+        platform::Messages::error(QStringLiteral("Ошибка"), entry::excessMessage(excess));
+        Edit6->setFocus();
+        return;
+    }
     const QDate date = list->DTPcker1->date();
     const int rowId = list->fatigue->integer(QStringLiteral("id"));
     const int rec = list->fatigue->recNo();
 
     std::vector<HourWorkDay> days{{WorkerId, kind, night, NomenclatureId, date}};
     bool gone = false;
+    bool changed = false;
     {
         platform::Transaction transaction(m_dm->ADO_DB);
         platform::Command &write = m_dm->SQL_exec;
@@ -241,7 +272,8 @@ void TForm24::Button1Click()
             m_oldRow->setParam(QStringLiteral("id"), rowId);
             m_oldRow->open();
             gone = m_oldRow->isEmpty();
-            if (!gone) {
+            changed = !gone && m_oldRow->text(QStringLiteral("row_version")) != m_version;
+            if (!gone && !changed) {
                 const QVariant group = m_oldRow->field(QStringLiteral("id_nom"));
                 const QDate day = m_oldRow->field(QStringLiteral("d_date")).toDate();
                 days.front().date = day;
@@ -258,12 +290,12 @@ void TForm24::Button1Click()
                 "cnt=:cnt, price=:price, i_holiday=:i_holiday, i_night=:i_night where id=:id"));
             write.setParam(QStringLiteral("id"), rowId);
         }
-        if (!gone) {
+        if (!gone && !changed) {
             write.setParam(QStringLiteral("id_nom"), NomenclatureId);
             write.setParam(QStringLiteral("id_o"), kind);
             write.setParam(QStringLiteral("id_p"), WorkerId);
             write.setParam(QStringLiteral("cnt"), hours);
-            write.setDecimal(QStringLiteral("price"), price, 2);
+            write.setParam(QStringLiteral("price"), price->toString());
             write.setParam(QStringLiteral("i_holiday"), dayOff);
             write.setParam(QStringLiteral("i_night"), night);
             write.exec();
@@ -278,6 +310,8 @@ void TForm24::Button1Click()
     if (gone)
         platform::Messages::error(QStringLiteral("Ошибка"),
                                   QStringLiteral("Позиция уже удалена из списка."));
+    if (changed)
+        platform::Messages::error(QStringLiteral("Ошибка"), entry::changedMeanwhileMessage());
     list->reread(rec);
     accept();
 }

@@ -65,4 +65,7 @@ private:
     Program *m_program;
     TDataModule6 *m_dm;
     platform::Dataset *m_oldRow; // the row being changed, locked
+    // The changed row's version (xmin) when the entry opened; empty when the
+    // row no longer held what the list showed.
+    QString m_version;
 };

@@ -3,9 +3,12 @@
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "entry/entry_limits.h"
+#include "entry/row_version.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
+#include "platform/decimal.h"
 #include "platform/messages.h"
 #include "platform/rounding.h"
 #include "platform/sql_error.h"
@@ -72,21 +75,31 @@ void recomputeDays(QSqlDatabase db, std::vector<TimesheetDay> days)
         timesheets::recomputeShiftDay(db, day.workerId, day.shift, day.date);
 }
 
-// Where the record counts in the timesheet as the database has it now; the row
-// stays locked until the transaction ends. Empty when the record is gone.
-std::optional<TimesheetDay> lockedRecordDay(QSqlDatabase db, int recordId)
+const QString kRecordTable = QStringLiteral("accounts_dep.smena");
+
+// A record as the database has it now, locked until the transaction ends.
+struct LockedRecord
+{
+    TimesheetDay day; // where the record counts in the timesheet
+    QString version;  // xmin
+};
+
+// Empty when the record is gone.
+std::optional<LockedRecord> lockRecord(QSqlDatabase db, int recordId)
 {
     platform::Dataset record;
     record.setDatabase(db);
     record.setSql(
-        QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=:id for update"));
+        QStringLiteral("select w_id, smena, data, xmin::text as row_version "
+                       "from accounts_dep.smena where id=:id for update"));
     record.setParam(QStringLiteral("id"), recordId);
     record.open();
     if (record.isEmpty())
         return std::nullopt;
-    return TimesheetDay{record.integer(QStringLiteral("w_id")),
-                        record.integer(QStringLiteral("smena")),
-                        record.field(QStringLiteral("data")).toDate()};
+    return LockedRecord{
+        {record.integer(QStringLiteral("w_id")), record.integer(QStringLiteral("smena")),
+         record.field(QStringLiteral("data")).toDate()},
+        record.text(QStringLiteral("row_version"))};
 }
 
 // A key for the pending helpers of one change of a record: negative, so it
@@ -358,6 +371,29 @@ void TForm11::showForRecord(const platform::Dataset &record, Mode mode)
     Edit5->setEnabled(painting);
     Label6->setEnabled(painting);
     PendingKey = 0;
+    m_changedId = mode == ChangeRecord ? record.integer(QStringLiteral("id")) : 0;
+    m_version.clear();
+    if (mode == ChangeRecord) {
+        // The row's version provided it is still what the sheet shows: a
+        // sheet read before another workstation's change refuses the write too.
+        // The price compares at the 4 places it is written with.
+        m_version = entry::rowVersion(
+            m_dm->ADO_DB, kRecordTable, m_changedId,
+            QStringLiteral("w_id=:w_id and i_id=:i_id and o_id=:o_id and "
+                           "kol_vo=cast(:kol_vo as numeric) and brak=:brak and data=:data and "
+                           "smena=:smena and color=:color and \"time\"=:hours and "
+                           "abs(cena-cast(:cena as double precision))<0.00005"),
+            {{QStringLiteral("w_id"), WorkerId},
+             {QStringLiteral("i_id"), ProductId},
+             {QStringLiteral("o_id"), OperationId},
+             {QStringLiteral("kol_vo"), record.text(QStringLiteral("kol_vo"))},
+             {QStringLiteral("brak"), record.integer(QStringLiteral("brak"))},
+             {QStringLiteral("data"), record.field(QStringLiteral("data")).toDate()},
+             {QStringLiteral("smena"), record.integer(QStringLiteral("smena"))},
+             {QStringLiteral("color"), record.integer(QStringLiteral("color"))},
+             {QStringLiteral("hours"), record.integer(QStringLiteral("time"))},
+             {QStringLiteral("cena"), record.text(QStringLiteral("cena"))}});
+    }
     exec();
     if (mode == CopyRecord)
         Tag = NoMode;
@@ -371,8 +407,9 @@ void TForm11::setEntryEnabled(bool enabled)
                        static_cast<QWidget *>(Edit8), static_cast<QWidget *>(Edit9),
                        static_cast<QWidget *>(DTimeP), static_cast<QWidget *>(Button1)})
         w->setEnabled(enabled);
-    // The colour is open only to painting operations.
-    Edit5->setEnabled(enabled && isPainting(Edit2->text()));
+    // The colour is open with the entry; the operation picker's colour rule
+    // closes it for other operations.
+    Edit5->setEnabled(enabled);
 }
 
 void TForm11::setHelperPanelEnabled(bool enabled)
@@ -465,18 +502,34 @@ void TForm11::Button1Click()
         platform::Messages::error(kErrorTitle, QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
+    if (digits(Edit4) > digits(Edit3)) {
+        platform::Messages::error(kErrorTitle, QStringLiteral("Брак больше количества!"));
+        Edit4->setFocus();
+        return;
+    }
+    // The price as written: rounded to 4 places.
+    const std::optional<platform::Decimal> price = platform::Decimal::fromText(
+        QString::number(platform::roundHalfEven(FinalPrice, 4), 'f', 4));
+    const entry::Excess excess = price
+                                     ? entry::productionExcess(digits(Edit3), digits(Edit6), *price)
+                                     : entry::Excess::Amount;
+    if (excess != entry::Excess::None) {
+        platform::Messages::error(kErrorTitle, entry::excessMessage(excess));
+        (excess == entry::Excess::Hours ? Edit6 : Edit3)->setFocus();
+        return;
+    }
     QSqlDatabase db = m_dm->ADO_DB;
     const int shift = m_program->Form1->CurSmena;
     platform::Dataset *shiftRecords = m_dm->shiftDataset(shift);
     const entry::RecordIdentity identity{WorkerId,       OperationId, ProductId,
                                          DTimeP->date(), shift,       digits(Edit5)};
     const bool change = Tag == ChangeRecord;
-    const int changedId = change ? shiftRecords->integer(QStringLiteral("id")) : 0;
+    const int changedId = change ? m_changedId : 0;
     const TimesheetDay landing{WorkerId, shift, identity.date};
 
     // Checked and written under the identity's lock; the messages wait until
     // the transaction has ended.
-    enum class Outcome { Written, Duplicate, Gone };
+    enum class Outcome { Written, Duplicate, Gone, Changed };
     Outcome outcome = Outcome::Written;
     int newId = 0;
     int pendingKey = 0;
@@ -486,11 +539,13 @@ void TForm11::Button1Click()
         std::vector<TimesheetDay> days{landing};
         if (change) {
             // The day the record leaves, as the database has it now.
-            const std::optional<TimesheetDay> left = lockedRecordDay(db, changedId);
-            if (left)
-                days.push_back(*left);
-            else
+            const std::optional<LockedRecord> left = lockRecord(db, changedId);
+            if (!left)
                 outcome = Outcome::Gone;
+            else if (left->version != m_version)
+                outcome = Outcome::Changed;
+            else
+                days.push_back(left->day);
         }
         if (outcome == Outcome::Written && entry::countRecords(db, identity, changedId) > 0)
             outcome = Outcome::Duplicate;
@@ -548,6 +603,12 @@ void TForm11::Button1Click()
     if (outcome == Outcome::Gone) {
         platform::Messages::error(
             kErrorTitle, QStringLiteral("Позиция не найдена: её удалили на другом рабочем месте."));
+        return;
+    }
+    if (outcome == Outcome::Changed) {
+        platform::Messages::error(kErrorTitle, entry::changedMeanwhileMessage());
+        // Opened again from the sheet, the record shows what the other workstation wrote.
+        refreshKeepingRecord(shiftRecords);
         return;
     }
 

@@ -163,4 +163,9 @@ private:
 
     Program *m_program;
     TDataModule6 *m_dm;
+    // The record a change writes: the sheet's current record when the editor opened.
+    int m_changedId = 0;
+    // The changed record's version (xmin) when the editor opened; empty when
+    // the row no longer held what the sheet showed.
+    QString m_version;
 };

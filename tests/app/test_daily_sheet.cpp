@@ -379,11 +379,11 @@ private slots:
         QCOMPARE(editor->Tag, copy ? 0 : 2);
         QCOMPARE(ds->recNo(), 2);
 
-        // A plain operation disables the colour.
+        // A plain operation clears the colour; the showing opens it with the entry.
         ds->setRecNo(1);
         onNextModal([&](QDialog *d) {
             QVERIFY(editor->Edit5->text().isEmpty());
-            QVERIFY(!editor->Edit5->isEnabled() && !editor->Label6->isEnabled());
+            QVERIFY(editor->Edit5->isEnabled() && editor->Label6->isEnabled());
             QCOMPARE(editor->Edit7->text(), QStringLiteral("12,5"));
             QCOMPARE(editor->Edit9->text(), QStringLiteral("50"));
             d->reject();

@@ -239,6 +239,85 @@ private slots:
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
+    void priceIsWrittenExactly_data()
+    {
+        QTest::addColumn<bool>("dayOff");
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("night") << false << true << "39.99996";
+        QTest::newRow("night on a day off") << true << true << "79.99992";
+        QTest::newRow("day off") << true << false << "66.6666";
+    }
+    void priceIsWrittenExactly()
+    {
+        QFETCH(bool, dayOff);
+        QFETCH(bool, night);
+        QFETCH(QString, price);
+        TestProgram t;
+        t.db.addWorker(QStringLiteral("Иванов И.И."));
+        t.db.addGroup(QStringLiteral("Каркасы"));
+        t.db.exec(QStringLiteral("update accounts_dep.norm set price=33.3333 where o_id=7777"));
+        t.activateSheet();
+        inList(t, kTuesday, [&](TForm25 *list) {
+            list->CBox1->setChecked(dayOff);
+            addRow(t, list,
+                   {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
+                    QStringLiteral("3"), night});
+        });
+        QCOMPARE(
+            t.db.scalar(QStringLiteral("select price::text from accounts_dep.fatigue")).toString(),
+            price);
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void changeMadeMeanwhileAtAnotherWorkstationIsNotOverwritten_data()
+    {
+        QTest::addColumn<bool>("beforeOpening"); // the list still shows the old hours
+        QTest::newRow("while the entry is open") << false;
+        QTest::newRow("after the list was read") << true;
+    }
+    void changeMadeMeanwhileAtAnotherWorkstationIsNotOverwritten()
+    {
+        QFETCH(bool, beforeOpening);
+        TestProgram t;
+        const int worker = t.db.addWorker(QStringLiteral("Иванов И.И."));
+        const int group = t.db.addGroup(QStringLiteral("Каркасы"));
+        t.activateSheet();
+        const QString otherChange =
+            QStringLiteral("update accounts_dep.fatigue set cnt=6 where id_p=?");
+        inList(t, kTuesday, [&](TForm25 *list) {
+            addRow(t, list,
+                   {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
+                    QStringLiteral("5")});
+            if (beforeOpening)
+                t.db.exec(otherChange, {worker});
+            throughEntry(list->Button6, [&](TForm24 *entry) {
+                QCOMPARE(entry->Edit6->text(), QStringLiteral("5"));
+                if (!beforeOpening)
+                    t.db.exec(otherChange, {worker}); // the test's own second connection
+                typeHours(entry, QStringLiteral("7"));
+                entry->Button1->click();
+                QVERIFY(!entry->isVisible());
+            });
+            QCOMPARE(t.messages.lines(),
+                     QStringList{QStringLiteral("Ошибка: Позиция изменена на другом рабочем "
+                                                "месте. Откройте её заново.")});
+            // The list shows the other workstation's hours; opened again, the row takes the change.
+            QCOMPARE(list->fatigue->integer(QStringLiteral("cnt")), 6);
+            QCOMPARE(t.db.scalar(QStringLiteral("select cnt from accounts_dep.fatigue")).toInt(),
+                     6);
+            throughEntry(list->Button6, [&](TForm24 *entry) {
+                QCOMPARE(entry->Edit6->text(), QStringLiteral("6"));
+                typeHours(entry, QStringLiteral("7"));
+                entry->Button1->click();
+                QVERIFY(!entry->isVisible());
+            });
+        });
+        QCOMPARE(t.messages.boxes.size(), 1);
+        QCOMPARE(t.db.scalar(QStringLiteral("select cnt from accounts_dep.fatigue")).toInt(), 7);
+        QCOMPARE(hourRow(t, worker, kUtilityWork, group, {10}), (QStringList{"7"}));
+    }
+
     void timesheetDayFollowsAddChangeAndDelete()
     {
         TestProgram t;

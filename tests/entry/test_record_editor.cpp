@@ -557,6 +557,119 @@ private slots:
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.h_tabel"), 0);
     }
 
+    void changeMadeMeanwhileAtAnotherWorkstationIsNotOverwritten_data()
+    {
+        QTest::addColumn<bool>("beforeOpening"); // the sheet still shows the old figures
+        QTest::newRow("while the editor is open") << false;
+        QTest::newRow("after the sheet was read") << true;
+    }
+    void changeMadeMeanwhileAtAnotherWorkstationIsNotOverwritten()
+    {
+        QFETCH(bool, beforeOpening);
+        TestProgram t;
+        const Plant p(t.db);
+        const int id =
+            t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.cut, QStringLiteral("2"), 5});
+        const QString otherChange =
+            QStringLiteral("update accounts_dep.smena set kol_vo=9, time=6 where id=?");
+        openSheet(t, kMonday);
+        if (beforeOpening)
+            t.db.exec(otherChange, {id});
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+            QCOMPARE(e->Edit3->text(), QStringLiteral("5"));
+            if (!beforeOpening)
+                t.db.exec(otherChange, {id}); // the test's own second connection
+            enter(e->Edit3, QStringLiteral("7"));
+            e->Button1->click();
+            QVERIFY(!entryLocked(e));
+        });
+        QCOMPARE(t.messages.lines(),
+                 QStringList{QStringLiteral("Ошибка: Позиция изменена на другом рабочем месте. "
+                                            "Откройте её заново.")});
+        QCOMPARE(recordRow(t.db, id),
+                 expectedRow(p.ivanov, p.product, p.cut, "2", 9, 0, kMonday, 1, 0, 6));
+        QCOMPARE(timesheetRow(t.db, p.ivanov), QString());
+
+        // Opened again, it shows the other workstation's figures and takes the change.
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+            QCOMPARE(e->Edit3->text(), QStringLiteral("9"));
+            QCOMPARE(e->Edit6->text(), QStringLiteral("6"));
+            enter(e->Edit3, QStringLiteral("7"));
+            e->Button1->click();
+            QVERIFY(entryLocked(e));
+        });
+        QCOMPARE(t.messages.boxes.size(), 1);
+        QCOMPARE(recordRow(t.db, id),
+                 expectedRow(p.ivanov, p.product, p.cut, "2", 7, 0, kMonday, 1, 0, 6));
+        QCOMPARE(timesheetRow(t.db, p.ivanov), QStringLiteral("d7=6"));
+    }
+
+    void colourIsOpenWhenTheEntryIs()
+    {
+        TestProgram t;
+        const Plant p(t.db);
+        const int id = t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.cut});
+        openSheet(t, kMonday);
+        newRecord(t, [&](TForm11 *e) {
+            QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
+            fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("2"), QStringLiteral("8"));
+            // The operation picker's colour rule closes it for other operations.
+            QVERIFY(!e->Edit5->isEnabled());
+            e->Button1->click();
+            QVERIFY(entryLocked(e));
+            e->Button8->click();
+            QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
+        });
+        // A plain record being changed: open and empty; a colour typed is written.
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+            QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
+            QVERIFY(e->Edit5->text().isEmpty());
+            typeText(e->Edit5, QStringLiteral("4"));
+            e->Button1->click();
+            QVERIFY(entryLocked(e));
+        });
+        QVERIFY(t.messages.boxes.isEmpty());
+        QCOMPARE(t.db.scalar("select color from accounts_dep.smena where id=?", {id}).toInt(), 4);
+    }
+
+    void rejectsAboveTheQuantityAreRefused_data()
+    {
+        QTest::addColumn<QString>("rejects"); // of 5 pieces
+        QTest::addColumn<bool>("written");
+        QTest::newRow("50 rejects") << "50" << false;
+        QTest::newRow("6 rejects") << "6" << false;
+        QTest::newRow("as many rejects as pieces") << "5" << true;
+    }
+    void rejectsAboveTheQuantityAreRefused()
+    {
+        QFETCH(QString, rejects);
+        QFETCH(bool, written);
+        TestProgram t;
+        const Plant p(t.db);
+        openSheet(t, kMonday);
+        newRecord(t, [&](TForm11 *e) {
+            fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("5"), QStringLiteral("8"),
+                 rejects);
+            e->Button1->click();
+            QCOMPARE(entryLocked(e), written);
+            if (!written) {
+                QCOMPARE(e->focusWidget(), e->Edit4);
+                QCOMPARE(e->Edit4->text(), rejects);
+            }
+        });
+        if (written) {
+            QVERIFY(t.messages.boxes.isEmpty());
+            QCOMPARE(t.db.scalar("select (kol_vo-brak)*cena from accounts_dep.smena").toDouble(),
+                     0.0);
+        } else {
+            QCOMPARE(t.messages.lines(),
+                     QStringList{QStringLiteral("Ошибка: Брак больше количества!")});
+            QCOMPARE(t.messages.boxes.first().icon, platform::Messages::Icon::Error);
+        }
+        QCOMPARE(records(t.db), written ? 1 : 0);
+        QCOMPARE(timesheetRow(t.db, p.ivanov), written ? QStringLiteral("d7=8") : QString());
+    }
+
     void copyWritesANewRecord()
     {
         TestProgram t;
@@ -714,17 +827,17 @@ private slots:
                                           << "15.75"
                                           << "63";
         // 0.125 and 0.375: exact halves at the third place.
-        QTest::newRow("half to even, down") << "1"
+        QTest::newRow("half to even, down") << "0.5"
                                             << "5"
                                             << "0"
-                                            << "28"
+                                            << "14"
                                             << "2"
                                             << "0.12"
                                             << "0.24";
-        QTest::newRow("half to even, up") << "1"
+        QTest::newRow("half to even, up") << "0.5"
                                           << "15"
                                           << "0"
-                                          << "28"
+                                          << "14"
                                           << "3"
                                           << "0.38"
                                           << "1.14";

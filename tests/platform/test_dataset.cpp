@@ -3,6 +3,7 @@
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
 #include "platform/dataset_model.h"
+#include "platform/decimal.h"
 #include "platform/rounding.h"
 #include "platform/sql_error.h"
 #include "support/message_recorder.h"
@@ -347,6 +348,54 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(double, expected);
         QCOMPARE(platform::roundHalfEven(value, decimals), expected);
+    }
+
+    // Exact products of the texts the server and the driver give.
+    void decimalProduct_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("product"); // empty: refused as too long
+        QTest::newRow("night factor") << "33.3333"
+                                      << "1.2"
+                                      << "39.99996";
+        QTest::newRow("trailing zeros dropped") << "100.00"
+                                                << "2.4"
+                                                << "240";
+        QTest::newRow("comma, negative") << "-1,5"
+                                         << "3"
+                                         << "-4.5";
+        QTest::newRow("exponents") << "1e-05"
+                                   << "3.3e+2"
+                                   << "0.0033";
+        QTest::newRow("below one") << "0.05"
+                                   << "0.5"
+                                   << "0.025";
+        QTest::newRow("too long") << "1e30"
+                                  << "1e10"
+                                  << "";
+    }
+    void decimalProduct()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, product);
+        const std::optional<platform::Decimal> x = platform::Decimal::fromText(a);
+        const std::optional<platform::Decimal> y = platform::Decimal::fromText(b);
+        QVERIFY(x && y);
+        const std::optional<platform::Decimal> p = x->times(*y);
+        QCOMPARE(p ? p->toString() : QString(), product);
+    }
+
+    void decimalComparesMagnitudes()
+    {
+        const auto d = [](const char *text) { return *platform::Decimal::fromText(text); };
+        QVERIFY(d("99999.991").absGreaterThan(d("99999.99")));
+        QVERIFY(!d("99999.990").absGreaterThan(d("99999.99")));
+        QVERIFY(d("-100000").absGreaterThan(d("99999.99")));
+        QVERIFY(d("1e30").absGreaterThan(d("0.000000000000000001")));
+        QVERIFY(!platform::Decimal::fromText("abc"));
+        QVERIFY(!platform::Decimal::fromText("inf"));
     }
 
     void formatNumber_data()

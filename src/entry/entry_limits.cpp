@@ -1,0 +1,62 @@
+#include "entry/entry_limits.h"
+
+#include "platform/decimal.h"
+
+#include <optional>
+
+namespace entry {
+
+namespace {
+
+QString maxAmountText()
+{
+    return QStringLiteral("%1.%2")
+        .arg(kMaxAmountKopecks / 100)
+        .arg(kMaxAmountKopecks % 100, 2, 10, QLatin1Char('0'));
+}
+
+bool amountExceeds(qint64 count, const platform::Decimal &price)
+{
+    static const platform::Decimal bound = *platform::Decimal::fromText(maxAmountText());
+    const std::optional<platform::Decimal> amount = platform::Decimal::fromInt(count).times(price);
+    return !amount || amount->absGreaterThan(bound);
+}
+
+} // namespace
+
+Excess productionExcess(qint64 quantity, qint64 hours, const platform::Decimal &price)
+{
+    if (quantity > kMaxQuantity)
+        return Excess::Quantity;
+    if (hours > kMaxHours)
+        return Excess::Hours;
+    if (amountExceeds(quantity, price))
+        return Excess::Amount;
+    return Excess::None;
+}
+
+Excess hourWorkExcess(qint64 hours, const platform::Decimal &price)
+{
+    if (hours > kMaxHours)
+        return Excess::Hours;
+    if (amountExceeds(hours, price))
+        return Excess::Amount;
+    return Excess::None;
+}
+
+QString excessMessage(Excess excess)
+{
+    switch (excess) {
+        case Excess::Quantity:
+            return QStringLiteral("Количество не может быть больше %1!").arg(kMaxQuantity);
+        case Excess::Hours:
+            return QStringLiteral("Время не может быть больше %1!").arg(kMaxHours);
+        case Excess::Amount:
+            return QStringLiteral("Сумма не может быть больше %1!").arg(maxAmountText());
+        case Excess::None:
+            break;
+    }
+    return {};
+}
+
+} // namespace entry
