@@ -13,6 +13,7 @@
 #include "platform/wait_cursor.h"
 #include "reference/operation_editor.h"
 #include "reference/price_grid.h"
+#include "reference/recorded_delete.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -216,8 +217,16 @@ void TForm4::Button3Click()
                                       QStringLiteral("Удалить операцию?")))
         return;
     platform::Dataset *oper = m_dm->Oper;
-    m_dm->Oper_del.setParam(QStringLiteral("id"), oper->integer(QStringLiteral("id")));
-    m_dm->Oper_del.exec();
+    // Its records would vanish from the sheet, timesheets and reports.
+    const qint64 records =
+        reference::deleteUnlessRecorded(m_dm, reference::RecordedAs::Operation,
+                                        oper->integer(QStringLiteral("id")), m_dm->Oper_del.sql());
+    if (records > 0) {
+        platform::Messages::error(QStringLiteral("Удаление"),
+                                  QStringLiteral("Нельзя удалить операцию: по ней %1 выработки.")
+                                      .arg(reference::recordCountText(records)));
+        return;
+    }
     oper->close();
     oper->open();
 }

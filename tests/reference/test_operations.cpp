@@ -504,6 +504,33 @@ private slots:
                  0);
     }
 
+    void operationNamedByProductionRecordsIsNotDeleted()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        TestDatabase::Record record;
+        record.date = QDate(2026, 3, 2);
+        record.workerId = t.db.addWorker(QStringLiteral("Алексеев А.А."));
+        record.productId = p.rack;
+        record.operationId = p.weld;
+        for (int i = 0; i < 3; ++i)
+            t.db.addRecord(record);
+        t.activateSheet();
+        t.messages.answers << true;
+        fromMenu(t, [&](TForm4 *list) {
+            platform::Dataset *oper = t.program->DataModule6->Oper;
+            QVERIFY(locateOperation(oper, p.weld));
+            list->Button3->click();
+            QCOMPARE(oper->integer(QStringLiteral("id")), p.weld);
+            QCOMPARE(oper->recordCount(), 4);
+        });
+        QCOMPARE(t.messages.lines(),
+                 (QStringList{"Удаление: Удалить операцию?",
+                              "Удаление: Нельзя удалить операцию: по ней 3 записи выработки."}));
+        // Nor its prices.
+        QCOMPARE(priceRows(t.db, p.weld), (QList<PriceRow>{{0, 7.5, 0}}));
+    }
+
     void priceGridSavesARowWhenItsCellIsLeft()
     {
         TestProgram t;
