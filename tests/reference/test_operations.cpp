@@ -611,6 +611,41 @@ private slots:
             3);
     }
 
+    void priceGridStoresAnEmptyNormOrBonusAsNull()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.db.exec(QStringLiteral("update accounts_dep.norm set prize=5 where o_id=?"), {p.cut});
+        t.activateSheet();
+        fromMenu(t, [&](TForm4 *list) {
+            QVERIFY(locateOperation(t.program->DataModule6->Oper, p.cut));
+            inPriceGrid(list, [&](TForm22 *prices) {
+                platform::EditableGrid *grid = prices->DBGrid1;
+                // Norms 0 (price 15) and 50 (price 10), each with a bonus of 5.
+                enterCell(grid, 1, Norma, QString());
+                enterCell(grid, 0, Prize, QString());
+                QCOMPARE(gridColumn(grid, "norma"), (QStringList{"0", ""}));
+                QCOMPARE(gridColumn(grid, "prize"), (QStringList{"", "5"}));
+                // A new row with its price alone.
+                grid->setCurrentIndex(grid->model()->index(1, Price));
+                pressKey(grid, Qt::Key_Down);
+                typeInto(grid, 2, Price, QStringLiteral("4"));
+                prices->Button1->click();
+                QVERIFY(!prices->isVisible());
+            });
+        });
+        QVERIFY(t.messages.boxes.isEmpty());
+        const auto rows =
+            t.db.rows(QStringLiteral("select concat_ws('|', price, coalesce(norma::text, 'null'), "
+                                     "coalesce(prize::text, 'null')) from accounts_dep.norm "
+                                     "where o_id=? order by id"),
+                      {p.cut});
+        QStringList stored;
+        for (const auto &row : rows)
+            stored << row[0].toString();
+        QCOMPARE(stored, (QStringList{"15|0|null", "10|null|5", "4|null|null"}));
+    }
+
     void priceGridDeletesOnlyWhileMoreThanOneRowIsShown()
     {
         TestProgram t;
