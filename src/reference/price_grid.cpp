@@ -84,7 +84,7 @@ QVariant TForm22::saveRow(const platform::RowEdit &row)
             QStringLiteral("insert into accounts_dep.norm(o_id, norma, price, prize) "
                            "values (:o_id, :norma, :price::float8, :prize) "
                            "returning id"));
-        insert.setParam(QStringLiteral("o_id"), m_dm->Oper->integer(QStringLiteral("id")));
+        insert.setParam(QStringLiteral("o_id"), m_operationId);
         insert.setParam(QStringLiteral("norma"), norma);
         insert.setParam(QStringLiteral("price"), price);
         insert.setParam(QStringLiteral("prize"), prize);
@@ -100,6 +100,16 @@ QVariant TForm22::saveRow(const platform::RowEdit &row)
     update.setParam(QStringLiteral("id"), row.key);
     update.exec();
     return row.key;
+}
+
+int TForm22::showFor(int operationId)
+{
+    m_operationId = operationId;
+    norm->close();
+    norm->setParam(QStringLiteral("o_id"), operationId);
+    norm->open();
+    exec();
+    return norm->recordCount();
 }
 
 void TForm22::Button1Click()
