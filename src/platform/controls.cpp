@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QToolTip>
+#include <QValidator>
 
 namespace platform {
 
@@ -44,12 +45,101 @@ QLineEdit *makeReadOnlyEdit(const QString &name)
     return edit;
 }
 
-QLineEdit *makeDigitsEdit(const QString &name, const QString &text, int maxDigits)
+namespace {
+
+// Room the line edit itself leaves: more than any digit limit, so it never
+// cuts a paste down to a length the validator would accept.
+constexpr int kUncut = 32767;
+
+QString tooManyDigits(int maxDigits)
 {
-    QLineEdit *edit = makeEdit(name, text);
-    edit->setMaxLength(maxDigits);
-    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    // "Не больше" takes the genitive: 1, 21 цифры; 2, 5, 9, 11 цифр.
+    const bool singular = maxDigits % 10 == 1 && maxDigits % 100 != 11;
+    return QStringLiteral("Не больше %1 %2").arg(maxDigits).arg(singular ? u"цифры" : u"цифр");
+}
+
+} // namespace
+
+// Judges the text the edit would have; the line edit undoes a refused change
+// whole and announces it with inputRejected.
+class DigitsEdit::Validator : public QValidator
+{
+public:
+    explicit Validator(DigitsEdit *edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString &input, int &) const override
+    {
+        for (const QChar c : input) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                refusal = QStringLiteral("Можно вводить только цифры");
+                return Invalid;
+            }
+        }
+        if (input.size() > m_edit->maxDigits()) {
+            refusal = tooManyDigits(m_edit->maxDigits());
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+    mutable QString refusal; // why the last refused text was refused
+
+private:
+    DigitsEdit *m_edit;
+};
+
+DigitsEdit::DigitsEdit(int maxDigits, QWidget *parent)
+    : QLineEdit(parent), m_maxDigits(maxDigits), m_validator(new Validator(this))
+{
+    setMaxLength(kUncut);
+    setValidator(m_validator);
+    connect(this, &QLineEdit::inputRejected, this, [this] { explainRefusal(); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!m_refusal.isEmpty() && toolTip() == m_refusal)
+            setToolTip(QString());
+        m_refusal.clear();
+    });
+}
+
+bool DigitsEdit::event(QEvent *event)
+{
+    // Before the event can type or paste anything.
+    takeOverMaxLength();
+    return QLineEdit::event(event);
+}
+
+void DigitsEdit::takeOverMaxLength()
+{
+    // A caller's setMaxLength would make the line edit cut a long paste down
+    // to the limit without a word; the limit is kept here instead.
+    if (maxLength() == kUncut)
+        return;
+    m_maxDigits = maxLength();
+    const int cursor = cursorPosition();
+    const int selected = selectionStart();
+    const int selectedLength = selectedText().size();
+    setMaxLength(kUncut);
+    if (selected >= 0)
+        setSelection(selected, selectedLength);
+    else
+        setCursorPosition(cursor);
+}
+
+void DigitsEdit::explainRefusal()
+{
+    m_refusal = m_validator->refusal;
+    m_validator->refusal.clear();
+    if (m_refusal.isEmpty())
+        return;
+    setToolTip(m_refusal);
+    QToolTip::showText(mapToGlobal(rect().bottomLeft()), m_refusal, this);
+}
+
+DigitsEdit *makeDigitsEdit(const QString &name, const QString &text, int maxDigits)
+{
+    auto *edit = new DigitsEdit(maxDigits);
+    edit->setObjectName(name);
+    edit->setText(text);
     return edit;
 }
 

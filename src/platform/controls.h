@@ -2,13 +2,13 @@
 
 #include "platform/data_grid.h"
 
+#include <QLineEdit>
 #include <QString>
 
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -26,12 +26,37 @@ QLineEdit *makeEdit(const QString &name, const QString &text = {});
 // A box the user reads but does not type into and does not reach with Tab;
 // a click still gives it the focus (some windows open a picker on it).
 QLineEdit *makeReadOnlyEdit(const QString &name);
-// Refuses everything but the digits 0-9, typed or pasted, and more digits than
-// the column takes: nine fit an integer column, so a longer number is never
-// read back as 0.
+// Nine digits always fit an integer column, so a longer number is never read
+// back as 0.
 constexpr int kIntegerDigits = 9;
-QLineEdit *makeDigitsEdit(const QString &name, const QString &text = {},
-                          int maxDigits = kIntegerDigits);
+
+// A box for a whole number typed as digits. A key or a paste that would leave
+// anything but the digits 0-9, or more digits than the box takes, is refused
+// whole: the box keeps its text and says why at itself (a tooltip shown at
+// once and kept as its toolTip until the next accepted edit). Nothing is cut.
+// The box's maxLength set by a caller becomes its digit limit.
+class DigitsEdit : public QLineEdit
+{
+public:
+    explicit DigitsEdit(int maxDigits = kIntegerDigits, QWidget *parent = nullptr);
+
+    int maxDigits() const { return m_maxDigits; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void takeOverMaxLength();
+    void explainRefusal();
+
+    int m_maxDigits;
+    class Validator;
+    Validator *m_validator;
+    QString m_refusal; // the toolTip this box set, cleared by an accepted edit
+};
+
+DigitsEdit *makeDigitsEdit(const QString &name, const QString &text = {},
+                           int maxDigits = kIntegerDigits);
 // A date picker showing dd.MM.yyyy with a drop-down calendar.
 QDateEdit *makeDatePicker(const QString &name);
 QCheckBox *makeCheckBox(const QString &name, const QString &text, bool bold = false);

@@ -21,8 +21,6 @@ TForm132::TForm132(Program &program, QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setMinimumWidth(300);
     Edit1 = platform::makeDigitsEdit(QStringLiteral("Edit1"));
-    // Nine digits always read back as an int.
-    Edit1->setMaxLength(9);
     Edit1->setMaximumWidth(80);
 
     auto *fields = new QGridLayout;

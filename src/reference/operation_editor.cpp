@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 TForm10::TForm10(Program &program, QWidget *parent)
     : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
 {
@@ -91,20 +93,19 @@ void TForm10::Button1Click()
                        {QStringLiteral("naimen"), naimen},
                        {QStringLiteral("i_id"), product_id}};
     platform::Dataset *oper = m_dm->Oper;
+    int saved = 0;
     if (Tag == reference::NewEntry) {
+        // Only a priced operation is a duplicate the user can find in the list.
         if (m_dm->CheckCount(QStringLiteral("select count(ID) as cnt from accounts_dep.OPER "
-                                            "where vid=:vid and naimen=:naimen and i_id=:i_id"),
+                                            "where vid=:vid and naimen=:naimen and i_id=:i_id "
+                                            "and exists (select 1 from accounts_dep.norm n "
+                                            "where n.o_id=oper.id)"),
                              params, duplicate))
             return;
-        platform::Command &insert = m_dm->Oper_ins;
-        insert.setSql(
-            QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)"
-                           "values (:vid, :naimen, :i_id, 0)"));
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            insert.setParam(it.key(), it.value());
-        insert.exec();
+        saved = writeNewOperation(params);
     } else if (Tag == reference::ChangeEntry) {
-        params.insert(QStringLiteral("id"), oper->integer(QStringLiteral("id")));
+        saved = oper->integer(QStringLiteral("id"));
+        params.insert(QStringLiteral("id"), saved);
         if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.OPER "
                                             "where vid=:vid and naimen=:naimen and i_id=:i_id "
                                             "and id<>:id"),
@@ -120,7 +121,30 @@ void TForm10::Button1Click()
     } else {
         return;
     }
+    m_savedOperationId = saved;
     oper->close();
     oper->open();
     accept();
+}
+
+int TForm10::writeNewOperation(const QVariantMap &params)
+{
+    const std::unique_ptr<platform::Dataset> found(
+        m_dm->dataset(QStringLiteral("oper_new"), nullptr));
+    found->setSql(
+        QStringLiteral("select id from accounts_dep.oper "
+                       "where vid=:vid and naimen=:naimen and i_id=:i_id order by id"));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        found->setParam(it.key(), it.value());
+    found->open();
+    if (!found->isEmpty())
+        return found->integer(QStringLiteral("id"));
+    found->close();
+    found->setSql(
+        QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)"
+                       "values (:vid, :naimen, :i_id, 0) returning id"));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        found->setParam(it.key(), it.value());
+    found->open();
+    return found->integer(QStringLiteral("id"));
 }

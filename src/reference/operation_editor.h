@@ -2,6 +2,8 @@
 
 #include "platform/form.h"
 
+#include <QVariantMap>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -29,11 +31,20 @@ public:
     int product_id = 0; // izdel.id of the mark shown in Edit1
     int kind_id = 0;    // vid_oper.id of the kind shown in Edit2
 
+    // The operation the last accepted "Записать" wrote (its new id for a new one).
+    int savedOperationId() const { return m_savedOperationId; }
+
     void Button1Click();
     void Button3Click();
     void Button4Click();
 
 private:
+    // The id of a new operation: an unpriced one of the same product, kind and
+    // product kind is taken up again (it is not listed, so it can only be
+    // reached this way); otherwise a new row.
+    int writeNewOperation(const QVariantMap &params);
+
     Program *m_program;
     TDataModule6 *m_dm;
+    int m_savedOperationId = 0;
 };

@@ -13,6 +13,7 @@
 #include "platform/wait_cursor.h"
 #include "reference/operation_editor.h"
 #include "reference/price_grid.h"
+#include "reference/recorded_delete.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -159,7 +160,20 @@ void TForm4::Button1Click()
     editor->ComboBox1->setCurrentIndex(0);
     editor->setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
     editor->Tag = reference::NewEntry;
-    editor->exec();
+    if (editor->exec() != QDialog::Accepted)
+        return;
+    // The list shows only priced operations: the new one is priced now, or
+    // it could never be listed, priced or picked.
+    const int operation = editor->savedOperationId();
+    if (m_program->Form22->showFor(operation) > 0) {
+        m_dm->Oper->locate(QStringLiteral("id"), operation);
+        return;
+    }
+    platform::Messages::error(
+        QStringLiteral("Цены"),
+        QStringLiteral("Операция записана без цены, поэтому её нет в списке и её нельзя выбрать. "
+                       "Чтобы ввести цену, заведите эту операцию ещё раз кнопкой «Добавить»."),
+        platform::Messages::Icon::Information);
 }
 
 void TForm4::Button2Click()
@@ -216,8 +230,16 @@ void TForm4::Button3Click()
                                       QStringLiteral("Удалить операцию?")))
         return;
     platform::Dataset *oper = m_dm->Oper;
-    m_dm->Oper_del.setParam(QStringLiteral("id"), oper->integer(QStringLiteral("id")));
-    m_dm->Oper_del.exec();
+    // Its records would vanish from the sheet, timesheets and reports.
+    const qint64 records =
+        reference::deleteUnlessRecorded(m_dm, reference::RecordedAs::Operation,
+                                        oper->integer(QStringLiteral("id")), m_dm->Oper_del.sql());
+    if (records > 0) {
+        platform::Messages::error(QStringLiteral("Удаление"),
+                                  QStringLiteral("Нельзя удалить операцию: по ней %1 выработки.")
+                                      .arg(reference::recordCountText(records)));
+        return;
+    }
     oper->close();
     oper->open();
 }
@@ -232,11 +254,7 @@ void TForm4::DBGrid1DblClick()
     // Price rows are open to the reserved operations too.
     if (!oper->isOpen() || oper->isEmpty())
         return;
-    TForm22 *prices = m_program->Form22;
-    prices->norm->close();
-    prices->norm->setParam(QStringLiteral("o_id"), oper->integer(QStringLiteral("id")));
-    prices->norm->open();
-    prices->exec();
+    m_program->Form22->showFor(oper->integer(QStringLiteral("id")));
 }
 
 void TForm4::Button5Click()

@@ -18,10 +18,10 @@
 
 namespace {
 
-// An empty norm or bonus is stored as the column's default.
-QVariant orZero(const QVariant &value)
+// An empty norm or bonus is stored as NULL: no norm is not a norm of 0.
+QVariant integerOrNull(const QVariant &value)
 {
-    return value.isNull() ? QVariant(0) : value;
+    return value.isNull() ? QVariant(QMetaType::fromType<int>()) : value;
 }
 
 } // namespace
@@ -72,8 +72,8 @@ TForm22::TForm22(Program &program, QWidget *parent)
 
 QVariant TForm22::saveRow(const platform::RowEdit &row)
 {
-    const QVariant norma = orZero(row.values.value(QStringLiteral("norma")));
-    const QVariant prize = orZero(row.values.value(QStringLiteral("prize")));
+    const QVariant norma = integerOrNull(row.values.value(QStringLiteral("norma")));
+    const QVariant prize = integerOrNull(row.values.value(QStringLiteral("prize")));
     // Text with a point, cast by the server: no binary rounding on the way.
     const QString price = row.values.value(QStringLiteral("price")).toString();
     if (row.isNew) {
@@ -84,7 +84,7 @@ QVariant TForm22::saveRow(const platform::RowEdit &row)
             QStringLiteral("insert into accounts_dep.norm(o_id, norma, price, prize) "
                            "values (:o_id, :norma, :price::float8, :prize) "
                            "returning id"));
-        insert.setParam(QStringLiteral("o_id"), m_dm->Oper->integer(QStringLiteral("id")));
+        insert.setParam(QStringLiteral("o_id"), m_operationId);
         insert.setParam(QStringLiteral("norma"), norma);
         insert.setParam(QStringLiteral("price"), price);
         insert.setParam(QStringLiteral("prize"), prize);
@@ -100,6 +100,16 @@ QVariant TForm22::saveRow(const platform::RowEdit &row)
     update.setParam(QStringLiteral("id"), row.key);
     update.exec();
     return row.key;
+}
+
+int TForm22::showFor(int operationId)
+{
+    m_operationId = operationId;
+    norm->close();
+    norm->setParam(QStringLiteral("o_id"), operationId);
+    norm->open();
+    exec();
+    return norm->recordCount();
 }
 
 void TForm22::Button1Click()

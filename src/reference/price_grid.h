@@ -26,9 +26,12 @@ public:
     QPushButton *Button2; // "Удалить"
     QPushButton *Button1; // "Сохранить"; also what Esc and closing the window do
 
-    // The price rows of one operation (parameter o_id), sorted by the norm;
-    // the operations list sets it and reopens before each showing.
+    // The price rows of one operation (parameter o_id), sorted by the norm.
     platform::Dataset *norm;
+
+    // Shows the price rows of the operation; a new row is written for it.
+    // Answers how many price rows it has when the grid closes.
+    int showFor(int operationId);
 
     void Button1Click();
     void Button2Click();
@@ -43,4 +46,5 @@ private:
 
     Program *m_program;
     TDataModule6 *m_dm;
+    int m_operationId = 0;
 };

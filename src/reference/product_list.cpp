@@ -50,10 +50,13 @@ TForm3::TForm3(Program &program, QWidget *parent)
 
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    platform::GridColumn boxes =
+        platform::column(QStringLiteral("massa"), QStringLiteral("Коробки"));
+    // The amount as typed (12.5), not padded to the column's six decimals.
+    boxes.displayFormat = QStringLiteral("#0.######");
     DBGrid1->setColumns(
         {platform::column(QStringLiteral("marka"), QStringLiteral("Марка изделия")),
-         platform::column(QStringLiteral("nom"), QStringLiteral("Номенклатурная группа")),
-         platform::column(QStringLiteral("massa"), QStringLiteral("Коробки"))});
+         platform::column(QStringLiteral("nom"), QStringLiteral("Номенклатурная группа")), boxes});
     DBGrid1->setMinimumSize(600, 420);
 
     Edit1 = platform::makeEdit(QStringLiteral("Edit1"));

@@ -11,6 +11,7 @@
 #include "platform/guarded_impl.h"
 #include "platform/messages.h"
 #include "reference/hours_dialog.h"
+#include "reference/recorded_delete.h"
 #include "reference/worker_editor.h"
 
 #include <QHBoxLayout>
@@ -174,9 +175,15 @@ void TForm5::Button3Click()
                                       QStringLiteral("Удалить работника?")))
         return;
     const int rec = currentRecNo();
-    platform::Command remove =
-        m_dm->command(QStringLiteral("delete from accounts_dep.person where id =:id"));
-    remove.setParam(QStringLiteral("id"), workers->field(QStringLiteral("id")));
-    remove.exec();
+    // A worker's records would vanish from the sheet, timesheets and payroll.
+    const qint64 records = reference::deleteUnlessRecorded(
+        m_dm, reference::RecordedAs::Worker, workers->field(QStringLiteral("id")),
+        QStringLiteral("delete from accounts_dep.person where id =:id"));
+    if (records > 0) {
+        platform::Messages::error(QStringLiteral("Удаление"),
+                                  QStringLiteral("Нельзя удалить работника: за ним %1 выработки.")
+                                      .arg(reference::recordCountText(records)));
+        return;
+    }
     reopenAt(rec);
 }

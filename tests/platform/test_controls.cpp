@@ -1,20 +1,106 @@
-// The radio group and the lookup combo box that stand in for the old controls.
+// The digits box, the radio group and the lookup combo box that stand in for
+// the old controls.
+#include "platform/controls.h"
 #include "platform/dataset.h"
 #include "platform/lookup_combo_box.h"
 #include "platform/radio_group.h"
+#include "support/keyboard.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTest>
+#include <QToolTip>
+
+#include <memory>
 
 class ControlsTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void digitsBoxRefusesWholeWhatItCannotHold_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("callerLimit"); // a window's own setMaxLength, 0 for none
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("why"); // the box's toolTip; empty when taken
+        const QString nine = QStringLiteral("Не больше 9 цифр");
+        const QString digits = QStringLiteral("Можно вводить только цифры");
+        QTest::newRow("typed up to the limit") << "12345678" << 0 << false << false << "9"
+                                               << "123456789"
+                                               << "";
+        QTest::newRow("typed past the limit") << "123456789" << 0 << false << false << "0"
+                                              << "123456789" << nine;
+        QTest::newRow("typed past a window's own limit")
+            << "123456789" << 9 << false << false << "0"
+            << "123456789" << nine;
+        QTest::newRow("typed past a limit of one") << "5" << 1 << false << false << "5"
+                                                   << "5"
+                                                   << "Не больше 1 цифры";
+        QTest::newRow("typed letter") << "12" << 0 << false << false << "x"
+                                      << "12" << digits;
+        QTest::newRow("pasted up to the limit") << "" << 0 << false << true << "999999999"
+                                                << "999999999"
+                                                << "";
+        QTest::newRow("pasted past the limit") << "" << 0 << false << true << "9999999999"
+                                               << "" << nine;
+        QTest::newRow("pasted past a window's own limit")
+            << "" << 9 << false << true << "9999999999"
+            << "" << nine;
+        QTest::newRow("pasted after digits, past the limit")
+            << "12345" << 9 << false << true << "67890"
+            << "12345" << nine;
+        QTest::newRow("pasted over a selection") << "123456789" << 9 << true << true << "987654321"
+                                                 << "987654321"
+                                                 << "";
+        QTest::newRow("pasted with a letter") << "12" << 0 << false << true << "3a4"
+                                              << "12" << digits;
+    }
+
+    void digitsBoxRefusesWholeWhatItCannotHold()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, callerLimit);
+        QFETCH(bool, selectAll);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, after);
+        QFETCH(QString, why);
+        QLineEdit *box = platform::makeDigitsEdit(QStringLiteral("Edit3"), before);
+        const std::unique_ptr<QLineEdit> owner(box);
+        // As the record editor does after making its boxes.
+        if (callerLimit > 0)
+            box->setMaxLength(callerLimit);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        if (selectAll)
+            box->selectAll();
+        if (paste) {
+            QApplication::clipboard()->setText(input);
+            pressKey(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(box, input);
+        }
+        QCOMPARE(box->text(), after);
+        QCOMPARE(box->toolTip(), why);
+        if (!why.isEmpty())
+            QCOMPARE(QToolTip::text(), why);
+        // The next edit that is taken drops the explanation.
+        box->selectAll();
+        typeText(box, QStringLiteral("7"));
+        QCOMPARE(box->text(), QStringLiteral("7"));
+        QVERIFY(box->toolTip().isEmpty());
+    }
+
     void radioGroupIndex()
     {
         platform::RadioGroup group(QStringLiteral("Вид продукции"),

@@ -351,11 +351,13 @@ private slots:
         QCOMPARE(t.db.scalar("select count(*) from accounts_dep.oper where id=?", {id}).toInt(), 1);
     }
 
-    void addingThroughThePickersStoresAnUnpricedOperation()
+    void newOperationIsPricedInItsGridThenListedAndPicked()
     {
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
+        platform::Dataset *oper = t.program->DataModule6->Oper;
+        int added = 0;
         fromMenu(t, [&](TForm4 *list) {
             inNextWindow([list] { list->Button1->click(); },
                          [&](QDialog *d) {
@@ -381,19 +383,96 @@ private slots:
                              QCOMPARE(editor->Edit1->text(), QStringLiteral("Рама-3"));
                              QCOMPARE(editor->Edit2->text(), QStringLiteral("Резка"));
                              editor->ComboBox1->setCurrentIndex(1);
+                             // "Записать" closes the editor and opens the new
+                             // operation's prices, empty.
+                             onNextModal([&](QDialog *g) {
+                                 QCOMPARE(g->objectName(), QStringLiteral("Form22"));
+                                 auto *prices = static_cast<TForm22 *>(g);
+                                 platform::EditableGrid *grid = prices->DBGrid1;
+                                 QCOMPARE(grid->shownRowCount(), 1);
+                                 QVERIFY(grid->isAppendedRow(0));
+                                 typeInto(grid, 0, Norma, QStringLiteral("40"));
+                                 typeInto(grid, 0, Price, QStringLiteral("8,5"));
+                                 prices->Button1->click();
+                                 QVERIFY(!prices->isVisible());
+                             });
                              editor->Button1->click();
                              QVERIFY(!editor->isVisible());
                          });
-            // Without a price row the new operation is not listed.
-            QCOMPARE(t.program->DataModule6->Oper->recordCount(), 4);
+            QVERIFY(!modalPending());
+            // Priced, so listed; the list stands on it.
+            QCOMPARE(oper->recordCount(), 5);
+            QCOMPARE(oper->text(QStringLiteral("MARKA")), QStringLiteral("Рама-3"));
+            QCOMPARE(oper->text(QStringLiteral("VID")), QStringLiteral("Резка"));
+            QCOMPARE(oper->number(QStringLiteral("cena")), 8.5);
+            added = oper->integer(QStringLiteral("id"));
         });
+        QVERIFY(t.messages.boxes.isEmpty());
         const auto rows = t.db.rows(
-            QStringLiteral("select naimen, cena_new from accounts_dep.oper where i_id=? and vid=?"),
+            QStringLiteral(
+                "select id, naimen, cena_new from accounts_dep.oper where i_id=? and vid=?"),
             {p.rack, p.cutting});
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0][0].toInt(), 1);
-        QCOMPARE(rows[0][1].toDouble(), 0.0);
-        QVERIFY(t.messages.boxes.isEmpty());
+        QCOMPARE(rows[0][0].toInt(), added);
+        QCOMPARE(rows[0][1].toInt(), 1);
+        QCOMPARE(rows[0][2].toDouble(), 0.0);
+        QCOMPARE(priceRows(t.db, added), (QList<PriceRow>{{40, 8.5, 0}}));
+
+        // The record editor can pick it.
+        t.program->Form1->CBox1->setChecked(false);
+        t.program->Form1->CurSmena = 1;
+        asPicker(t, 0, [&](TForm4 *list) {
+            QVERIFY(locateOperation(oper, added));
+            list->Button2->click();
+        });
+        QCOMPARE(t.program->Form11->OperationId, added);
+        QCOMPARE(t.program->Form11->FinalPrice, 8.5);
+    }
+
+    void newOperationLeftWithoutPriceIsTakenUpWhenAddedAgain()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.activateSheet();
+        platform::Dataset *oper = t.program->DataModule6->Oper;
+        // "Добавить" for welding on the frame, then `inGrid` in the price grid.
+        auto add = [&](TForm4 *list, const std::function<void(TForm22 *)> &inGrid) {
+            inNextWindow([list] { list->Button1->click(); },
+                         [&](QDialog *d) {
+                             auto *editor = static_cast<TForm10 *>(d);
+                             editor->Edit1->setText(QStringLiteral("КР-12-А"));
+                             editor->Edit2->setText(QStringLiteral("Сварка"));
+                             editor->product_id = p.frame;
+                             editor->kind_id = p.welding;
+                             onNextModal([&](QDialog *g) {
+                                 QCOMPARE(g->objectName(), QStringLiteral("Form22"));
+                                 inGrid(static_cast<TForm22 *>(g));
+                             });
+                             editor->Button1->click();
+                         });
+            QVERIFY(!modalPending());
+        };
+        const QString unpriced = QStringLiteral(
+            "Цены: Операция записана без цены, поэтому её нет в списке и её нельзя выбрать. "
+            "Чтобы ввести цену, заведите эту операцию ещё раз кнопкой «Добавить».");
+        fromMenu(t, [&](TForm4 *list) {
+            add(list, [](TForm22 *prices) { prices->Button1->click(); });
+            QCOMPARE(oper->recordCount(), 4);
+            QCOMPARE(t.messages.lines(), QStringList{unpriced});
+            // Not a duplicate yet: the same operation's prices open again.
+            add(list, [](TForm22 *prices) {
+                typeInto(prices->DBGrid1, 0, Price, QStringLiteral("3"));
+                prices->Button1->click();
+            });
+            QCOMPARE(oper->recordCount(), 5);
+            QCOMPARE(oper->text(QStringLiteral("MARKA")), QStringLiteral("КР-12-А"));
+        });
+        QCOMPARE(t.messages.lines(), QStringList{unpriced});
+        const auto ids =
+            t.db.rows(QStringLiteral("select id from accounts_dep.oper where i_id=? and vid=?"),
+                      {p.frame, p.welding});
+        QCOMPARE(ids.size(), 1);
+        QCOMPARE(priceRows(t.db, ids[0][0].toInt()), (QList<PriceRow>{{0, 3, 0}}));
     }
 
     void editorRefusesEmptyAndDuplicateOperations_data()
@@ -504,6 +583,33 @@ private slots:
                  0);
     }
 
+    void operationNamedByProductionRecordsIsNotDeleted()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        TestDatabase::Record record;
+        record.date = QDate(2026, 3, 2);
+        record.workerId = t.db.addWorker(QStringLiteral("Алексеев А.А."));
+        record.productId = p.rack;
+        record.operationId = p.weld;
+        for (int i = 0; i < 3; ++i)
+            t.db.addRecord(record);
+        t.activateSheet();
+        t.messages.answers << true;
+        fromMenu(t, [&](TForm4 *list) {
+            platform::Dataset *oper = t.program->DataModule6->Oper;
+            QVERIFY(locateOperation(oper, p.weld));
+            list->Button3->click();
+            QCOMPARE(oper->integer(QStringLiteral("id")), p.weld);
+            QCOMPARE(oper->recordCount(), 4);
+        });
+        QCOMPARE(t.messages.lines(),
+                 (QStringList{"Удаление: Удалить операцию?",
+                              "Удаление: Нельзя удалить операцию: по ней 3 записи выработки."}));
+        // Nor its prices.
+        QCOMPARE(priceRows(t.db, p.weld), (QList<PriceRow>{{0, 7.5, 0}}));
+    }
+
     void priceGridSavesARowWhenItsCellIsLeft()
     {
         TestProgram t;
@@ -582,6 +688,41 @@ private slots:
         QCOMPARE(
             t.db.scalar("select count(*) from accounts_dep.norm where o_id=?", {p.weld}).toInt(),
             3);
+    }
+
+    void priceGridStoresAnEmptyNormOrBonusAsNull()
+    {
+        TestProgram t;
+        const Plant p = makePlant(t.db);
+        t.db.exec(QStringLiteral("update accounts_dep.norm set prize=5 where o_id=?"), {p.cut});
+        t.activateSheet();
+        fromMenu(t, [&](TForm4 *list) {
+            QVERIFY(locateOperation(t.program->DataModule6->Oper, p.cut));
+            inPriceGrid(list, [&](TForm22 *prices) {
+                platform::EditableGrid *grid = prices->DBGrid1;
+                // Norms 0 (price 15) and 50 (price 10), each with a bonus of 5.
+                enterCell(grid, 1, Norma, QString());
+                enterCell(grid, 0, Prize, QString());
+                QCOMPARE(gridColumn(grid, "norma"), (QStringList{"0", ""}));
+                QCOMPARE(gridColumn(grid, "prize"), (QStringList{"", "5"}));
+                // A new row with its price alone.
+                grid->setCurrentIndex(grid->model()->index(1, Price));
+                pressKey(grid, Qt::Key_Down);
+                typeInto(grid, 2, Price, QStringLiteral("4"));
+                prices->Button1->click();
+                QVERIFY(!prices->isVisible());
+            });
+        });
+        QVERIFY(t.messages.boxes.isEmpty());
+        const auto rows =
+            t.db.rows(QStringLiteral("select concat_ws('|', price, coalesce(norma::text, 'null'), "
+                                     "coalesce(prize::text, 'null')) from accounts_dep.norm "
+                                     "where o_id=? order by id"),
+                      {p.cut});
+        QStringList stored;
+        for (const auto &row : rows)
+            stored << row[0].toString();
+        QCOMPARE(stored, (QStringList{"15|0|null", "10|null|5", "4|null|null"}));
     }
 
     void priceGridDeletesOnlyWhileMoreThanOneRowIsShown()

@@ -183,6 +183,25 @@ private slots:
         QCOMPARE(added.at(0), (QVariantList{"4.500000", frames, QString(), 6}));
     }
 
+    void boxesColumnShowsTheAmountWithoutTrailingZeros()
+    {
+        TestProgram t;
+        const int group = t.db.addGroup(QStringLiteral("Рамы"));
+        const QList<QPair<double, QString>> amounts{
+            {12.5, "12.5"}, {3, "3"}, {0.125, "0.125"}, {0.000125, "0.000125"}, {0, "0"}};
+        for (int i = 0; i < amounts.size(); ++i)
+            t.db.addProduct(QStringLiteral("Б-%1").arg(i), group, amounts.at(i).first);
+        t.activateSheet();
+        fromMenu(t, [&](TForm3 *list) {
+            for (int i = 0; i < amounts.size(); ++i) {
+                selectMark(list, QStringLiteral("Б-%1").arg(i));
+                QCOMPARE(list->DBGrid1->cellText(list->listDataset()->recNo() - 1,
+                                                 QStringLiteral("massa")),
+                         amounts.at(i).second);
+            }
+        });
+    }
+
     void marksAreStoredAsTyped_data()
     {
         QTest::addColumn<QString>("typed");

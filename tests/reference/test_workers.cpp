@@ -8,6 +8,7 @@
 #include "platform/dataset.h"
 #include "platform/lookup_combo_box.h"
 #include "reference/hours_dialog.h"
+#include "reference/recorded_delete.h"
 #include "reference/worker_editor.h"
 #include "reference/worker_list.h"
 #include "support/dataset_values.h"
@@ -20,10 +21,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSpontaneKeyEvent>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -251,6 +258,113 @@ private slots:
         QCOMPARE(t.messages.boxes.size(), 2);
         QVERIFY(t.messages.boxes[1].text.contains(QStringLiteral("badge")));
         QCOMPARE(t.db.scalar("select count(*) from accounts_dep.person").toInt(), 2);
+    }
+
+    void recordCountReadsAsRussianCounts_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "1 запись";
+        QTest::newRow("3") << 3 << "3 записи";
+        QTest::newRow("5") << 5 << "5 записей";
+        QTest::newRow("11") << 11 << "11 записей";
+        QTest::newRow("12") << 12 << "12 записей";
+        QTest::newRow("14") << 14 << "14 записей";
+        QTest::newRow("21") << 21 << "21 запись";
+        QTest::newRow("22") << 22 << "22 записи";
+        QTest::newRow("111") << 111 << "111 записей";
+        QTest::newRow("1001") << 1001 << "1001 запись";
+    }
+
+    void recordCountReadsAsRussianCounts()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(reference::recordCountText(count), text);
+    }
+
+    void workerNamedByProductionRecordsIsNotDeleted()
+    {
+        TestProgram t;
+        const int worked = t.db.addWorker(QStringLiteral("Алексеев А.А."));
+        const int idle = t.db.addWorker(QStringLiteral("Борисов Б.Б."));
+        const int product = t.db.addProduct(QStringLiteral("Р-1"), t.db.addGroup("Рамы"));
+        const int operation =
+            t.db.addOperation(product, t.db.addKind(QStringLiteral("Резка")), 0, "5");
+        TestDatabase::Record record;
+        record.date = QDate(2026, 3, 2);
+        record.workerId = worked;
+        record.productId = product;
+        record.operationId = operation;
+        for (int i = 0; i < 9; ++i)
+            t.db.addRecord(record);
+        // Shares count as well: helper, painting operator, crew helper.
+        for (int share : {7779, 7780, 7781}) {
+            record.operationId = share;
+            t.db.addRecord(record);
+        }
+        t.activateSheet();
+        t.messages.answers << true << true;
+        fromMenu(t, [&](TForm5 *list) {
+            selectName(list, QStringLiteral("Алексеев А.А."));
+            list->Button3->click();
+            QCOMPARE(names(list->listDataset()), (QStringList{"Алексеев А.А.", "Борисов Б.Б."}));
+            QCOMPARE(currentName(list), QStringLiteral("Алексеев А.А."));
+            selectName(list, QStringLiteral("Борисов Б.Б."));
+            list->Button3->click();
+            QCOMPARE(names(list->listDataset()), QStringList{"Алексеев А.А."});
+        });
+        QCOMPARE(t.messages.lines(),
+                 (QStringList{kAskDelete,
+                              "Удаление: Нельзя удалить работника: за ним 12 записей выработки.",
+                              kAskDelete}));
+        QCOMPARE(
+            t.db.scalar("select count(*) from accounts_dep.person where id=?", {worked}).toInt(),
+            1);
+        QCOMPARE(t.db.scalar("select count(*) from accounts_dep.person where id=?", {idle}).toInt(),
+                 0);
+        QCOMPARE(t.db.scalar("select count(*) from accounts_dep.smena").toInt(), 12);
+    }
+
+    void aRecordWrittenWhileTheWorkerIsDeletedIsCounted()
+    {
+        TestProgram t;
+        const int worker = t.db.addWorker(QStringLiteral("Алексеев А.А."));
+        t.activateSheet();
+        // Another workstation's record: written before the delete starts,
+        // committed only while the delete is under way.
+        QSemaphore written;
+        bool wrote = false;
+        std::thread workstation([&] {
+            const QString name = QStringLiteral("workstation");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+                db.setDatabaseName(t.db.connectionString());
+                if (db.open() && db.transaction()) {
+                    QSqlQuery insert(db);
+                    insert.prepare(QStringLiteral(
+                        "insert into accounts_dep.smena(data, smena, w_id, i_id, o_id) "
+                        "values(current_date, 1, ?, 1, 1)"));
+                    insert.addBindValue(worker);
+                    wrote = insert.exec();
+                }
+                written.release();
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                if (db.isOpen())
+                    db.commit();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        written.acquire();
+        t.messages.answers << true;
+        fromMenu(t, [&](TForm5 *list) { list->Button3->click(); });
+        workstation.join();
+        QVERIFY(wrote);
+        QCOMPARE(t.messages.lines(),
+                 (QStringList{kAskDelete,
+                              "Удаление: Нельзя удалить работника: за ним 1 запись выработки."}));
+        QCOMPARE(t.db.scalar("select count(*) from accounts_dep.person").toInt(), 1);
     }
 
     void editorStoresTheNameAsTheRulesSay_data()
