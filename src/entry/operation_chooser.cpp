@@ -3,6 +3,7 @@
 #include "app/program.h"
 
 #include "entry/painting_operator.h"
+#include "entry/pending_rows.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/messages.h"
@@ -107,6 +108,8 @@ void TForm134::Button1Click()
     ins_person.setParam(QStringLiteral("f_time"), int(Hours));
     ins_person.setParam(QStringLiteral("color"), painting->field(QStringLiteral("color")));
     try {
+        // The worker's pending rows are alive while this session holds the key.
+        entry::holdPendingKey(m_dm->ADO_DB, entry::PendingRows::Shares, share->WorkerId);
         ins_person.exec();
     } catch (const platform::ConnectionLost &e) {
         platform::Messages::connectionLost(e);

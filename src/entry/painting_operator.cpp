@@ -4,6 +4,7 @@
 
 #include "app/daily_sheet.h"
 #include "entry/operation_chooser.h"
+#include "entry/pending_rows.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -136,12 +137,16 @@ void TForm33::showForShare(Mode mode)
     painting_temp_sum->close();
     painting_temp->setParam(QStringLiteral("p_id"), 0);
     WorkerId = 0;
+    // Shares left by a window that never closed, at any workstation.
+    entry::removeAbandonedPending(m_dm->ADO_DB, entry::PendingRows::Shares);
     exec();
     // Whatever closed the window, what was not saved goes.
     painting_temp->close();
     painting_temp_sum->close();
-    if (WorkerId != 0)
+    if (WorkerId != 0) {
         deletePending(WorkerId);
+        releasePending(WorkerId);
+    }
 }
 
 int TForm33::shareOperation() const
@@ -170,6 +175,11 @@ void TForm33::deletePending(int workerId)
     remove.setSql(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=:id_p"));
     remove.setParam(QStringLiteral("id_p"), workerId);
     remove.exec();
+}
+
+void TForm33::releasePending(int workerId)
+{
+    entry::releasePendingKey(m_dm->ADO_DB, entry::PendingRows::Shares, workerId);
 }
 
 void TForm33::deletePendingRow(int id)
@@ -204,6 +214,9 @@ void TForm33::Button3Click()
         if (previous != 0 && previous != WorkerId)
             deletePending(previous);
         transaction.commit();
+        releasePending(WorkerId);
+        if (previous != 0 && previous != WorkerId)
+            releasePending(previous);
     }
     openLists();
     Button5->setEnabled(true);
@@ -261,6 +274,7 @@ void TForm33::Button1Click()
         // belong in the shift timesheet now, not only after a month rebuild.
         timesheets::recomputeShiftDay(m_dm->ADO_DB, worker, sheet->CurSmena, sheet->DateT->date());
         transaction.commit();
+        releasePending(worker);
         painting_temp_sum->close();
     }
     accept();

@@ -65,6 +65,8 @@ private:
     // Statements of the pending rows, on the data module's DelSmena.
     void deletePending(int workerId);
     void deletePendingRow(int id);
+    // The worker has no pending rows left: the key is free for the sweep.
+    void releasePending(int workerId);
 
     Program *m_program;
     TDataModule6 *m_dm;
