@@ -205,18 +205,20 @@ void TForm33::Button3Click()
     closeLists();
     if (WorkerId == 0)
         return;
-    if (picked) {
-        // Earlier pending rows of the worker go before the lists are read, so the
-        // lists show what the database holds; rows of a worker picked before in
-        // this showing go as well, as closing would have discarded them.
+    {
+        // The pending rows of the worker set before go, picked again, replaced
+        // or kept by a cancelled pick, and so do earlier rows of a newly picked
+        // one; all before the lists are read, so they show what the database holds.
         platform::Transaction transaction(m_dm->ADO_DB);
-        deletePending(WorkerId);
-        if (previous != 0 && previous != WorkerId)
+        if (previous != 0)
             deletePending(previous);
+        if (picked && WorkerId != previous)
+            deletePending(WorkerId);
         transaction.commit();
-        releasePending(WorkerId);
-        if (previous != 0 && previous != WorkerId)
+        if (previous != 0)
             releasePending(previous);
+        if (WorkerId != previous)
+            releasePending(WorkerId);
     }
     openLists();
     Button5->setEnabled(true);
