@@ -86,9 +86,9 @@ void TForm134::showForShift(int shift, const QDate &date)
 
 void TForm134::Button1Click()
 {
-    if (!painting->isOpen() || painting->isEmpty())
-        return;
     TForm33 *share = m_program->Form33;
+    if (share->readOnly() || !painting->isOpen() || painting->isEmpty())
+        return;
     TForm132 *dialog = m_program->Form132;
     dialog->Label1->setText(share->Edit1->text());
     dialog->Edit1->clear();

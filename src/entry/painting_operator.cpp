@@ -138,14 +138,25 @@ void TForm33::showForShare(Mode mode)
     painting_temp->setParam(QStringLiteral("p_id"), 0);
     WorkerId = 0;
     // Shares left by a window that never closed, at any workstation.
-    entry::removeAbandonedPending(m_dm->ADO_DB, entry::PendingRows::Shares);
+    if (!m_readOnly)
+        entry::removeAbandonedPending(m_dm->ADO_DB, entry::PendingRows::Shares);
     exec();
     // Whatever closed the window, what was not saved goes.
     painting_temp->close();
     painting_temp_sum->close();
-    if (WorkerId != 0) {
+    if (WorkerId != 0 && !m_readOnly) {
         deletePending(WorkerId);
         releasePending(WorkerId);
+    }
+}
+
+void TForm33::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    Button1->setEnabled(!readOnly);
+    if (readOnly) {
+        Button5->setEnabled(false);
+        Button7->setEnabled(false);
     }
 }
 
@@ -205,7 +216,7 @@ void TForm33::Button3Click()
     closeLists();
     if (WorkerId == 0)
         return;
-    {
+    if (!m_readOnly) {
         // The pending rows of the worker set before go, picked again, replaced
         // or kept by a cancelled pick, and so do earlier rows of a newly picked
         // one; all before the lists are read, so they show what the database holds.
@@ -221,13 +232,13 @@ void TForm33::Button3Click()
             releasePending(WorkerId);
     }
     openLists();
-    Button5->setEnabled(true);
-    Button7->setEnabled(true);
+    Button5->setEnabled(!m_readOnly);
+    Button7->setEnabled(!m_readOnly);
 }
 
 void TForm33::Button5Click()
 {
-    if (WorkerId == 0)
+    if (WorkerId == 0 || m_readOnly)
         return;
     TForm1 *sheet = m_program->Form1;
     m_program->Form134->showForShift(sheet->CurSmena, sheet->DateT->date());
@@ -235,7 +246,7 @@ void TForm33::Button5Click()
 
 void TForm33::Button7Click()
 {
-    if (!painting_temp->isOpen() || painting_temp->isEmpty())
+    if (m_readOnly || !painting_temp->isOpen() || painting_temp->isEmpty())
         return;
     if (!platform::Messages::question(QStringLiteral("Удаление"),
                                       QStringLiteral("Удалить позицию из списка?")))
@@ -246,6 +257,8 @@ void TForm33::Button7Click()
 
 void TForm33::Button1Click()
 {
+    if (m_readOnly)
+        return;
     if (painting_temp->isOpen() && !painting_temp->isEmpty()) {
         painting_temp_sum->first();
         const int operation = shareOperation();

@@ -29,6 +29,12 @@ public:
     // not saved are discarded when the window closes, however it closes.
     void showForShare(Mode mode);
 
+    // The read-only role looks at a worker's pending list and writes nothing:
+    // "Добавить", "Удалить" and "Сохранить" are off and refuse, and neither
+    // the pick nor the close removes pending rows.
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
+
     QGroupBox *GroupBox1; // "Закрыто мастером"
     QLineEdit *Edit1;     // "ФИО": the worker, set by the worker list
     QPushButton *Button3; // "..." beside the worker
@@ -70,4 +76,5 @@ private:
 
     Program *m_program;
     TDataModule6 *m_dm;
+    bool m_readOnly = false;
 };
