@@ -17,4 +17,10 @@ inline const QString kAcceptanceCode = QStringLiteral("pomur");
 QString trimmedCode(const QString &typed);
 Role roleForCode(const QString &code);
 
+// The role that may look at everything it opens and write nothing.
+inline bool isReadOnly(Role role)
+{
+    return role == Role::ReadOnly;
+}
+
 } // namespace app

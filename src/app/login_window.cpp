@@ -77,7 +77,7 @@ void TForm23::Button1Click()
                                   QStringLiteral("Введены неверные данные."));
         return;
     }
-    app::applyRoleRestrictions(role, sheet, m_program->Form18);
+    app::applyRoleRestrictions(role, *m_program);
     sheet->setShiftFilter(QStringLiteral("ta"));
     runSession();
 }

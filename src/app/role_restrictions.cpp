@@ -1,6 +1,9 @@
 #include "app/role_restrictions.h"
 
 #include "app/daily_sheet.h"
+#include "app/program.h"
+#include "entry/hour_work_list.h"
+#include "entry/painting_operator.h"
 #include "platform/data_grid.h"
 #include "platform/radio_group.h"
 #include "reports/reports_window.h"
@@ -13,8 +16,10 @@
 
 namespace app {
 
-void applyRoleRestrictions(Role role, TForm1 *sheet, TForm18 *reports)
+void applyRoleRestrictions(Role role, Program &program)
 {
+    TForm1 *sheet = program.Form1;
+    TForm18 *reports = program.Form18;
     auto off = [](std::initializer_list<QWidget *> widgets) {
         for (QWidget *w : widgets)
             w->setEnabled(false);
@@ -51,6 +56,10 @@ void applyRoleRestrictions(Role role, TForm1 *sheet, TForm18 *reports)
             reports->RadioGroup1->setEnabled(false);
             break;
     }
+    // The sheet opens these to every role ("Покраска", "Бригада", "Ср.сд./хоз.
+    // работы"); they refuse to write for the read-only one.
+    program.Form33->setReadOnly(isReadOnly(role));
+    program.Form25->setReadOnly(isReadOnly(role));
 }
 
 } // namespace app

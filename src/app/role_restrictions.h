@@ -2,13 +2,14 @@
 
 #include "app/access_codes.h"
 
-class TForm1;
-class TForm18;
+class Program;
 
 namespace app {
 
 // Switches off what the role may not use on the daily sheet and the reports
-// window; everything else is left as it is.
-void applyRoleRestrictions(Role role, TForm1 *sheet, TForm18 *reports);
+// window, and every writing button of the windows the sheet opens to all roles
+// (painting operator, crew helper, hour work) for the read-only role;
+// everything else is left as it is.
+void applyRoleRestrictions(Role role, Program &program);
 
 } // namespace app

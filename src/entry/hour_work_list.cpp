@@ -120,6 +120,13 @@ void TForm25::showForDay(const QDate &date)
     exec();
 }
 
+void TForm25::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    for (QPushButton *b : {Button5, Button6, Button7, Button1})
+        b->setEnabled(!readOnly);
+}
+
 void TForm25::FormActivate()
 {
     ShiftNumber = 1;
@@ -156,17 +163,21 @@ void TForm25::reread(int rec)
 
 void TForm25::Button5Click()
 {
+    if (m_readOnly)
+        return;
     m_program->Form24->showForNew();
 }
 
 void TForm25::Button6Click()
 {
+    if (m_readOnly)
+        return;
     m_program->Form24->showForChange(*fatigue);
 }
 
 void TForm25::Button7Click()
 {
-    if (!fatigue->isOpen() || fatigue->isEmpty())
+    if (m_readOnly || !fatigue->isOpen() || fatigue->isEmpty())
         return;
     if (!platform::Messages::question(QStringLiteral("Удаление"),
                                       QStringLiteral("Удалить позицию из списка?")))
@@ -199,6 +210,8 @@ void TForm25::Button7Click()
 
 void TForm25::Button1Click()
 {
+    if (m_readOnly)
+        return;
     const int rec = fatigue->recNo();
     {
         const platform::WaitCursor wait;

@@ -27,6 +27,11 @@ public:
     // The daily sheet's showing for its date; "Выходной" keeps its state.
     void showForDay(const QDate &date);
 
+    // The read-only role looks at the days and writes nothing: "Добавить",
+    // "Изменить", "Удалить" and "Расчитать ср.сд." are off and refuse.
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
+
     platform::DataGrid *DBGrid1;
     QPushButton *Button5; // "Добавить"
     QPushButton *Button6; // "Изменить"
@@ -58,6 +63,7 @@ private:
     Program *m_program;
     TDataModule6 *m_dm;
     platform::Dataset *m_doomed; // the row being deleted, locked
+    bool m_readOnly = false;
 };
 
 namespace entry {

@@ -3,6 +3,7 @@
 #include "app/program.h"
 
 #include "entry/painting_operator.h"
+#include "entry/pending_rows.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/messages.h"
@@ -85,9 +86,9 @@ void TForm134::showForShift(int shift, const QDate &date)
 
 void TForm134::Button1Click()
 {
-    if (!painting->isOpen() || painting->isEmpty())
-        return;
     TForm33 *share = m_program->Form33;
+    if (share->readOnly() || !painting->isOpen() || painting->isEmpty())
+        return;
     TForm132 *dialog = m_program->Form132;
     dialog->Label1->setText(share->Edit1->text());
     dialog->Edit1->clear();
@@ -107,6 +108,8 @@ void TForm134::Button1Click()
     ins_person.setParam(QStringLiteral("f_time"), int(Hours));
     ins_person.setParam(QStringLiteral("color"), painting->field(QStringLiteral("color")));
     try {
+        // The worker's pending rows are alive while this session holds the key.
+        entry::holdPendingKey(m_dm->ADO_DB, entry::PendingRows::Shares, share->WorkerId);
         ins_person.exec();
     } catch (const platform::ConnectionLost &e) {
         platform::Messages::connectionLost(e);

@@ -4,6 +4,7 @@
 
 #include "app/daily_sheet.h"
 #include "entry/operation_chooser.h"
+#include "entry/pending_rows.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -136,12 +137,27 @@ void TForm33::showForShare(Mode mode)
     painting_temp_sum->close();
     painting_temp->setParam(QStringLiteral("p_id"), 0);
     WorkerId = 0;
+    // Shares left by a window that never closed, at any workstation.
+    if (!m_readOnly)
+        entry::removeAbandonedPending(m_dm->ADO_DB, entry::PendingRows::Shares);
     exec();
     // Whatever closed the window, what was not saved goes.
     painting_temp->close();
     painting_temp_sum->close();
-    if (WorkerId != 0)
+    if (WorkerId != 0 && !m_readOnly) {
         deletePending(WorkerId);
+        releasePending(WorkerId);
+    }
+}
+
+void TForm33::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    Button1->setEnabled(!readOnly);
+    if (readOnly) {
+        Button5->setEnabled(false);
+        Button7->setEnabled(false);
+    }
 }
 
 int TForm33::shareOperation() const
@@ -172,6 +188,11 @@ void TForm33::deletePending(int workerId)
     remove.exec();
 }
 
+void TForm33::releasePending(int workerId)
+{
+    entry::releasePendingKey(m_dm->ADO_DB, entry::PendingRows::Shares, workerId);
+}
+
 void TForm33::deletePendingRow(int id)
 {
     platform::Command &remove = m_dm->DelSmena;
@@ -195,24 +216,29 @@ void TForm33::Button3Click()
     closeLists();
     if (WorkerId == 0)
         return;
-    if (picked) {
-        // Earlier pending rows of the worker go before the lists are read, so the
-        // lists show what the database holds; rows of a worker picked before in
-        // this showing go as well, as closing would have discarded them.
+    if (!m_readOnly) {
+        // The pending rows of the worker set before go, picked again, replaced
+        // or kept by a cancelled pick, and so do earlier rows of a newly picked
+        // one; all before the lists are read, so they show what the database holds.
         platform::Transaction transaction(m_dm->ADO_DB);
-        deletePending(WorkerId);
-        if (previous != 0 && previous != WorkerId)
+        if (previous != 0)
             deletePending(previous);
+        if (picked && WorkerId != previous)
+            deletePending(WorkerId);
         transaction.commit();
+        if (previous != 0)
+            releasePending(previous);
+        if (WorkerId != previous)
+            releasePending(WorkerId);
     }
     openLists();
-    Button5->setEnabled(true);
-    Button7->setEnabled(true);
+    Button5->setEnabled(!m_readOnly);
+    Button7->setEnabled(!m_readOnly);
 }
 
 void TForm33::Button5Click()
 {
-    if (WorkerId == 0)
+    if (WorkerId == 0 || m_readOnly)
         return;
     TForm1 *sheet = m_program->Form1;
     m_program->Form134->showForShift(sheet->CurSmena, sheet->DateT->date());
@@ -220,7 +246,7 @@ void TForm33::Button5Click()
 
 void TForm33::Button7Click()
 {
-    if (!painting_temp->isOpen() || painting_temp->isEmpty())
+    if (m_readOnly || !painting_temp->isOpen() || painting_temp->isEmpty())
         return;
     if (!platform::Messages::question(QStringLiteral("Удаление"),
                                       QStringLiteral("Удалить позицию из списка?")))
@@ -231,6 +257,8 @@ void TForm33::Button7Click()
 
 void TForm33::Button1Click()
 {
+    if (m_readOnly)
+        return;
     if (painting_temp->isOpen() && !painting_temp->isEmpty()) {
         painting_temp_sum->first();
         const int operation = shareOperation();
@@ -261,6 +289,7 @@ void TForm33::Button1Click()
         // belong in the shift timesheet now, not only after a month rebuild.
         timesheets::recomputeShiftDay(m_dm->ADO_DB, worker, sheet->CurSmena, sheet->DateT->date());
         transaction.commit();
+        releasePending(worker);
         painting_temp_sum->close();
     }
     accept();

@@ -29,6 +29,12 @@ public:
     // not saved are discarded when the window closes, however it closes.
     void showForShare(Mode mode);
 
+    // The read-only role looks at a worker's pending list and writes nothing:
+    // "Добавить", "Удалить" and "Сохранить" are off and refuse, and neither
+    // the pick nor the close removes pending rows.
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
+
     QGroupBox *GroupBox1; // "Закрыто мастером"
     QLineEdit *Edit1;     // "ФИО": the worker, set by the worker list
     QPushButton *Button3; // "..." beside the worker
@@ -65,7 +71,10 @@ private:
     // Statements of the pending rows, on the data module's DelSmena.
     void deletePending(int workerId);
     void deletePendingRow(int id);
+    // The worker has no pending rows left: the key is free for the sweep.
+    void releasePending(int workerId);
 
     Program *m_program;
     TDataModule6 *m_dm;
+    bool m_readOnly = false;
 };

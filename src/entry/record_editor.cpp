@@ -4,6 +4,7 @@
 #include "app/data_module.h"
 #include "app/program.h"
 #include "entry/entry_limits.h"
+#include "entry/pending_rows.h"
 #include "entry/row_version.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
@@ -429,6 +430,8 @@ void TForm11::FormActivate()
     CheckBox1->setChecked(false);
     setHelperPanelEnabled(false);
     Button3->setFocus();
+    // Helpers left by an editing that never ended, at any workstation.
+    entry::removeAbandonedPending(m_dm->ADO_DB, entry::PendingRows::Helpers);
 }
 
 void TForm11::applyColourRule()
@@ -672,6 +675,7 @@ void TForm11::Button5Click()
         entry::helperRate(FinalPrice, Edit3->text().trimmed().toDouble(),
                           Edit4->text().trimmed().toDouble(), Edit6->text().trimmed().toDouble());
     person->close();
+    entry::holdPendingKey(m_dm->ADO_DB, entry::PendingRows::Helpers, PendingKey);
     ins_person.setParam(QStringLiteral("id_smena"), PendingKey);
     ins_person.setParam(QStringLiteral("id_person"), HelperWorkerId);
     ins_person.setDecimal(QStringLiteral("f_count"), HelperRate, 2);
@@ -748,6 +752,7 @@ void TForm11::saveHelpers(bool keepOpen)
             recomputeDays(db, days);
             transaction.commit();
         }
+        entry::releasePendingKey(db, entry::PendingRows::Helpers, PendingKey);
         // The entry opens again, its "..." buttons excepted.
         setEntryEnabled(true);
         person->close();
@@ -766,6 +771,7 @@ void TForm11::discardPendingHelpers()
         QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id_smena=:id_smena"));
     m_dm->DelSmena.setParam(QStringLiteral("id_smena"), PendingKey);
     m_dm->DelSmena.exec();
+    entry::releasePendingKey(m_dm->ADO_DB, entry::PendingRows::Helpers, PendingKey);
 }
 
 void TForm11::Button8Click()

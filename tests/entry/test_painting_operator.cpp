@@ -323,7 +323,7 @@ private slots:
                  3);
     }
 
-    void pendingRowsLiveUntilThePickOrTheClose()
+    void pendingRowsLiveUntilTheNextPickOrTheClose()
     {
         TestProgram t;
         const Plant p = makePlant(t.db);
@@ -341,10 +341,18 @@ private slots:
             QVERIFY(window->DBEdit1->text().isEmpty());
             QCOMPARE(pendingCount(t), 0);
             addShare(window, record, QStringLiteral("4"));
-            // A cancelled pick keeps the worker and the pending row.
+            QCOMPARE(pendingCount(t), 1);
+            // A cancelled pick keeps the worker; its pending rows go, from the
+            // table and the lists alike.
             QVERIFY(whileModal<TForm5>([&] { window->Button3->click(); },
                                        [](TForm5 *list) { list->Button4->click(); }));
-            QCOMPARE(window->painting_temp->recordCount(), 1);
+            QCOMPARE(window->WorkerId, p.operator_);
+            QCOMPARE(window->Edit1->text(), QStringLiteral("Операторов Б.Б."));
+            QCOMPARE(pendingCount(t), 0);
+            QCOMPARE(window->painting_temp->recordCount(), 0);
+            QCOMPARE(window->DBGrid1->model()->rowCount(), 0);
+            QVERIFY(window->DBEdit1->text().isEmpty());
+            addShare(window, record, QStringLiteral("4"));
             QCOMPARE(pendingCount(t), 1);
             // Another worker: the first one's rows are discarded as a close would.
             pickWorker(t, window, QStringLiteral("Второй В.В."));

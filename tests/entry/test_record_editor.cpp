@@ -2,6 +2,7 @@
 // day, the helper workers of a record and two workstations writing at once.
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
+#include "entry/pending_rows.h"
 #include "entry/record_editor.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -10,6 +11,7 @@
 #include "reference/worker_list.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/other_session.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 
@@ -1050,14 +1052,18 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         const int record = t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.cut});
-        // Pending rows of other editings: one keyed by this record's id, one by
-        // the id the editor's last insert left behind, one by another change.
+        // Pending rows of other editings, open at another workstation: one keyed
+        // by this record's id, one by the id the editor's last insert left
+        // behind, one by another change.
         const int earlier = t.db.addRecord({kMonday, 2, p.petrov, p.product, p.cut});
-        for (int key : {record, earlier, -1})
+        OtherSession workstation(t.db);
+        for (int key : {record, earlier, -1}) {
+            entry::holdPendingKey(workstation.db(), entry::PendingRows::Helpers, key);
             t.db.exec(
                 "insert into accounts_dep.person_temp(id_smena, id_person, f_count, "
                 "f_time, type) values(?, ?, 1, 1, 1)",
                 {key, p.orlov});
+        }
         t.program->Form11->RecordId = earlier;
         openSheet(t, kMonday);
         int firstKey = 0;

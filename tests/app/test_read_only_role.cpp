@@ -1,0 +1,208 @@
+// The windows the daily sheet opens to every role ("Покраска", "Бригада",
+// "Ср.сд./хоз. работы"): the read-only role may look in them, and nothing it
+// does there writes.
+#include "app/daily_sheet.h"
+#include "app/data_module.h"
+#include "entry/hour_work_list.h"
+#include "entry/operation_chooser.h"
+#include "entry/painting_operator.h"
+#include "entry/pending_rows.h"
+#include "platform/data_grid.h"
+#include "platform/dataset.h"
+#include "reference/worker_list.h"
+#include "support/keyboard.h"
+#include "support/modal_driver.h"
+#include "support/other_session.h"
+#include "support/test_main.h"
+#include "support/test_program.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+struct Plant
+{
+    explicit Plant(TestDatabase &db)
+    {
+        // Kind 2, one the painting operator's chooser lists.
+        db.addKind(QStringLiteral("Резка"));
+        const int kind = db.addKind(QStringLiteral("Покраска"));
+        group = db.addGroup(QStringLiteral("Каркасы"));
+        product = db.addProduct(QStringLiteral("КР-100"), group);
+        operation = db.addOperation(product, kind, 0, QStringLiteral("15"));
+        painter = db.addWorker(QStringLiteral("Малярова А.А."));
+        operator_ = db.addWorker(QStringLiteral("Операторов Б.Б."));
+        // The read-only role sees today's first shift only.
+        record = db.addRecord({QDate::currentDate(), 1, painter, product, operation});
+    }
+    int group, product, operation, painter, operator_, record;
+};
+
+// Everything the windows could write, as one text.
+QString writable(TestDatabase &db)
+{
+    const auto rows = db.rows(
+        QStringLiteral("select (select count(*) from accounts_dep.smena), "
+                       "(select string_agg(id_p || ':' || f_time, ',' order by id) "
+                       "from accounts_dep.painting_temp), "
+                       "(select string_agg(id || ':' || price || ':' || cnt, ',' order by id) "
+                       "from accounts_dep.fatigue), "
+                       "(select count(*) from accounts_dep.h_tabel)"));
+    QStringList cells;
+    for (const QVariant &v : rows.at(0))
+        cells << v.toString();
+    return cells.join(QLatin1Char('|'));
+}
+
+// Whether `action` shows a modal window (which is then closed).
+bool showsAWindow(const std::function<void()> &action)
+{
+    bool shown = false;
+    onNextModal(
+        [&](QDialog *d) {
+            shown = true;
+            d->reject();
+        },
+        300);
+    action();
+    return !QTest::qWaitFor([] { return !modalPending(); }, 2000) || shown;
+}
+
+void pickWorker(TestProgram &t, TForm33 *window, const QString &fio)
+{
+    QVERIFY(whileModal<TForm5>([window] { window->Button3->click(); },
+                               [&](TForm5 *list) {
+                                   QVERIFY(t.program->DataModule6->Workers->locate(
+                                       QStringLiteral("fio"), fio));
+                                   list->Button2->click();
+                               }));
+}
+
+QList<bool> enabled(std::initializer_list<QWidget *> widgets)
+{
+    QList<bool> on;
+    for (QWidget *w : widgets)
+        on << w->isEnabled();
+    return on;
+}
+
+} // namespace
+
+class ReadOnlyRoleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TABEL_REQUIRE_DATABASE(); }
+
+    void writingButtonsFollowTheRole_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("read-only") << QStringLiteral("vultra") << false;
+        QTest::newRow("full") << QStringLiteral("61730482") << true;
+        QTest::newRow("entry") << QStringLiteral("kelvinx") << true;
+        QTest::newRow("acceptance") << QStringLiteral("pomur") << true;
+    }
+    void writingButtonsFollowTheRole()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, writes);
+        TestProgram t;
+        const Plant p(t.db);
+        QVERIFY(t.login(code, [&] {
+            TForm1 *sheet = t.program->Form1;
+            // The sheet's openers stay enabled for every role.
+            QCOMPARE(enabled({sheet->Button5, sheet->Button6, sheet->Button7}),
+                     QList<bool>(3, true));
+            for (QPushButton *opener : {sheet->Button6, sheet->Button7}) {
+                QVERIFY(
+                    whileModal<TForm33>([opener] { opener->click(); },
+                                        [&](TForm33 *w) {
+                                            QCOMPARE(enabled({w->Button3, w->Button1, w->Button2}),
+                                                     (QList<bool>{true, writes, true}));
+                                            pickWorker(t, w, QStringLiteral("Операторов Б.Б."));
+                                            QCOMPARE(enabled({w->Button5, w->Button7, w->Button1}),
+                                                     QList<bool>(3, writes));
+                                        }));
+            }
+            QVERIFY(whileModal<TForm25>(
+                [sheet] { sheet->Button5->click(); },
+                [&](TForm25 *w) {
+                    QCOMPARE(enabled({w->Button5, w->Button6, w->Button7, w->Button1}),
+                             QList<bool>(4, writes));
+                    QCOMPARE(enabled({w->DTPcker1, w->CBox1, w->Button8}), QList<bool>(3, true));
+                }));
+        }));
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void readOnlyRoleWritesNothing()
+    {
+        TestProgram t;
+        const Plant p(t.db);
+        const QDate today = QDate::currentDate();
+        // The operator's share pending at another workstation, and rows that an
+        // editing which never ended left: a writing role's showing would remove them.
+        OtherSession workstation(t.db);
+        entry::holdPendingKey(workstation.db(), entry::PendingRows::Shares, p.operator_);
+        for (int worker : {p.operator_, p.painter})
+            t.db.exec(QStringLiteral("insert into accounts_dep.painting_temp(id_i, id_p, id_o, "
+                                     "f_count, f_time, color) values(?, ?, ?, 18, 3, 0)"),
+                      {p.product, worker, p.operation});
+        // An average-piece-rate row whose price "Расчитать ср.сд." would change.
+        t.db.exec(QStringLiteral("insert into accounts_dep.fatigue(id_nom, id_o, id_p, d_date, "
+                                 "i_mnth, i_year, cnt, price, i_holiday, i_night) "
+                                 "values(?, 7778, ?, ?, ?, ?, 8, 120, 0, 0)"),
+                  {p.group, p.painter, today, today.month(), today.year()});
+        const QString before = writable(t.db);
+
+        QVERIFY(t.login(QStringLiteral("vultra"), [&] {
+            TForm1 *sheet = t.program->Form1;
+            for (QPushButton *opener : {sheet->Button6, sheet->Button7}) {
+                QVERIFY(whileModal<TForm33>(
+                    [opener] { opener->click(); },
+                    [&](TForm33 *w) {
+                        // Picking a worker shows the pending rows and removes none.
+                        pickWorker(t, w, QStringLiteral("Операторов Б.Б."));
+                        QCOMPARE(w->painting_temp->recordCount(), 1);
+                        pickWorker(t, w, QStringLiteral("Малярова А.А."));
+                        QCOMPARE(w->painting_temp->recordCount(), 1);
+                        // The handlers refuse too, whatever reaches them.
+                        QVERIFY(!showsAWindow([w] { w->Button5Click(); }));
+                        w->Button7Click();
+                        w->Button1Click();
+                        QVERIFY(w->isVisible());
+                        TForm134 *chooser = t.program->Form134;
+                        chooser->painting->close();
+                        chooser->painting->setParam(QStringLiteral("i_smena"), 1);
+                        chooser->painting->setParam(QStringLiteral("d_date"), today);
+                        chooser->painting->open();
+                        QVERIFY(!chooser->painting->isEmpty());
+                        QVERIFY(!showsAWindow([chooser] { chooser->Button1Click(); }));
+                        QCOMPARE(writable(t.db), before);
+                    }));
+            }
+            QVERIFY(whileModal<TForm25>(
+                [sheet] { sheet->Button5->click(); },
+                [&](TForm25 *w) {
+                    QCOMPARE(w->fatigue->recordCount(), 1);
+                    QVERIFY(!showsAWindow([w] { w->Button5Click(); }));
+                    QVERIFY(!showsAWindow([w] { w->Button6Click(); }));
+                    QVERIFY(!showsAWindow([w] { doubleClickRow(w->DBGrid1, 0); }));
+                    w->Button7Click();
+                    w->Button1Click();
+                    QCOMPARE(w->fatigue->recordCount(), 1);
+                }));
+        }));
+        // Nothing was asked, nothing was written, and the close removed nothing either.
+        QVERIFY(t.messages.boxes.isEmpty());
+        QCOMPARE(writable(t.db), before);
+    }
+};
+
+TABEL_TEST(ReadOnlyRoleTest)
+#include "test_read_only_role.moc"

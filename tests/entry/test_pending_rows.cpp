@@ -1,0 +1,256 @@
+// Pending rows of an editing that never ended (helpers of a record, painting and
+// crew shares) are removed when the next editing starts; those of an editing
+// still open, here or at another workstation, stay, also across a reconnect.
+#include "app/daily_sheet.h"
+#include "app/data_module.h"
+#include "entry/operation_chooser.h"
+#include "entry/painting_operator.h"
+#include "entry/pending_rows.h"
+#include "entry/record_editor.h"
+#include "platform/dataset.h"
+#include "platform/sql_error.h"
+#include "reference/hours_dialog.h"
+#include "reference/worker_list.h"
+#include "support/keyboard.h"
+#include "support/modal_driver.h"
+#include "support/other_session.h"
+#include "support/test_main.h"
+#include "support/test_program.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+
+namespace {
+
+using entry::PendingRows;
+
+const QDate kDay(2026, 3, 10);
+
+struct Plant
+{
+    explicit Plant(TestDatabase &db)
+    {
+        worker = db.addWorker(QStringLiteral("Иванов И.И."));
+        helper = db.addWorker(QStringLiteral("Сидоров С.С."));
+        const int group = db.addGroup(QStringLiteral("Каркасы"));
+        product = db.addProduct(QStringLiteral("КР-12"), group);
+        operation =
+            db.addOperation(product, db.addKind(QStringLiteral("Резка")), 0, QStringLiteral("2"));
+        record = db.addRecord({kDay, 1, worker, product, operation});
+    }
+    int worker, helper, product, operation, record;
+};
+
+QString table(PendingRows rows)
+{
+    return rows == PendingRows::Helpers ? QStringLiteral("accounts_dep.person_temp")
+                                        : QStringLiteral("accounts_dep.painting_temp");
+}
+
+QString keyColumn(PendingRows rows)
+{
+    return rows == PendingRows::Helpers ? QStringLiteral("id_smena") : QStringLiteral("id_p");
+}
+
+int pendingOf(TestDatabase &db, PendingRows rows, int key)
+{
+    return db
+        .scalar(QStringLiteral("select count(*) from %1 where %2 = ?")
+                    .arg(table(rows), keyColumn(rows)),
+                {key})
+        .toInt();
+}
+
+// A pending row of `key` written with no lock taken.
+void addPending(TestDatabase &db, const Plant &p, PendingRows rows, int key)
+{
+    if (rows == PendingRows::Helpers)
+        db.exec(QStringLiteral("insert into accounts_dep.person_temp(id_smena, id_person, "
+                               "f_count, f_time, type) values(?, ?, 1, 1, 1)"),
+                {key, p.helper});
+    else
+        db.exec(QStringLiteral("insert into accounts_dep.painting_temp(id_i, id_p, id_o, "
+                               "f_count, f_time, color) values(?, ?, ?, 1, 1, 0)"),
+                {p.product, key, p.operation});
+}
+
+// Advisory locks anyone holds on the test's database.
+int advisoryLocks(TestDatabase &db)
+{
+    return db
+        .scalar(QStringLiteral("select count(*) from pg_locks where locktype = 'advisory' and "
+                               "database = (select oid from pg_database "
+                               "where datname = current_database())"))
+        .toInt();
+}
+
+// The window whose showing starts an editing of `rows`: "Изменить" on the
+// sheet's record (its helpers) or "Бригада" (shares).
+void inEditing(TestProgram &t, PendingRows rows, const std::function<void(QDialog *)> &fn)
+{
+    TForm1 *sheet = t.program->Form1;
+    if (rows == PendingRows::Helpers) {
+        QVERIFY(
+            sheet->shiftDataset()->locate(QStringLiteral("fio"), QStringLiteral("Иванов И.И.")));
+        QVERIFY(whileModal<QDialog>([sheet] { sheet->Button2Click(); }, fn));
+    } else {
+        QVERIFY(whileModal<QDialog>([sheet] { sheet->Button7Click(); }, fn));
+    }
+}
+
+void pickInWorkerList(TestProgram &t, QPushButton *opener, const QString &fio,
+                      const QString &hours = {})
+{
+    QVERIFY(whileModal<TForm5>([opener] { opener->click(); },
+                               [&](TForm5 *list) {
+                                   QVERIFY(t.program->DataModule6->Workers->locate(
+                                       QStringLiteral("fio"), fio));
+                                   if (hours.isEmpty()) {
+                                       list->Button2->click();
+                                       return;
+                                   }
+                                   QVERIFY(whileModal<TForm132>([list] { list->Button2->click(); },
+                                                                [&](TForm132 *d) {
+                                                                    typeText(d->Edit1, hours);
+                                                                    d->Button1->click();
+                                                                }));
+                               }));
+}
+
+// The editing's key after it has written its first pending row.
+int startPending(TestProgram &t, PendingRows rows, QDialog *window)
+{
+    if (rows == PendingRows::Helpers) {
+        auto *editor = static_cast<TForm11 *>(window);
+        editor->Button1->click();
+        QStyleOptionButton option;
+        option.initFrom(editor->CheckBox1);
+        const QRect box = editor->CheckBox1->style()->subElementRect(QStyle::SE_CheckBoxIndicator,
+                                                                     &option, editor->CheckBox1);
+        QTest::mouseClick(editor->CheckBox1, Qt::LeftButton, Qt::NoModifier, box.center());
+        return editor->PendingKey;
+    }
+    auto *share = static_cast<TForm33 *>(window);
+    pickInWorkerList(t, share->Button3, QStringLiteral("Сидоров С.С."));
+    return share->WorkerId;
+}
+
+// One more pending row of the open editing, as the user adds it.
+void addThroughWindow(TestProgram &t, const Plant &p, PendingRows rows, QDialog *window)
+{
+    if (rows == PendingRows::Helpers) {
+        pickInWorkerList(t, static_cast<TForm11 *>(window)->Button5, QStringLiteral("Сидоров С.С."),
+                         QStringLiteral("2"));
+        return;
+    }
+    QVERIFY(whileModal<TForm134>(
+        [window] { static_cast<TForm33 *>(window)->Button5->click(); },
+        [&](TForm134 *chooser) {
+            QVERIFY(chooser->painting->locate(QStringLiteral("id"), p.record));
+            QVERIFY(whileModal<TForm132>([chooser] { chooser->Button1->click(); },
+                                         [](TForm132 *d) {
+                                             typeText(d->Edit1, QStringLiteral("2"));
+                                             d->Button1->click();
+                                         }));
+        }));
+}
+
+void addRowKinds()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("helpers of a record") << int(PendingRows::Helpers);
+    QTest::newRow("crew shares") << int(PendingRows::Shares);
+}
+
+} // namespace
+
+class PendingRowsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TABEL_REQUIRE_DATABASE(); }
+
+    void abandonedRowsGoWhenAnEditingStarts_data() { addRowKinds(); }
+    void abandonedRowsGoWhenAnEditingStarts()
+    {
+        QFETCH(int, rows);
+        const auto kind = PendingRows(rows);
+        TestProgram t;
+        const Plant p(t.db);
+        t.activateSheet();
+        t.program->Form1->DateT->setDate(kDay);
+        t.program->Form1->DateTChange();
+        // Helpers are keyed by a record (or a drawn negative key), shares by the worker.
+        const bool helpers = kind == PendingRows::Helpers;
+        const int dead = helpers ? 41 : p.worker;
+        const int live = helpers ? -7 : p.helper;
+        OtherSession workstation(t.db);
+        entry::holdPendingKey(workstation.db(), kind, live);
+        addPending(t.db, p, kind, dead);
+        addPending(t.db, p, kind, dead);
+        addPending(t.db, p, kind, live);
+        inEditing(t, kind, [&](QDialog *) {
+            QCOMPARE(pendingOf(t.db, kind, dead), 0);
+            QCOMPARE(pendingOf(t.db, kind, live), 1);
+        });
+        QCOMPARE(pendingOf(t.db, kind, live), 1);
+        // The other workstation's client is killed: its rows are abandoned now.
+        workstation.kill();
+        inEditing(t, kind, [&](QDialog *) { QCOMPARE(pendingOf(t.db, kind, live), 0); });
+        QVERIFY(t.messages.boxes.isEmpty());
+    }
+
+    void anOpenEditingKeepsItsRowsAcrossAReconnect_data() { addRowKinds(); }
+    void anOpenEditingKeepsItsRowsAcrossAReconnect()
+    {
+        QFETCH(int, rows);
+        const auto kind = PendingRows(rows);
+        TestProgram t;
+        const Plant p(t.db);
+        t.activateSheet();
+        t.program->Form1->DateT->setDate(kDay);
+        t.program->Form1->DateTChange();
+        OtherSession workstation(t.db);
+        const auto sweepElsewhere = [&] {
+            return entry::removeAbandonedPending(workstation.db(), kind);
+        };
+        inEditing(t, kind, [&](QDialog *window) {
+            const int key = startPending(t, kind, window);
+            QVERIFY(key != 0);
+            addThroughWindow(t, p, kind, window);
+            addThroughWindow(t, p, kind, window);
+            QCOMPARE(pendingOf(t.db, kind, key), 2);
+            QCOMPARE(sweepElsewhere(), 0);
+            QCOMPARE(pendingOf(t.db, kind, key), 2);
+
+            // The server ends the client's session, and its locks with it; the
+            // next action reports it and the one after reconnects.
+            platform::Dataset backend;
+            backend.setDatabase(t.program->DataModule6->ADO_DB);
+            backend.setSql(QStringLiteral("select pg_backend_pid() as pid"));
+            backend.open();
+            t.db.exec(QStringLiteral("select pg_terminate_backend(?, 5000)"),
+                      {backend.integer(QStringLiteral("pid"))});
+            QVERIFY(!platform::guarded([&] { t.program->Form1->Button8Click(); }));
+            addThroughWindow(t, p, kind, window);
+            QCOMPARE(pendingOf(t.db, kind, key), 3);
+            QCOMPARE(sweepElsewhere(), 0);
+            QCOMPARE(pendingOf(t.db, kind, key), 3);
+            window->reject();
+        });
+        // Discarded on the close, and the key given back: held once, released once.
+        QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from ") + table(kind)).toInt(), 0);
+        QCOMPARE(advisoryLocks(t.db), 0);
+        QCOMPARE(t.messages.boxes.size(), 1);
+        QVERIFY(t.messages.boxes[0].text.startsWith(
+            QStringLiteral("Соединение с сервером базы данных потеряно.")));
+    }
+};
+
+TABEL_TEST(PendingRowsTest)
+#include "test_pending_rows.moc"
