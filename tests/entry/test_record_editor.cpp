@@ -338,9 +338,11 @@ private slots:
         newRecord(t, [&](TForm11 *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("3"), QStringLiteral("8"),
                  QStringLiteral("1"));
-            QCOMPARE(e->Edit8->text(), shownBase);
-            QCOMPARE(e->Edit7->text(), price);
-            QCOMPARE(e->Edit9->text(), sum);
+            // Shown in the Russian number format, written with a point.
+            const auto shown = [](QString number) { return number.replace(u'.', u','); };
+            QCOMPARE(e->Edit8->text(), shown(shownBase));
+            QCOMPARE(e->Edit7->text(), shown(price));
+            QCOMPARE(e->Edit9->text(), shown(sum));
             e->Button1->click();
         });
         QVERIFY(t.messages.boxes.isEmpty());
