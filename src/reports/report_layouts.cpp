@@ -95,11 +95,10 @@ ReportBand spacer()
     return band(2, {});
 }
 
+// The page number alone, at the right.
 ReportBand pageFooter()
 {
-    return band(
-        6,
-        {ReportItem::pageNumber(QStringLiteral("Страница %1 из %2"), kPageWidth - 60, 60).right()});
+    return band(6, {ReportItem::pageNumber(QStringLiteral("%1"), kPageWidth - 30, 30).right()});
 }
 
 ReportLayout portrait(const QString &title)

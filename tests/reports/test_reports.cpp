@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(printed.previewPages, 1);
         const QStringList lines = pageLines(printed.pages.first());
         QCOMPARE(lines.first(), printed.title.trimmed());
-        QCOMPARE(lines.last(), QStringLiteral("Страница 1 из 1"));
+        QCOMPARE(lines.last(), QStringLiteral("1"));
         verifyBlocks(bodyLines(printed.pages), blocks);
     }
 
@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(printed.title, expectedTitle(r.name, day, day));
         QCOMPARE(printed.pages.size(), 1);
         QCOMPARE(pageLines(printed.pages.first()).first(), printed.title.trimmed());
-        QCOMPARE(pageLines(printed.pages.first()).last(), QStringLiteral("Страница 1 из 1"));
+        QCOMPARE(pageLines(printed.pages.first()).last(), QStringLiteral("1"));
         QCOMPARE(bodyLines(printed.pages), body);
     }
 
@@ -371,8 +371,7 @@ private slots:
         QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
         QCOMPARE(printed.previewPages, pages);
         for (int i = 0; i < pages; ++i) {
-            QCOMPARE(pageLines(printed.pages.at(i)).last(),
-                     QStringLiteral("Страница %1 из %2").arg(i + 1).arg(pages));
+            QCOMPARE(pageLines(printed.pages.at(i)).last(), QString::number(i + 1));
         }
         static const QRegularExpression header(QStringLiteral("^(.*) Часы Брак Количество Сумма$"));
         QStringList workers;
