@@ -17,9 +17,9 @@ QString maxAmountText()
 
 bool amountExceeds(qint64 count, const platform::Decimal &price)
 {
-    static const platform::Decimal bound = *platform::Decimal::fromText(maxAmountText());
-    const std::optional<platform::Decimal> amount = platform::Decimal::fromInt(count).times(price);
-    return !amount || amount->absGreaterThan(bound);
+    static const platform::Decimal bound = *platform::Decimal::parse(maxAmountText());
+    const platform::Decimal amount = platform::Decimal::fromInt(count) * price;
+    return !amount.isExact() || amount.abs().compare(bound) > 0;
 }
 
 } // namespace

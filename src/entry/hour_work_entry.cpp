@@ -234,12 +234,15 @@ void TForm24::Button1Click()
     // computed and written exactly: 33.3333 at night is 39.99996.
     std::optional<platform::Decimal> price =
         type_work->recNo() > 0
-            ? platform::Decimal::fromText(type_work->text(QStringLiteral("price")))
+            ? platform::Decimal::parse(type_work->text(QStringLiteral("price")))
             : platform::Decimal::fromInt(0);
     if (price && dayOff)
-        price = price->times(platform::Decimal::fromInt(2));
+        price = *price * platform::Decimal::fromInt(2);
     if (price && night)
-        price = price->times(*platform::Decimal::fromText(QStringLiteral("1.2")));
+        price = *price * *platform::Decimal::parse(u"1.2");
+    // A product past exact arithmetic is refused, never rounded.
+    if (price && !price->isExact())
+        price.reset();
     const entry::Excess excess =
         price ? entry::hourWorkExcess(hours, *price) : entry::Excess::Amount;
     if (excess != entry::Excess::None) {

@@ -237,6 +237,12 @@ QStringList Dataset::fieldNames() const
     return names;
 }
 
+bool Dataset::isNumberColumn(int column) const
+{
+    return column >= 0 && column < m_fields.count() &&
+           isNumericType(m_fields.field(column).metaType().id());
+}
+
 QVariant Dataset::value(int visibleRow, const QString &name) const
 {
     if (visibleRow < 0 || visibleRow >= m_visible.size())

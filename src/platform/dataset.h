@@ -76,6 +76,9 @@ public:
     QVariant value(int visibleRow, int column) const;
     int fieldIndex(const QString &name) const;
     QStringList fieldNames() const;
+    // Whether the column holds numbers: the driver hands decimal and floating
+    // values over as their text, so the value's own type does not tell.
+    bool isNumberColumn(int column) const;
 
     // Moves to the first visible row whose field equals value; false if none.
     bool locate(const QString &fieldName, const QVariant &value);

@@ -9,7 +9,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -42,31 +41,12 @@ bool isGroupHeader(int band)
     return band >= FirstGroupBand && (band - FirstGroupBand) % 2 == 0;
 }
 
-// Compensated (Neumaier) addition: thousands of two-decimal amounts add up to
-// the exact decimal total, as the server's numeric sum does.
-struct Accumulator
-{
-    double sum = 0;
-    double carry = 0;
-
-    void add(double x)
-    {
-        const double t = sum + x;
-        if (std::fabs(sum) >= std::fabs(x))
-            carry += (sum - t) + x;
-        else
-            carry += (x - t) + sum;
-        sum = t;
-    }
-    double value() const { return sum + carry; }
-};
-
 bool sameKey(const ReportValue &a, const ReportValue &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
-    double x = 0;
-    double y = 0;
+    Decimal x;
+    Decimal y;
     if (a.numeric(&x) && b.numeric(&y))
         return x == y;
     return a.toText() == b.toText();
@@ -143,7 +123,7 @@ struct ReportEngine::Prepared
     {
         std::vector<Slot> sumSlots;
         QHash<QString, int> slotOf; // normalised argument text -> slot
-        std::vector<double> sums;   // instances x sumSlots, the totals
+        std::vector<Decimal> sums;  // instances x sumSlots, the totals
     };
     // A band printed at a place, with the row its fields read and the group
     // instance whose sums it shows.
@@ -166,7 +146,8 @@ struct ReportEngine::Prepared
     std::vector<ReportExpression> keys;
     std::vector<Placed> placed;
     std::vector<Page> pages;
-    QStringList columns; // dataset field names by column
+    QStringList columns;             // dataset field names by column
+    std::vector<bool> numberColumns; // by column
 
     Level &levelOf(int level) { return level < 0 ? levels.back() : levels[size_t(level)]; }
     const Level &levelOf(int level) const
@@ -181,9 +162,12 @@ class RowContext : public ReportExpression::Context
 {
 public:
     // Columns are the dataset's own: prepare() resolves names in fieldNames() order.
-    RowContext(const Dataset *dataset, int row) : m_dataset(dataset), m_row(row) {}
+    RowContext(const Dataset *dataset, const std::vector<bool> &numberColumns, int row)
+        : m_dataset(dataset), m_numberColumns(numberColumns), m_row(row)
+    {
+    }
 
-    void setSums(const double *sums, const std::vector<int> *slotOfSum)
+    void setSums(const Decimal *sums, const std::vector<int> *slotOfSum)
     {
         m_sums = sums;
         m_slots = slotOfSum;
@@ -195,17 +179,23 @@ public:
             return {};
         return m_dataset->value(m_row, column);
     }
-    double aggregate(int index) const override
+    bool isNumberColumn(int column) const override
+    {
+        return column >= 0 && size_t(column) < m_numberColumns.size() &&
+               m_numberColumns[size_t(column)];
+    }
+    Decimal aggregate(int index) const override
     {
         if (!m_sums || !m_slots)
-            return 0;
+            return {};
         return m_sums[(*m_slots)[size_t(index)]];
     }
 
 private:
     const Dataset *m_dataset;
+    const std::vector<bool> &m_numberColumns;
     int m_row;
-    const double *m_sums = nullptr;
+    const Decimal *m_sums = nullptr;
     const std::vector<int> *m_slots = nullptr;
 };
 
@@ -269,6 +259,8 @@ bool ReportEngine::prepare()
 
     auto p = std::make_unique<Prepared>();
     p->columns = m_dataset->fieldNames();
+    for (int i = 0; i < p->columns.size(); ++i)
+        p->numberColumns.push_back(m_dataset->isNumberColumn(i));
     QHash<QString, int> columnOf;
     for (int i = 0; i < p->columns.size(); ++i)
         columnOf.insert(p->columns.at(i).toLower(), i);
@@ -353,22 +345,23 @@ bool ReportEngine::prepare()
         if (present(band))
             p->placed.push_back({band, row, instance, 0});
     };
-    std::vector<std::vector<Accumulator>> running(p->levels.size());
+    // Exact sums: a group's total is the server's sum of the same values.
+    std::vector<std::vector<Decimal>> running(p->levels.size());
     std::vector<int> instance(p->levels.size(), -1);
     auto openInstance = [&](int level) {
         Prepared::Level &l = p->levelOf(level);
         const size_t at = size_t(level < 0 ? groupCount : level);
-        running[at].assign(l.sumSlots.size(), Accumulator());
+        running[at].assign(l.sumSlots.size(), Decimal());
         instance[at] =
             l.sumSlots.empty() ? instance[at] + 1 : int(l.sums.size() / l.sumSlots.size());
-        l.sums.resize(l.sums.size() + l.sumSlots.size(), 0.0);
+        l.sums.resize(l.sums.size() + l.sumSlots.size());
     };
     auto closeInstance = [&](int level) {
         Prepared::Level &l = p->levelOf(level);
         const size_t at = size_t(level < 0 ? groupCount : level);
         const size_t base = size_t(instance[at]) * l.sumSlots.size();
         for (size_t s = 0; s < l.sumSlots.size(); ++s)
-            l.sums[base + s] = running[at][s].value();
+            l.sums[base + s] = running[at][s];
     };
 
     openInstance(-1);
@@ -377,7 +370,7 @@ bool ReportEngine::prepare()
     std::vector<ReportValue> previousKeys(static_cast<size_t>(groupCount));
     std::vector<ReportValue> keys(static_cast<size_t>(groupCount));
     for (int row = 0; row < rows; ++row) {
-        const RowContext context(m_dataset, row);
+        const RowContext context(m_dataset, p->numberColumns, row);
         int breakLevel = row == 0 ? 0 : groupCount;
         for (int level = 0; level < groupCount; ++level) {
             keys[size_t(level)] = p->keys[size_t(level)].evaluate(context);
@@ -400,7 +393,8 @@ bool ReportEngine::prepare()
             const Prepared::Level &l = p->levels[at];
             for (size_t s = 0; s < l.sumSlots.size(); ++s) {
                 const Prepared::Slot &slot = l.sumSlots[s];
-                running[at][s].add(slot.expression->aggregateArgument(slot.aggregate, context));
+                running[at][s] =
+                    running[at][s] + slot.expression->aggregateArgument(slot.aggregate, context);
             }
         }
         previousKeys.swap(keys);
@@ -495,11 +489,11 @@ void ReportEngine::paintPage(int pageIndex, QPainter &painter) const
         if (b.background.isValid())
             painter.fillRect(bandRect, b.background);
 
-        RowContext context(m_dataset, row);
+        RowContext context(m_dataset, p.numberColumns, row);
         const Prepared::Level &level = p.levelOf(band.level);
-        const double *sums = level.sumSlots.empty()
-                                 ? nullptr
-                                 : level.sums.data() + size_t(instance) * level.sumSlots.size();
+        const Decimal *sums = level.sumSlots.empty()
+                                  ? nullptr
+                                  : level.sums.data() + size_t(instance) * level.sumSlots.size();
         size_t compiled = 0;
         for (int i = 0; i < b.items.size(); ++i) {
             const ReportItem &item = b.items.at(i);

@@ -20,36 +20,48 @@ QString withoutTrailingBlanks(const QString &s)
     return end == s.size() ? s : s.left(end);
 }
 
-// A plain decimal only ("12", "-3.50", ".5"): toDouble() alone would also
-// read "inf", "nan" and exponents, which in a text column are not numbers.
-bool decimalText(const QString &text, double *out)
+// A plain decimal only ("12", "-3.50", ".5"): a text column's "inf", "nan"
+// or exponent is not a number.
+bool decimalText(const QString &text, Decimal *out)
 {
     const QString t = text.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-        ++i;
-    int digits = 0;
-    while (i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128) {
-        ++i;
-        ++digits;
+    for (const QChar ch : t) {
+        if (!(ch.isDigit() || ch == QLatin1Char('.') || ch == QLatin1Char('-') ||
+              ch == QLatin1Char('+')))
+            return false;
     }
-    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128) {
-            ++i;
-            ++digits;
-        }
+    const std::optional<Decimal> d = Decimal::parse(t);
+    if (d)
+        *out = *d;
+    return d.has_value();
+}
+
+// Significant digits of a number's text, up to its exponent.
+int significantDigits(const QString &text)
+{
+    int count = 0;
+    bool leading = true;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('e') || ch == QLatin1Char('E'))
+            break;
+        if (!ch.isDigit())
+            continue;
+        if (leading && ch == QLatin1Char('0'))
+            continue;
+        leading = false;
+        ++count;
     }
-    if (digits == 0 || i != t.size())
-        return false;
-    bool ok = false;
-    *out = t.toDouble(&ok);
-    return ok;
+    return count;
+}
+
+bool isIntegerType(int id)
+{
+    return isNumericType(id) && id != QMetaType::Double && id != QMetaType::Float;
 }
 
 } // namespace
 
-ReportValue ReportValue::ofNumber(double n)
+ReportValue ReportValue::ofNumber(const Decimal &n)
 {
     ReportValue v;
     v.type = Type::Number;
@@ -69,19 +81,32 @@ ReportValue ReportValue::ofBool(bool b)
 {
     ReportValue v;
     v.type = Type::Bool;
-    v.number = b ? 1 : 0;
+    v.number = Decimal::fromInt(b ? 1 : 0);
     return v;
 }
 
-ReportValue ReportValue::ofField(const QVariant &value)
+ReportValue ReportValue::ofField(const QVariant &value, bool numberColumn)
 {
     if (!value.isValid() || value.isNull())
         return {};
     const int id = value.metaType().id();
+    if (isIntegerType(id))
+        return ofNumber(Decimal::fromInt(value.toLongLong()));
     if (isNumericType(id))
-        return ofNumber(value.toDouble());
+        return ofNumber(Decimal::fromDouble(value.toDouble()));
     if (id == QMetaType::Bool)
         return ofBool(value.toBool());
+    if (numberColumn && id == QMetaType::QString) {
+        const QString text = value.toString();
+        if (significantDigits(text) > 15) {
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            if (ok)
+                return ofNumber(Decimal::fromDouble(d));
+        }
+        if (const std::optional<Decimal> d = Decimal::parse(text))
+            return ofNumber(*d);
+    }
     ReportValue v;
     v.type = Type::Text;
     v.fromField = true;
@@ -94,11 +119,11 @@ ReportValue ReportValue::ofField(const QVariant &value)
     return v;
 }
 
-bool ReportValue::numeric(double *out) const
+bool ReportValue::numeric(Decimal *out) const
 {
     switch (type) {
         case Type::Null:
-            *out = 0;
+            *out = Decimal();
             return true;
         case Type::Number:
         case Type::Bool:
@@ -109,7 +134,7 @@ bool ReportValue::numeric(double *out) const
                 return false;
             // An empty field counts as 0, as a null one does.
             if (text.trimmed().isEmpty()) {
-                *out = 0;
+                *out = Decimal();
                 return true;
             }
             return decimalText(text, out);
@@ -117,17 +142,17 @@ bool ReportValue::numeric(double *out) const
     return false;
 }
 
-double ReportValue::toNumber() const
+Decimal ReportValue::toNumber() const
 {
-    double n = 0;
-    return numeric(&n) ? n : 0;
+    Decimal n;
+    return numeric(&n) ? n : Decimal();
 }
 
 bool ReportValue::truth() const
 {
     if (type == Type::Text && !fromField)
         return !text.isEmpty();
-    return toNumber() != 0;
+    return !toNumber().isZero();
 }
 
 QString ReportValue::toText() const
@@ -136,9 +161,9 @@ QString ReportValue::toText() const
         case Type::Null:
             return {};
         case Type::Number:
-            return plainNumber(number, QStringLiteral("C"));
+            return number.toString();
         case Type::Bool:
-            return number != 0 ? QStringLiteral("1") : QStringLiteral("0");
+            return number.isZero() ? QStringLiteral("0") : QStringLiteral("1");
         case Type::Text:
             // Only a field's text is padded; a literal ' ' is meant.
             return fromField ? withoutTrailingBlanks(text) : text;
@@ -150,19 +175,10 @@ QString ReportValue::format(const QString &mask) const
 {
     if (isNull())
         return {};
-    double n = 0;
+    Decimal n;
     if (mask.isEmpty() || !numeric(&n))
         return toText();
-    QString s = formatNumber(n, mask);
-    // A tiny negative rest of a computation must not print as "-0.00".
-    if (s.startsWith(QLatin1Char('-'))) {
-        bool zero = true;
-        for (qsizetype i = 1; i < s.size() && zero; ++i)
-            zero = s.at(i) == QLatin1Char('0') || s.at(i) == QLatin1Char('.');
-        if (zero)
-            s.remove(0, 1);
-    }
-    return s;
+    return formatNumber(n, mask);
 }
 
 struct ReportExpression::Node
@@ -190,7 +206,7 @@ struct ReportExpression::Node
         Ge
     };
     Kind kind = Kind::Number;
-    double number = 0;
+    Decimal number;
     QString text;    // text literal, or the field name without its prefix
     int column = -1; // Field, after resolve()
     int a = -1;      // operands (node indexes)
@@ -211,7 +227,7 @@ struct Token
     enum class Type { End, Name, Number, Text, Op, Open, Close, Comma };
     Type type = Type::End;
     QString text;
-    double number = 0;
+    Decimal number;
     qsizetype pos = 0; // 0-based offset in the source
     qsizetype end = 0;
 };
@@ -263,7 +279,7 @@ std::vector<Token> tokenize(const QString &s)
             }
             t.type = Token::Type::Number;
             t.text = s.mid(i, j - i);
-            t.number = t.text.toDouble();
+            t.number = Decimal::parse(t.text).value_or(Decimal());
             i = j;
         } else if (ch == QLatin1Char('\'')) {
             // '' inside a literal stands for one quote.
@@ -572,11 +588,11 @@ private:
 
 bool compare(Kind kind, const ReportValue &a, const ReportValue &b)
 {
-    double x = 0;
-    double y = 0;
+    Decimal x;
+    Decimal y;
     int order = 0;
     if (a.numeric(&x) && b.numeric(&y))
-        order = x < y ? -1 : (x > y ? 1 : 0);
+        order = x.compare(y);
     else
         order = QString::compare(a.toText(), b.toText(), Qt::CaseSensitive);
     switch (kind) {
@@ -644,7 +660,7 @@ QString ReportExpression::aggregateArgumentText(int index) const
     return m_text.mid(n.from, n.to - n.from);
 }
 
-double ReportExpression::aggregateArgument(int index, const Context &context) const
+Decimal ReportExpression::aggregateArgument(int index, const Context &context) const
 {
     return eval(m_nodes.at(m_aggregates.at(index)).a, context).toNumber();
 }
@@ -665,28 +681,32 @@ ReportValue ReportExpression::eval(int index, const Context &context) const
         case Kind::Text:
             return ReportValue::ofText(n.text);
         case Kind::Field:
-            return n.column < 0 ? ReportValue() : ReportValue::ofField(context.field(n.column));
+            return n.column < 0 ? ReportValue()
+                                : ReportValue::ofField(context.field(n.column),
+                                                       context.isNumberColumn(n.column));
         case Kind::Sum:
             return ReportValue::ofNumber(context.aggregate(n.aggregate));
         case Kind::If:
             return eval(n.a, context).truth() ? eval(n.b, context) : eval(n.c, context);
         case Kind::Str: {
             const ReportValue v = eval(n.a, context);
-            double x = 0;
+            Decimal x;
             if (v.numeric(&x))
-                return ReportValue::ofText(plainNumber(x, QStringLiteral("C")));
+                return ReportValue::ofText(x.toString());
             return ReportValue::ofText(v.toText());
         }
-        case Kind::Neg:
-            return ReportValue::ofNumber(-eval(n.a, context).toNumber());
+        case Kind::Neg: {
+            const ReportValue a = eval(n.a, context);
+            return a.isNull() ? a : ReportValue::ofNumber(-a.toNumber());
+        }
         case Kind::Not:
             return ReportValue::ofBool(!eval(n.a, context).truth());
         case Kind::Add: {
             // Numbers add; anything with text in it joins as text.
             const ReportValue a = eval(n.a, context);
             const ReportValue b = eval(n.b, context);
-            double x = 0;
-            double y = 0;
+            Decimal x;
+            Decimal y;
             if (a.numeric(&x) && b.numeric(&y))
                 return ReportValue::ofNumber(x + y);
             return ReportValue::ofText(a.toText() + b.toText());
@@ -694,15 +714,20 @@ ReportValue ReportExpression::eval(int index, const Context &context) const
         case Kind::Sub:
             return ReportValue::ofNumber(eval(n.a, context).toNumber() -
                                          eval(n.b, context).toNumber());
-        case Kind::Mul:
-            return ReportValue::ofNumber(eval(n.a, context).toNumber() *
-                                         eval(n.b, context).toNumber());
+        case Kind::Mul: {
+            const ReportValue a = eval(n.a, context);
+            const ReportValue b = eval(n.b, context);
+            if (a.isNull() || b.isNull())
+                return {};
+            return ReportValue::ofNumber(a.toNumber() * b.toNumber());
+        }
         case Kind::Div: {
+            const ReportValue a = eval(n.a, context);
+            const ReportValue b = eval(n.b, context);
+            if (a.isNull() || b.isNull())
+                return {};
             // A rate over no hours is printed as 0.
-            const double divisor = eval(n.b, context).toNumber();
-            if (divisor == 0)
-                return ReportValue::ofNumber(0);
-            return ReportValue::ofNumber(eval(n.a, context).toNumber() / divisor);
+            return ReportValue::ofNumber(a.toNumber().dividedBy(b.toNumber()).value_or(Decimal()));
         }
         case Kind::And:
             return ReportValue::ofBool(eval(n.a, context).truth() && eval(n.b, context).truth());

@@ -42,7 +42,7 @@ struct ReportItem
     Qt::Alignment alignment = Qt::AlignLeft;
     bool bold = false;
     double fontSize = 0; // points; 0 takes the layout's
-    QString mask;        // "#0.00", "#0.000", "#0"; empty prints the value as it is
+    QString mask;        // "#0.00", "#0.000", "#0"; empty prints the value in its plain form
     ReportFrame frame;
     QColor background; // invalid: none
 

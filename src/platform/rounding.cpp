@@ -98,6 +98,14 @@ QString formatNumber(double value, const QString &mask)
     return trimDecimals(QString::number(value, 'f', most), most, least);
 }
 
+QString formatNumber(const Decimal &value, const QString &mask)
+{
+    int least = 0;
+    int most = 0;
+    maskDecimals(mask, &least, &most);
+    return trimDecimals(value.toFixed(most), most, least);
+}
+
 QString formatNumber(const QString &number, const QString &mask)
 {
     static const QRegularExpression plain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/decimal.h"
+
 #include <QString>
 
 namespace platform {
@@ -24,5 +26,8 @@ QString formatNumber(double value, const QString &mask);
 // values), exact however many digits it has as long as no decimal is cut;
 // text that is not a number comes back as it is.
 QString formatNumber(const QString &number, const QString &mask);
+// The same for an exact value, rounded on its decimal digits with an exact
+// half going away from zero: "#0.00" gives 29574.425 as "29574.43".
+QString formatNumber(const Decimal &value, const QString &mask);
 
 } // namespace platform

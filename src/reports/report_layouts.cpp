@@ -95,11 +95,10 @@ ReportBand spacer()
     return band(2, {});
 }
 
+// The page number alone, at the right.
 ReportBand pageFooter()
 {
-    return band(
-        6,
-        {ReportItem::pageNumber(QStringLiteral("Страница %1 из %2"), kPageWidth - 60, 60).right()});
+    return band(6, {ReportItem::pageNumber(QStringLiteral("%1"), kPageWidth - 30, 30).right()});
 }
 
 ReportLayout portrait(const QString &title)
@@ -475,9 +474,9 @@ ReportLayout TForm20::layout()
         footer << onLine(label(QString::fromUtf8(l.label), labelX, labelW), line);
         if (l.hours)
             footer << onLine(total(QString::fromUtf8(l.hours), hoursX, hoursW, mask), line);
-        // The hour-work lines carry the server's amounts as they come; their
-        // share without the district rate is money too, shown to the kopeck
-        // rather than with every digit of the division.
+        // The hour-work lines print the server's amounts in their plain form;
+        // their share without the district rate is money too, shown to the
+        // kopeck rather than with every digit of the division.
         footer << onLine(total(QString::fromUtf8(l.gross), grossX, grossW, mask), line)
                << onLine(total(QString::fromUtf8(l.net), netX, netW, m2), line);
         ++line;

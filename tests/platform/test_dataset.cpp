@@ -362,7 +362,7 @@ private slots:
         QTest::newRow("trailing zeros dropped") << "100.00"
                                                 << "2.4"
                                                 << "240";
-        QTest::newRow("comma, negative") << "-1,5"
+        QTest::newRow("negative") << "-1.5"
                                          << "3"
                                          << "-4.5";
         QTest::newRow("exponents") << "1e-05"
@@ -380,22 +380,28 @@ private slots:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(QString, product);
-        const std::optional<platform::Decimal> x = platform::Decimal::fromText(a);
-        const std::optional<platform::Decimal> y = platform::Decimal::fromText(b);
+        const std::optional<platform::Decimal> x = platform::Decimal::parse(a);
+        const std::optional<platform::Decimal> y = platform::Decimal::parse(b);
         QVERIFY(x && y);
-        const std::optional<platform::Decimal> p = x->times(*y);
-        QCOMPARE(p ? p->toString() : QString(), product);
+        // A product past exact arithmetic gives no text: it would be refused.
+        const platform::Decimal p = *x * *y;
+        QCOMPARE(p.isExact() ? p.toString() : QString(), product);
     }
 
     void decimalComparesMagnitudes()
     {
-        const auto d = [](const char *text) { return *platform::Decimal::fromText(text); };
-        QVERIFY(d("99999.991").absGreaterThan(d("99999.99")));
-        QVERIFY(!d("99999.990").absGreaterThan(d("99999.99")));
-        QVERIFY(d("-100000").absGreaterThan(d("99999.99")));
-        QVERIFY(d("1e30").absGreaterThan(d("0.000000000000000001")));
-        QVERIFY(!platform::Decimal::fromText("abc"));
-        QVERIFY(!platform::Decimal::fromText("inf"));
+        const auto d = [](const char *text) {
+            return *platform::Decimal::parse(QString::fromLatin1(text));
+        };
+        const auto absGreater = [](const platform::Decimal &a, const platform::Decimal &b) {
+            return a.abs().compare(b) > 0;
+        };
+        QVERIFY(absGreater(d("99999.991"), d("99999.99")));
+        QVERIFY(!absGreater(d("99999.990"), d("99999.99")));
+        QVERIFY(absGreater(d("-100000"), d("99999.99")));
+        QVERIFY(absGreater(d("1e30"), d("0.000000000000000001")));
+        QVERIFY(!platform::Decimal::parse(u"abc"));
+        QVERIFY(!platform::Decimal::parse(u"inf"));
     }
 
     void formatNumber_data()

@@ -268,6 +268,7 @@ private slots:
     void cleanup();
     void nestedGroupTotalsMatchServerSums();
     void emptyPeriodPrintsTitleAndZeroTotals();
+    void halvesRoundAsTheServerRounds();
     void landscapeTimesheetRepeatsPageHeader();
     void groupHeaderKeptWithFirstDetail();
     void previewShowsEveryPageAndSavesPdf();
@@ -377,9 +378,94 @@ void ReportEngineTest::emptyPeriodPrintsTitleAndZeroTotals()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0).trimmed(), u"Отчет по рабочим за январь 2024"_s);
     QCOMPARE(words(lines.at(1)), (QStringList{u"ИтогОтчёта"_s, u"0.00"_s, u"0.00"_s}));
-    // The amount that comes with the rows is absent; arithmetic on it gives 0.
-    QCOMPARE(words(lines.at(2)), (QStringList{u"Хоз.р.:"_s, u"0.00"_s}));
+    // The amount that comes with the rows is absent, and so is its share
+    // without the rate: nothing is not 0.00.
+    QCOMPARE(words(lines.at(2)), (QStringList{u"Хоз.р.:"_s}));
     verifyPageNumbers(path, 1);
+}
+
+// Amounts that end in a half, on records of one piece each: every printed
+// figure, of a row, of a worker or of the report, with or without the rate
+// (÷ 1.2), is the server's own rounding of the same sum, half away from zero,
+// though the nearest doubles of these halves lie on either side of them.
+void ReportEngineTest::halvesRoundAsTheServerRounds()
+{
+    const int group = m_db->addGroup(u"Полки"_s);
+    const int product = m_db->addProduct(u"П-1"_s, group);
+    const int op = m_db->addOperation(product, m_db->addKind(u"Сборка"_s), 0, u"1"_s);
+    const QList<QPair<QString, QStringList>> prices{
+        {u"Антонов"_s, {u"29574.425"_s}},
+        {u"Борисов"_s, {u"65089.475"_s}},
+        {u"Власов"_s, {u"1.005"_s, u"2.675"_s, u"-0.335"_s}},
+        // 0.03 / 1.2 = 0.025
+        {u"Гришин"_s, {u"0.01"_s, u"0.01"_s, u"0.01"_s}},
+        {u"Дёмин"_s, {u"0.3"_s, u"0.03"_s, u"1301.6"_s}}};
+    for (const auto &[fio, cenas] : prices) {
+        const int worker = m_db->addWorker(fio);
+        for (const QString &cena : cenas) {
+            m_db->exec(
+                u"insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, "
+                "data, smena, color, time) values (?, ?, ?, ?::float8, 1, 0, ?, 1, 0, 1)"_s,
+                {worker, product, op, cena, QDate(2025, 3, 5)});
+        }
+    }
+    // The money column as the detailed product report reads it: floating.
+    const QString inner =
+        u"select person.s_caption fio, smena.id, (kol_vo-brak)*smena.cena as summa "
+        "from cmn_contractor.person person, accounts_dep.smena "
+        "where w_id=s_code::integer and smena.data<:data2 and smena.data>=:data1"_s;
+    const QVariantMap period{{u"data1"_s, QDate(2025, 3, 1)}, {u"data2"_s, QDate(2025, 4, 1)}};
+    auto ds = open(inner + u" order by fio, smena.id"_s, period);
+    QCOMPARE(ds->recordCount(), 11);
+
+    const QString m2 = u"#0.00"_s;
+    ReportLayout layout;
+    ReportGroup worker;
+    worker.key = u"fio"_s;
+    worker.footer =
+        band(6, {ReportItem::label(u"Итог"_s, 0, 30), ReportItem::field(u"fio"_s, 30, 40),
+                 ReportItem::expression(u"sum(summa)"_s, 80, 50).right().masked(m2),
+                 ReportItem::expression(u"sum(summa/1.2)"_s, 130, 50).right().masked(m2)});
+    layout.groups = {worker};
+    layout.detail =
+        band(6, {ReportItem::label(u"Строка"_s, 0, 30), ReportItem::field(u"fio"_s, 30, 40),
+                 ReportItem::field(u"summa"_s, 80, 50).right().masked(m2),
+                 ReportItem::expression(u"summa/1.2"_s, 130, 50).right().masked(m2)});
+    layout.reportFooter =
+        band(6, {ReportItem::label(u"Всего"_s, 0, 30),
+                 ReportItem::expression(u"sum(summa)"_s, 80, 50).right().masked(m2),
+                 ReportItem::expression(u"sum(summa)/1.2"_s, 130, 50).right().masked(m2)});
+    ReportEngine engine(layout, ds.get());
+    QVERIFY2(engine.prepare(), qPrintable(engine.errorText()));
+    const QStringList pages = pdfPages(pdfOf(engine, u"halves.pdf"_s));
+
+    auto server = [this, &period](const QString &sql) {
+        auto q = open(sql, period);
+        QList<QStringList> lines;
+        for (int r = 0; r < q->recordCount(); ++r) {
+            QStringList line;
+            for (const QString &name : q->fieldNames())
+                line << q->value(r, name).toString().trimmed();
+            lines << line;
+        }
+        return lines;
+    };
+    const QList<QStringList> rows = server(
+        u"select 'Строка' as l, fio, round(summa::numeric, 2) as gross, "
+        "round(summa::numeric / 1.2, 2) as net from ("_s +
+        inner + u") q order by fio, id"_s);
+    QCOMPARE(rows.first(), (QStringList{u"Строка"_s, u"Антонов"_s, u"29574.43"_s, u"24645.35"_s}));
+    QCOMPARE(linesStartingWith(pages, u"Строка"_s), rows);
+    const QList<QStringList> totals = server(
+        u"select 'Итог' as l, fio, round(sum(summa::numeric), 2) as gross, "
+        "round(sum(summa::numeric) / 1.2, 2) as net from ("_s +
+        inner + u") q group by fio order by fio"_s);
+    QCOMPARE(totals.at(3), (QStringList{u"Итог"_s, u"Гришин"_s, u"0.03"_s, u"0.03"_s}));
+    QCOMPARE(linesStartingWith(pages, u"Итог"_s), totals);
+    QCOMPARE(linesStartingWith(pages, u"Всего"_s),
+             server(u"select 'Всего' as l, round(sum(summa::numeric), 2) as gross, "
+                    "round(sum(summa::numeric) / 1.2, 2) as net from ("_s +
+                    inner + u") q"_s));
 }
 
 void ReportEngineTest::landscapeTimesheetRepeatsPageHeader()

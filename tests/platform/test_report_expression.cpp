@@ -22,27 +22,36 @@ QVariant nullText()
     return QVariant(QMetaType::fromType<QString>());
 }
 
-// One row of fields (as the driver hands them over) and the totals of the
-// expression's sums, in order.
+// One row of fields (as the driver hands them over: numbers of decimal and
+// floating columns as their text) and the totals of the expression's sums,
+// in order. The columns named as the report statements' number columns hold
+// numbers; the others are text columns.
 class MapContext : public ReportExpression::Context
 {
 public:
-    MapContext(const QVariantMap &row, const QList<double> &sums) : m_sums(sums)
+    MapContext(const QVariantMap &row, const QList<double> &sums)
     {
+        static const QStringList numbers{u"summa"_s, u"kolvo"_s, u"mass"_s, u"sum_time"_s, u"v"_s};
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            m_names << it.key().toLower();
+            const QString name = it.key().toLower();
+            m_names << name;
             m_values << it.value();
+            m_numbers << (numbers.contains(name) || name.startsWith(u"f_sum"_s));
         }
+        for (double sum : sums)
+            m_sums << platform::Decimal::fromDouble(sum);
     }
 
     int column(const QString &name) const { return int(m_names.indexOf(name.toLower())); }
     QVariant field(int column) const override { return m_values.value(column); }
-    double aggregate(int index) const override { return m_sums.value(index); }
+    bool isNumberColumn(int column) const override { return m_numbers.value(column); }
+    platform::Decimal aggregate(int index) const override { return m_sums.value(index); }
 
 private:
     QStringList m_names;
     QVariantList m_values;
-    QList<double> m_sums;
+    QList<bool> m_numbers;
+    QList<platform::Decimal> m_sums;
 };
 
 QString sd31()
@@ -62,6 +71,8 @@ class ReportExpressionTest : public QObject
 private slots:
     void evaluates_data();
     void evaluates();
+    void masks_data();
+    void masks();
     void sumArguments();
     void rejects_data();
     void rejects();
@@ -124,13 +135,20 @@ void ReportExpressionTest::evaluates_data()
     // A field alone prints as it comes; empty stays empty under any mask.
     QTest::newRow("null field alone") << u"f_sum7"_s << QVariantMap{{"f_sum7", nullText()}}
                                       << QList<double>{} << u"#0.00"_s << QString();
-    QTest::newRow("null field in arithmetic")
+    // An absent amount's share without the rate is absent too, not 0.00.
+    QTest::newRow("null field over 1.2")
         << u"f_sum7_all/1.2"_s << QVariantMap{{"f_sum7_all", nullText()}} << QList<double>{}
-        << u"#0.00"_s << u"0.00"_s;
+        << u"#0.00"_s << QString();
+    QTest::newRow("null field negated")
+        << u"-f_sum7_all*2"_s << QVariantMap{{"f_sum7_all", nullText()}} << QList<double>{}
+        << u"#0.00"_s << QString();
     QTest::newRow("numeric text under mask") << u"summa"_s << QVariantMap{{"summa", u"1234.5"_s}}
                                              << QList<double>{} << u"#0.00"_s << u"1234.50"_s;
     QTest::newRow("numeric text without mask") << u"kolvo"_s << QVariantMap{{"kolvo", u"12.50"_s}}
-                                               << QList<double>{} << QString() << u"12.50"_s;
+                                               << QList<double>{} << QString() << u"12.5"_s;
+    // A text column that reads as a number is printed as it was typed.
+    QTest::newRow("numeric mark stays text") << u"marka"_s << QVariantMap{{"marka", u"0125.10"_s}}
+                                             << QList<double>{} << QString() << u"0125.10"_s;
     QTest::newRow("whole mask") << u"mass"_s << QVariantMap{{"mass", u"1234.56"_s}}
                                 << QList<double>{} << u"#0"_s << u"1235"_s;
     QTest::newRow("padded text") << u"fio"_s << QVariantMap{{"fio", u"Иванов   "_s}}
@@ -193,6 +211,70 @@ void ReportExpressionTest::evaluates()
     QCOMPARE(e.evaluate(context).format(mask), expected);
 }
 
+// A field as the driver hands it over, printed under a mask or (without one)
+// in its plain form. Halves are rounded away from zero on the decimal digits,
+// though the nearest double of 29574.425 or 1.005 lies below the half.
+void ReportExpressionTest::masks_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("expected");
+
+    const QString m0 = u"#0"_s;
+    const QString m2 = u"#0.00"_s;
+    const QString m3 = u"#0.000"_s;
+    const QString v = u"v"_s;
+    QTest::newRow("tie up") << v << QVariant(u"29574.425"_s) << m2 << u"29574.43"_s;
+    QTest::newRow("tie up 2") << v << QVariant(u"65089.475"_s) << m2 << u"65089.48"_s;
+    QTest::newRow("tie of a kopeck") << v << QVariant(u"1.005"_s) << m2 << u"1.01"_s;
+    QTest::newRow("tie, three places") << v << QVariant(u"1.0005"_s) << m3 << u"1.001"_s;
+    QTest::newRow("tie, whole") << v << QVariant(u"2.5"_s) << m0 << u"3"_s;
+    QTest::newRow("tie, negative") << v << QVariant(u"-29574.425"_s) << m2 << u"-29574.43"_s;
+    QTest::newRow("tie, negative whole") << v << QVariant(u"-0.5"_s) << m0 << u"-1"_s;
+    QTest::newRow("below the tie") << v << QVariant(u"29574.4249999"_s) << m2 << u"29574.42"_s;
+    QTest::newRow("above the tie") << v << QVariant(u"65089.4650001"_s) << m2 << u"65089.47"_s;
+    QTest::newRow("negative below") << v << QVariant(u"-2.674"_s) << m2 << u"-2.67"_s;
+    QTest::newRow("negative to zero") << v << QVariant(u"-0.004"_s) << m2 << u"0.00"_s;
+    QTest::newRow("padded by the mask") << v << QVariant(u"1774.8"_s) << m3 << u"1774.800"_s;
+    QTest::newRow("integer column") << v << QVariant(qlonglong(82)) << m2 << u"82.00"_s;
+    QTest::newRow("null under a mask") << v << nullText() << m2 << QString();
+    QTest::newRow("null plain") << v << nullText() << QString() << QString();
+    QTest::newRow("plain 82") << v << QVariant(u"82.00"_s) << QString() << u"82"_s;
+    QTest::newRow("plain 800") << v << QVariant(u"800.00"_s) << QString() << u"800"_s;
+    QTest::newRow("plain 8") << v << QVariant(u"8.000000"_s) << QString() << u"8"_s;
+    QTest::newRow("plain 1774.8") << v << QVariant(u"1774.80"_s) << QString() << u"1774.8"_s;
+    QTest::newRow("plain negative") << v << QVariant(u"-0.50"_s) << QString() << u"-0.5"_s;
+    QTest::newRow("plain zero") << v << QVariant(u"0.00"_s) << QString() << u"0"_s;
+    QTest::newRow("plain integer") << v << QVariant(qlonglong(8)) << QString() << u"8"_s;
+    // A floating column's text carries every digit of its double.
+    QTest::newRow("plain float") << v << QVariant(u"0.30000000000000004"_s) << QString()
+                                 << u"0.3"_s;
+    QTest::newRow("plain small float") << v << QVariant(u"1e-05"_s) << QString() << u"0.00001"_s;
+    // Computed: exact quotients, rounded only by the mask.
+    QTest::newRow("quotient under a mask")
+        << u"v/1.2"_s << QVariant(u"1301.90"_s) << m2 << u"1084.92"_s;
+    QTest::newRow("quotient tie") << u"v/1.2"_s << QVariant(u"0.03"_s) << m2 << u"0.03"_s;
+    QTest::newRow("quotient that ends, plain")
+        << u"v/1.2"_s << QVariant(u"1301.70"_s) << QString() << u"1084.75"_s;
+    QTest::newRow("quotient without end, plain")
+        << u"v/1.2"_s << QVariant(u"800.00"_s) << QString() << u"666.6666666667"_s;
+    QTest::newRow("product plain") << u"v*3"_s << QVariant(u"0.1"_s) << QString() << u"0.3"_s;
+}
+
+void ReportExpressionTest::masks()
+{
+    QFETCH(QString, expression);
+    QFETCH(QVariant, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, expected);
+
+    const MapContext context(QVariantMap{{"v", value}}, {});
+    ReportExpression e = ReportExpression::parse(expression);
+    QVERIFY(e.resolve([&context](const QString &name) { return context.column(name); }));
+    QCOMPARE(e.evaluate(context).format(mask), expected);
+}
+
 // The engine adds each sum's argument row by row; these are the numbers it adds.
 void ReportExpressionTest::sumArguments()
 {
@@ -203,9 +285,19 @@ void ReportExpressionTest::sumArguments()
     QCOMPARE(e.aggregateCount(), 3);
     QCOMPARE(e.aggregateArgumentText(0), u"summa/1.2"_s);
     QCOMPARE(e.aggregateArgumentText(1), u"kolvo"_s);
-    QCOMPARE(e.aggregateArgument(0, context), 12.3 / 1.2);
-    QCOMPARE(e.aggregateArgument(1, context), 4.0);
-    QCOMPARE(e.aggregateArgument(2, context), 0.0);
+    QCOMPARE(e.aggregateArgument(0, context).toString(), u"10.25"_s);
+    QCOMPARE(e.aggregateArgument(1, context).toString(), u"4"_s);
+    QCOMPARE(e.aggregateArgument(2, context).toString(), u"0"_s);
+
+    // Each 0.01 / 1.2 is kept exact, so three of them make the half 0.025,
+    // which the mask rounds up; quotients cut to any number of places would
+    // add up to just below it.
+    const MapContext kopeck(
+        QVariantMap{{"summa", u"0.01"_s}, {"kolvo", qlonglong(0)}, {"f_sum7", nullText()}}, {});
+    platform::Decimal total;
+    for (int row = 0; row < 3; ++row)
+        total = total + e.aggregateArgument(0, kopeck);
+    QCOMPARE(platform::ReportValue::ofNumber(total).format(u"#0.00"_s), u"0.03"_s);
 }
 
 void ReportExpressionTest::rejects_data()

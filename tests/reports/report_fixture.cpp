@@ -164,7 +164,7 @@ QStringList pageLines(const QString &page)
 
 QStringList bodyLines(const QStringList &pages)
 {
-    static const QRegularExpression pageNumber(QStringLiteral("^Страница \\d+ из \\d+$"));
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+$"));
     QStringList lines;
     for (const QString &page : pages) {
         QStringList onPage = pageLines(page);

@@ -50,39 +50,39 @@ private slots:
         QTest::addColumn<Report>("report");
         QTest::addColumn<QList<QStringList>>("blocks");
 
-        const QStringList cabinetsOfAlekseev{"Заготовки Резка 15.00 37.500",
-                                             "Готовая продукция Сварка 5.00 61.500",
-                                             "Готовая продукция Окраска 4.00 12.600"};
+        const QStringList cabinetsOfAlekseev{"Заготовки Резка 15 37.500",
+                                             "Готовая продукция Сварка 5 61.500",
+                                             "Готовая продукция Окраска 4 12.600"};
         // Per group: utility work and average piece rate of the worker in
         // that group, then the group's money with them.
         QTest::newRow("по рабочим")
             << Workers
             << QList<QStringList>{{"Алексеев А.А. Сумма без Р/К"},
                                   {"Стеллажи"},
-                                  {"Готовая продукция Сварка 6.00 24.600"},
-                                  {"Хоз.р.: 99.90 Ср. сд.: 720.40 6 24.600 20.500"},
+                                  {"Готовая продукция Сварка 6 24.600"},
+                                  {"Хоз.р.: 99.9 Ср. сд.: 720.4 6 24.600 20.500"},
                                   {"Итого: 844.900 704.083"},
                                   {"Шкафы"},
                                   cabinetsOfAlekseev,
-                                  {"Хоз.р.: 1202.00 Ср. сд.: 0.00 24 111.600 93.000"},
+                                  {"Хоз.р.: 1202 Ср. сд.: 0 24 111.600 93.000"},
                                   {"Итого: 1313.600 1094.667"},
                                   {"136.20 113.50"},
                                   {"2158.500 1798.750"},
                                   {"Борисов Б.Б. Сумма без Р/К"},
                                   {"Стеллажи"},
-                                  {"Заготовки Резка 20.00 21.000"},
-                                  {"Хоз.р.: 0.00 Ср. сд.: 0.00 20 21.000 17.500"},
+                                  {"Заготовки Резка 20 21.000"},
+                                  {"Хоз.р.: 0 Ср. сд.: 0 20 21.000 17.500"},
                                   {"Итого: 21.000 17.500"},
                                   {"Шкафы"},
-                                  {"Готовая продукция Окраска 6.00 18.900"},
-                                  {"Хоз.р.: 300.50 Ср. сд.: 0.00 6 18.900 15.750"},
+                                  {"Готовая продукция Окраска 6 18.900"},
+                                  {"Хоз.р.: 300.5 Ср. сд.: 0 6 18.900 15.750"},
                                   {"Итого: 319.400 266.167"},
                                   {"39.90 33.25"},
                                   {"340.400 283.667"},
                                   {"Васильев В.В. Сумма без Р/К"},
                                   {"Стеллажи"},
-                                  {"Заготовки Резка 3.00 3.300"},
-                                  {"Хоз.р.: 0.00 Ср. сд.: 0.00 3 3.300 2.750"},
+                                  {"Заготовки Резка 3 3.300"},
+                                  {"Хоз.р.: 0 Ср. сд.: 0 3 3.300 2.750"},
                                   {"Итого: 3.300 2.750"},
                                   {"3.30 2.75"},
                                   {"3.300 2.750"},
@@ -95,54 +95,55 @@ private slots:
             << Products
             << QList<QStringList>{{"Коробки Количество"},
                                   {"Стеллажи"},
-                                  {"Готовая продукция Сварка 7.20 6", "Заготовки Резка 27.60 23"},
+                                  {"Готовая продукция Сварка 7.2 6", "Заготовки Резка 27.6 23"},
                                   {"34.8 29"},
                                   {"Шкафы"},
-                                  {"Заготовки Резка 37.50 15", "Готовая продукция Сварка 12.50 5",
-                                   "Готовая продукция Окраска (грунт) 10.00 4",
-                                   "Готовая продукция Окраска (RAL: 7) 15.00 6"},
+                                  {"Заготовки Резка 37.5 15", "Готовая продукция Сварка 12.5 5",
+                                   "Готовая продукция Окраска (грунт) 10 4",
+                                   "Готовая продукция Окраска (RAL: 7) 15 6"},
                                   {"75 30"},
                                   {"Итого: 110 59"}};
 
         const QStringList fatigueHeader{"Часы Сумма с р/к (р.) Сумма без р/к (р.)"};
         // The rows of utility work and average piece rate print the server's
-        // amounts as they come, and their share without the rate in kopecks.
+        // amounts in their plain form, and their share without the rate in
+        // kopecks.
         QTest::newRow("детальный по рабочим")
             << WorkerDetail
             << QList<QStringList>{{"Алексеев А.А. Часы Брак Количество Сумма"},
-                                  {"СТ-2 Сварка Готовая продукция 5 2 8.00 24.60",
-                                   "ШК-1 Окраска Готовая продукция 2 0 4.00 12.60",
-                                   "ШК-1 Резка Заготовки 6 1 16.00 37.50",
-                                   "ШК-1 Сварка Готовая продукция 3 0 5.00 61.50"},
+                                  {"СТ-2 Сварка Готовая продукция 5 2 8 24.60",
+                                   "ШК-1 Окраска Готовая продукция 2 0 4 12.60",
+                                   "ШК-1 Резка Заготовки 6 1 16 37.50",
+                                   "ШК-1 Сварка Готовая продукция 3 0 5 61.50"},
                                   {"3 33 136.20"},
                                   fatigueHeader,
-                                  {"Хоз. раб. (дн.) 9.00 1301.90 1084.92"},
-                                  {"Хоз. раб. (нч.) 0.00 0.00 0.00"},
-                                  {"Ср. сд. (дн.) 0.00 0.00 0.00"},
-                                  {"Ср. сд. (нч.) 4.00 720.40 600.33"},
+                                  {"Хоз. раб. (дн.) 9 1301.9 1084.92"},
+                                  {"Хоз. раб. (нч.) 0 0 0.00"},
+                                  {"Ср. сд. (дн.) 0 0 0.00"},
+                                  {"Ср. сд. (нч.) 4 720.4 600.33"},
                                   {"Сдел. 16.00 136.20 113.50"},
                                   {"Итого: 29.00 2158.50 1798.75"},
                                   {"Цена ср. сд. за 1 ч.: 8.51 7.09"},
                                   {"Борисов Б.Б. Часы Брак Количество Сумма"},
-                                  {"СТ-2 Резка Заготовки 7 0 20.00 21.00",
-                                   "ШК-1 Окраска Готовая продукция 6 0 6.00 18.90"},
+                                  {"СТ-2 Резка Заготовки 7 0 20 21.00",
+                                   "ШК-1 Окраска Готовая продукция 6 0 6 18.90"},
                                   {"0 26 39.90"},
                                   fatigueHeader,
-                                  {"Хоз. раб. (дн.) 0.00 0.00 0.00"},
-                                  {"Хоз. раб. (нч.) 2.00 300.50 250.42"},
-                                  {"Ср. сд. (дн.) 0.00 0.00 0.00"},
-                                  {"Ср. сд. (нч.) 0.00 0.00 0.00"},
+                                  {"Хоз. раб. (дн.) 0 0 0.00"},
+                                  {"Хоз. раб. (нч.) 2 300.5 250.42"},
+                                  {"Ср. сд. (дн.) 0 0 0.00"},
+                                  {"Ср. сд. (нч.) 0 0 0.00"},
                                   {"Сдел. 13.00 39.90 33.25"},
                                   {"Итого: 15.00 340.40 283.67"},
                                   {"Цена ср. сд. за 1 ч.: 3.07 2.56"},
                                   {"Васильев В.В. Часы Брак Количество Сумма"},
-                                  {"СТ-2 Резка Заготовки 0 0 3.00 3.30"},
+                                  {"СТ-2 Резка Заготовки 0 0 3 3.30"},
                                   {"0 3 3.30"},
                                   fatigueHeader,
-                                  {"Хоз. раб. (дн.) 0.00 0.00 0.00"},
-                                  {"Хоз. раб. (нч.) 0.00 0.00 0.00"},
-                                  {"Ср. сд. (дн.) 0.00 0.00 0.00"},
-                                  {"Ср. сд. (нч.) 0.00 0.00 0.00"},
+                                  {"Хоз. раб. (дн.) 0 0 0.00"},
+                                  {"Хоз. раб. (нч.) 0 0 0.00"},
+                                  {"Ср. сд. (дн.) 0 0 0.00"},
+                                  {"Ср. сд. (нч.) 0 0 0.00"},
                                   {"Сдел. 0.00 3.30 2.75"},
                                   {"Итого: 0.00 3.30 2.75"},
                                   // No piecework hours: the rate prints 0.
@@ -156,14 +157,14 @@ private slots:
             << ProductDetail
             << QList<QStringList>{{"Брак Коробки Кол-во Сумма"},
                                   {"Стеллажи"},
-                                  {"СТ-2 Резка 0 Заготовки 0 27.60 23 24.300",
-                                   "СТ-2 Сварка 0 Готовая продукция 2 9.60 8 24.600"},
+                                  {"СТ-2 Резка 0 Заготовки 0 27.6 23 24.300",
+                                   "СТ-2 Сварка 0 Готовая продукция 2 9.6 8 24.600"},
                                   {"2 37.20 31 48.90"},
                                   {"Шкафы"},
-                                  {"ШК-1 Окраска 1 Готовая продукция 0 10.00 4 12.600",
-                                   "ШК-1 Окраска 7 Готовая продукция 0 15.00 6 18.900",
-                                   "ШК-1 Резка 0 Заготовки 1 40.00 16 37.500",
-                                   "ШК-1 Сварка 0 Готовая продукция 0 12.50 5 61.500"},
+                                  {"ШК-1 Окраска 1 Готовая продукция 0 10 4 12.600",
+                                   "ШК-1 Окраска 7 Готовая продукция 0 15 6 18.900",
+                                   "ШК-1 Резка 0 Заготовки 1 40 16 37.500",
+                                   "ШК-1 Сварка 0 Готовая продукция 0 12.5 5 61.500"},
                                   {"1 77.50 31 130.50"},
                                   {"Итого: 3 114.7 62 179.40"}};
     }
@@ -187,7 +188,7 @@ private slots:
         QCOMPARE(printed.previewPages, 1);
         const QStringList lines = pageLines(printed.pages.first());
         QCOMPARE(lines.first(), printed.title.trimmed());
-        QCOMPARE(lines.last(), QStringLiteral("Страница 1 из 1"));
+        QCOMPARE(lines.last(), QStringLiteral("1"));
         verifyBlocks(bodyLines(printed.pages), blocks);
     }
 
@@ -258,19 +259,18 @@ private slots:
     }
 
     // "по" not after "с": the title, the report footer's zeros and nothing
-    // else, not even the utility work that March has.
+    // else, not even the utility work that March has: its amounts, which
+    // come with the rows, and their share without the rate print nothing.
     void emptyPeriod_data()
     {
         QTest::addColumn<Report>("report");
         QTest::addColumn<QStringList>("body");
         QTest::newRow("по рабочим")
-            << Workers
-            << QStringList{"0.00 0.00", "Хоз.р.: 0.00", "Ср.сд.: 0.00", "Итого: 0.00 0.00"};
+            << Workers << QStringList{"0.00 0.00", "Хоз.р.:", "Ср.сд.:", "Итого: 0.00 0.00"};
         QTest::newRow("по продукции")
             << Products << QStringList{"Коробки Количество", "Итого: 0 0"};
         QTest::newRow("детальный по рабочим")
-            << WorkerDetail
-            << QStringList{"0 0.00", "Хоз.р.: 0.00", "Ср.сд.: 0.00", "Итого: 0.00 0.00"};
+            << WorkerDetail << QStringList{"0 0.00", "Хоз.р.:", "Ср.сд.:", "Итого: 0.00 0.00"};
         QTest::newRow("детальный по продукции")
             << ProductDetail << QStringList{"Брак Коробки Кол-во Сумма", "Итого: 0 0 0 0.00"};
     }
@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(printed.title, expectedTitle(r.name, day, day));
         QCOMPARE(printed.pages.size(), 1);
         QCOMPARE(pageLines(printed.pages.first()).first(), printed.title.trimmed());
-        QCOMPARE(pageLines(printed.pages.first()).last(), QStringLiteral("Страница 1 из 1"));
+        QCOMPARE(pageLines(printed.pages.first()).last(), QStringLiteral("1"));
         QCOMPARE(bodyLines(printed.pages), body);
     }
 
@@ -371,8 +371,7 @@ private slots:
         QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
         QCOMPARE(printed.previewPages, pages);
         for (int i = 0; i < pages; ++i) {
-            QCOMPARE(pageLines(printed.pages.at(i)).last(),
-                     QStringLiteral("Страница %1 из %2").arg(i + 1).arg(pages));
+            QCOMPARE(pageLines(printed.pages.at(i)).last(), QString::number(i + 1));
         }
         static const QRegularExpression header(QStringLiteral("^(.*) Часы Брак Количество Сумма$"));
         QStringList workers;
@@ -425,6 +424,54 @@ private slots:
             QVERIFY(verifyNet(all[0], all[1], 0.001));
         }
         QCOMPARE(lines[lines.size() - 4].split(QLatin1Char(' ')).first(), twoPlaces(money));
+    }
+
+    // Money that ends in a half of a kopeck: "Детальный отчет по продукции"
+    // prints each product's total as the server rounds the same sum, half
+    // away from zero, though the nearest doubles of these halves lie below
+    // them.
+    void halvesRoundAwayFromZero()
+    {
+        TestProgram t;
+        const int worker = t.db.addWorker(QStringLiteral("Ершов Е.Е."));
+        const int welding = t.db.addKind(QStringLiteral("Сварка"));
+        const QList<std::pair<QString, QString>> products{
+            {QStringLiteral("ШК-1"), QStringLiteral("29574.425")},
+            {QStringLiteral("СТ-2"), QStringLiteral("65089.475")}};
+        for (const auto &[marka, price] : products) {
+            const int product =
+                t.db.addProduct(marka, t.db.addGroup(QStringLiteral("Группа ") + marka), 1);
+            TestDatabase::Record r;
+            r.date = QDate(2025, 3, 10);
+            r.workerId = worker;
+            r.productId = product;
+            r.operationId = t.db.addOperation(product, welding, 0, price);
+            r.cena = price;
+            r.kolVo = 1;
+            r.time = 1;
+            t.db.addRecord(r);
+        }
+        const auto server =
+            t.db.rows(QStringLiteral("select round(sum((kol_vo-brak)*cena)::numeric, 2)::text "
+                                     "from accounts_dep.smena group by i_id order by i_id"));
+        QCOMPARE(server.size(), 2);
+        QCOMPARE(server[0][0].toString(), QStringLiteral("29574.43"));
+        QCOMPARE(server[1][0].toString(), QStringLiteral("65089.48"));
+        t.activateSheet();
+        setPeriod(t.program->Form18, kMarch, kApril);
+        const ReportButton r = reportButton(*t.program, ProductDetail);
+
+        const PrintedReport printed = pressReport(r.button, r.layout, pdfPath("halves"));
+        QVERIFY(printed.previewShown);
+        QVERIFY(t.messages.boxes.isEmpty());
+        verifyBlocks(bodyLines(printed.pages), {{"Брак Коробки Кол-во Сумма"},
+                                                {"Группа СТ-2"},
+                                                {"СТ-2 Сварка 0 Готовая продукция 0 1 1 65089.475"},
+                                                {"0 1.00 1 65089.48"},
+                                                {"Группа ШК-1"},
+                                                {"ШК-1 Сварка 0 Готовая продукция 0 1 1 29574.425"},
+                                                {"0 1.00 1 29574.43"},
+                                                {"Итого: 0 2 2 94663.90"}});
     }
 
     // A statement the server refuses is shown; the dataset is closed again
