@@ -56,11 +56,17 @@ TForm23::TForm23(Program &program, QWidget *parent) : platform::Form(parent), m_
     connect(this, &platform::Form::activated, this, [this] { FormActivate(); });
 }
 
+namespace {
+constexpr int kTitleBarExtras = 140; // pixels: icon, buttons and margins of a title bar
+} // namespace
+
 void TForm23::FormActivate()
 {
     platform::guarded([this] { m_program->Form1->VersionCheck(); });
     const platform::BuildStamp stamp = m_program->buildStamp;
     setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(stamp.date).arg(stamp.time));
+    // Wide enough for the whole caption beside the title bar's icon and buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarExtras);
 }
 
 void TForm23::Button1Click()

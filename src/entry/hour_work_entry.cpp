@@ -233,9 +233,8 @@ void TForm24::Button1Click()
     // The kind's price per hour, doubled on a day off and a fifth more at night,
     // computed and written exactly: 33.3333 at night is 39.99996.
     std::optional<platform::Decimal> price =
-        type_work->recNo() > 0
-            ? platform::Decimal::parse(type_work->text(QStringLiteral("price")))
-            : platform::Decimal::fromInt(0);
+        type_work->recNo() > 0 ? platform::Decimal::parse(type_work->text(QStringLiteral("price")))
+                               : platform::Decimal::fromInt(0);
     if (price && dayOff)
         price = *price * platform::Decimal::fromInt(2);
     if (price && night)

@@ -511,8 +511,8 @@ void TForm11::Button1Click()
         return;
     }
     // The price as written: rounded to 4 places.
-    const std::optional<platform::Decimal> price = platform::Decimal::parse(
-        QString::number(platform::roundHalfEven(FinalPrice, 4), 'f', 4));
+    const std::optional<platform::Decimal> price =
+        platform::Decimal::parse(QString::number(platform::roundHalfEven(FinalPrice, 4), 'f', 4));
     const entry::Excess excess = price
                                      ? entry::productionExcess(digits(Edit3), digits(Edit6), *price)
                                      : entry::Excess::Amount;

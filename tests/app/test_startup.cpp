@@ -290,6 +290,10 @@ private slots:
         t.program->Form23->show();
         QCOMPARE(t.program->Form23->windowTitle(),
                  QStringLiteral("Авторизация (build: 20261212.32707)"));
+        // The caption is not cut by the title bar.
+        QVERIFY(t.program->Form23->width() > t.program->Form23->fontMetrics().horizontalAdvance(
+                                                 t.program->Form23->windowTitle()) +
+                                                 100);
         QCOMPARE(t.db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20261212);
         t.program->Form23->hide();
     }

@@ -363,8 +363,8 @@ private slots:
                                                 << "2.4"
                                                 << "240";
         QTest::newRow("negative") << "-1.5"
-                                         << "3"
-                                         << "-4.5";
+                                  << "3"
+                                  << "-4.5";
         QTest::newRow("exponents") << "1e-05"
                                    << "3.3e+2"
                                    << "0.0033";

@@ -36,10 +36,10 @@ ReportButton reportButton(const Program &program, Report report)
 
 QString expectedTitle(const QString &name, const QDate &from, const QDate &to)
 {
-    const QLocale locale;
-    return QStringLiteral("   ") + name + QStringLiteral(" за период с ") +
-           locale.toString(from, QLocale::ShortFormat) + QStringLiteral(" по ") +
-           locale.toString(to, QLocale::ShortFormat);
+    // Russian dates whatever the machine's locale.
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    return QStringLiteral("   ") + name + QStringLiteral(" за период с ") + from.toString(format) +
+           QStringLiteral(" по ") + to.toString(format);
 }
 
 void addFatigue(TestDatabase &db, int worker, int kind, int group, const QDate &date, int hours,
