@@ -59,6 +59,8 @@ QString digitsOf(Int v)
     return s;
 }
 
+} // namespace
+
 QString withoutTrailingZeros(QString text)
 {
     if (!text.contains(QLatin1Char('.')))
@@ -69,8 +71,6 @@ QString withoutTrailingZeros(QString text)
         text.chop(1);
     return text;
 }
-
-} // namespace
 
 Decimal Decimal::fromInt(long long value)
 {

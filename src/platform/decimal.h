@@ -14,6 +14,10 @@ namespace platform {
 // until a mask rounds it. Numerator and denominator are 128-bit integers,
 // about 38 digits; a result beyond that is carried on as the nearest double
 // (isExact() is then false), which no amount of the plant comes near.
+// A decimal text with a point without its trailing zeros: "12.500000" -> "12.5",
+// "3.000" -> "3"; a text without a point stays as it is.
+QString withoutTrailingZeros(QString text);
+
 class Decimal
 {
 public:

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
+#include "platform/decimal.h"
 #include "platform/guarded_impl.h"
 #include "platform/lookup_combo_box.h"
 #include "platform/messages.h"
@@ -22,14 +23,7 @@ namespace {
 // A stored amount as the editor shows it: "12.500000" -> "12.5", "3.000000" -> "3".
 QString amountText(const QString &stored)
 {
-    QString text = stored.trimmed();
-    if (!text.contains(QLatin1Char('.')))
-        return text;
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
+    return platform::withoutTrailingZeros(stored.trimmed());
 }
 
 } // namespace
