@@ -1,15 +1,14 @@
 #include "entry/pending_rows.h"
 
+#include "platform/advisory_locks.h"
 #include "platform/dataset.h"
 
 namespace entry {
 
 namespace {
 
-// First keys of this program's advisory locks on pending rows (the timesheet
-// rows use 0x74620001..4, a record's identity 0x74620011).
-constexpr int kHelpersLock = 0x74620021;
-constexpr int kSharesLock = 0x74620022;
+constexpr int kHelpersLock = platform::advisory::kPendingHelpers;
+constexpr int kSharesLock = platform::advisory::kPendingShares;
 
 int lockClass(PendingRows rows)
 {

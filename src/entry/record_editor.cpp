@@ -6,6 +6,7 @@
 #include "entry/entry_limits.h"
 #include "entry/pending_rows.h"
 #include "entry/row_version.h"
+#include "platform/advisory_locks.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -36,9 +37,7 @@
 
 namespace {
 
-// First key of pg_advisory_xact_lock(int, int) for a record's identity; the
-// timesheet rows use 0x74620001..4.
-constexpr int kRecordIdentityLock = 0x74620011;
+constexpr int kRecordIdentityLock = platform::advisory::kRecordIdentity;
 
 // Whole numbers typed into the integer columns: nine digits always fit.
 constexpr int kDigits = 9;

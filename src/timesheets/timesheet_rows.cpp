@@ -1,5 +1,6 @@
 #include "timesheets/timesheet_rows.h"
 
+#include "platform/advisory_locks.h"
 #include "platform/dataset.h"
 
 #include <QStringList>
@@ -8,15 +9,15 @@ namespace timesheets {
 
 namespace {
 
-// Advisory lock classes (first key of pg_advisory_xact_lock(int, int)); a month
-// is keyed year * 100 + month. A month rebuild holds its month exclusively, so two rebuilds cannot
-// interleave their delete and insert, and a day recompute waits until the rebuild's rows are
-// committed instead of updating rows the rebuild is deleting. Day recomputes
-// hold the month shared and their row exclusively.
-constexpr int kShiftMonthLock = 0x74620001;
-constexpr int kHourWorkMonthLock = 0x74620002;
-constexpr int kShiftRowLock = 0x74620003;
-constexpr int kHourWorkRowLock = 0x74620004;
+// A month is keyed year * 100 + month. A month rebuild holds its month
+// exclusively, so two rebuilds cannot interleave their delete and insert, and a
+// day recompute waits until the rebuild's rows are committed instead of
+// updating rows the rebuild is deleting. Day recomputes hold the month shared
+// and their row exclusively.
+constexpr int kShiftMonthLock = platform::advisory::kShiftMonth;
+constexpr int kHourWorkMonthLock = platform::advisory::kHourWorkMonth;
+constexpr int kShiftRowLock = platform::advisory::kShiftRow;
+constexpr int kHourWorkRowLock = platform::advisory::kHourWorkRow;
 
 QString dayColumns()
 {

@@ -2,6 +2,7 @@
 // menu, month by month, rebuilt, exported and printed.
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
+#include "platform/advisory_locks.h"
 #include "platform/data_grid.h"
 #include "platform/report_preview.h"
 #include "support/export_capture.h"
@@ -426,7 +427,7 @@ private slots:
         // The fixture's session holds the month, so the rebuild waits for it;
         // meanwhile the database stops taking connections and the waiting
         // session is ended, as a server shutting down does.
-        const int monthLock = 0x74620001;
+        const int monthLock = platform::advisory::kShiftMonth;
         t.db.exec(QStringLiteral("select pg_advisory_lock(?, 202403)"), {monthLock});
         const QString db = t.db.name();
         const QString down = QStringLiteral(
