@@ -15,7 +15,7 @@ bench_avg_rate() {
     cmake --build "$BUILD_DIR" -j2 --target avg_rate_bench >/dev/null
     result=$("$BUILD_DIR/avg_rate_bench" "$DB" "$SERVER" "$rounds") || return 1
     echo "$result" | grep -v '^[A-Z_]*='
-    given=$(echo "$result" | sed -n 's/^GIVEN_MS=//p')
+    given=$(echo "$result" | sed -n 's/^CROSS_JOIN_MS=//p')
     ours=$(echo "$result" | sed -n 's/^OURS_MS=//p')
     echo "given statement $given ms, client's $ours ms (medians of $rounds); every row equal"
     bench_figure avg_rate_given_over_ours \

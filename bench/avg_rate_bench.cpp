@@ -5,7 +5,7 @@
 // set to -1, and after it every row of the month is compared: both must give the same
 // price to every row.
 //   avg_rate_bench DATABASE SERVER ROUNDS
-// Prints the month, the rows priced and one line per round, then GIVEN_MS=... and
+// Prints the month, the rows priced and one line per round, then CROSS_JOIN_MS=... and
 // OURS_MS=... (medians); exits 1 when a run leaves different prices.
 #include "app/connection_string.h"
 #include "app/data_module.h"
@@ -164,7 +164,7 @@ int main(int argc, char **argv)
                 << " rows of the month equal\n";
             out.flush();
         }
-        out << "GIVEN_MS=" << median(given) << "\nOURS_MS=" << median(ours) << "\n";
+        out << "CROSS_JOIN_MS=" << median(given) << "\nOURS_MS=" << median(ours) << "\n";
     } catch (const platform::SqlError &e) {
         QTextStream(stderr) << e.text() << "\n" << e.statement() << "\n";
         return 1;

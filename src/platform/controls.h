@@ -17,7 +17,8 @@ namespace platform {
 class Dataset;
 
 // Factories for the controls every window builds the same way. Each control
-// gets its given name as objectName, so tests find it with findChild.
+// gets the name it is known by as its objectName, so one grep finds it and
+// tests find it with findChild.
 
 QPushButton *makeButton(const QString &name, const QString &text);
 // The narrow "..." button beside a box that a picker fills.
@@ -67,8 +68,8 @@ QGroupBox *makeGroupBox(const QString &title, bool boldTitle = false);
 void setBold(QWidget *widget, bool bold = true);
 
 // Keeps a read-only box showing one field of the dataset's current record as
-// the server gave it (the old data-bound edit); empty while the dataset is
-// closed or has no record.
+// the server gave it, following the record as it moves; empty while the
+// dataset is closed or has no record.
 void showFieldIn(QLineEdit *box, Dataset *dataset, const QString &field);
 
 // A grid column with the usual width and display format.

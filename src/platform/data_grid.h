@@ -58,8 +58,8 @@ public:
     void setDataset(Dataset *dataset);
     Dataset *dataset() const;
 
-    // Plays the role of the old custom cell drawing. The callback is asked
-    // about the rows that show a record, with the record's visible row.
+    // How cells look by their values (colours, bold, background). The callback
+    // is asked about the rows that show a record, with the record's visible row.
     void setCellLook(CellLookFn fn);
     // How the cell of the grid's row and column looks.
     CellLook cellLook(int row, int column) const;

@@ -16,7 +16,7 @@ public:
     int Tag = 0;
 
 signals:
-    // Emitted each time the window is shown (the old activation event).
+    // Emitted each time the window is shown, before it takes input.
     void activated();
 
 protected:

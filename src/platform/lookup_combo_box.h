@@ -9,11 +9,9 @@ namespace platform {
 
 class Dataset;
 
-// A drop-down list over a dataset (the old data-bound lookup combo box): it
-// lists the dataset's visible rows by one field and holds the chosen row's
-// key. The key survives the list being closed or reloaded, so an opener may
-// set it before the list is opened; while the key is not among the rows the
-// box shows nothing.
+// A drop-down list over a dataset: it lists the dataset's visible rows by one field and holds the
+// chosen row's key. The key survives the list being closed or reloaded, so an opener may set it
+// before the list is opened; while the key is not among the rows the box shows nothing.
 class LookupComboBox : public QComboBox
 {
     Q_OBJECT

@@ -9,7 +9,7 @@ class QRadioButton;
 namespace platform {
 
 // A titled group of radio buttons in one column, one of which is chosen by
-// its index (the old radio group control).
+// its index.
 class RadioGroup : public QGroupBox
 {
     Q_OBJECT

@@ -1,5 +1,4 @@
-// The digits box, the radio group and the lookup combo box that stand in for
-// the old controls.
+// The digits box, the radio group and the lookup combo box the windows build on.
 #include "platform/controls.h"
 #include "platform/dataset.h"
 #include "platform/lookup_combo_box.h"

@@ -6,7 +6,7 @@
 
 namespace {
 
-// A field as the original statements wrote it: its text, read back as a number.
+// A field as the per-day statements write it: its text, read back as a number.
 QVariant number(const QVariant &field)
 {
     return field.isNull() ? QVariant() : QVariant(field.toLongLong());
