@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# A large export: 100,000 rows x 36 cells written through the export session (ExcelSession
+# A large export: 100,000 rows x 36 cells written through the sheet writer (SheetWriter
 # with its .xlsx backend) and the same cells written with libxlsxwriter alone, in its
 # constant-memory mode. Both sides are the same program (export_bench), one process per run,
 # alternating sides run by run; each prints the time from its first cell to the file on disk

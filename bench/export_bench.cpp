@@ -1,4 +1,4 @@
-// Writes one large sheet, either through the export session or with libxlsxwriter alone, and
+// Writes one large sheet, either through the sheet writer or with libxlsxwriter alone, and
 // prints the time it took and the process's peak resident memory:
 //   export_bench session|library|idle FOLDER [rows] [columns]
 // Both sides write the same cells: a bold header row, then per row a name, a personnel number
@@ -6,7 +6,7 @@
 // values come from small pools made before the clock starts, so neither side pays for making
 // them. "idle" makes the pools and writes nothing: the memory every process of this program
 // starts with.
-#include "export/excel_session.h"
+#include "export/sheet_writer.h"
 #include "export/xlsx_backend.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ namespace {
 
 struct Value
 {
-    QString text;    // what an exporting window hands to the session
+    QString text;    // what an exporting window hands to the writer
     QByteArray utf8; // what a program using the library directly would pass
     double number = 0;
     bool isNumber = false;
@@ -106,23 +106,23 @@ CellSpec cellAt(const Pools &p, int row, int column, int columns)
     return {&p.hours[mix % p.hours.size()], false, false, false};
 }
 
-bool writeThroughSession(const Pools &p, const QString &folder, int rows, int columns)
+bool writeThroughWriter(const Pools &p, const QString &folder, int rows, int columns)
 {
     auto backend = std::make_unique<XlsxBackend>();
     backend->setOutputDirectory(folder);
     backend->setOpener([](const QString &) { return true; });
-    ExcelSession session(std::move(backend));
-    if (session.ExcelOpen(QString()) != 1)
+    SheetWriter writer(std::move(backend));
+    if (!writer.open(QString()))
         return false;
-    session.ExcelSetVisible(false);
+    writer.setVisible(false);
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
             const CellSpec cell = cellAt(p, row, column, columns);
-            session.ExcelWriteCell(1, column, row, cell.value->text, cell.asText, cell.autofit,
-                                   cell.bold);
+            writer.writeCell(1, column, row, cell.value->text, cell.asText, cell.autofit,
+                             cell.bold);
         }
     }
-    return session.ExcelSetVisible(true) == 1;
+    return writer.setVisible(true);
 }
 
 bool writeWithLibrary(const Pools &p, const QString &folder, int rows, int columns)
@@ -150,7 +150,7 @@ bool writeWithLibrary(const Pools &p, const QString &folder, int rows, int colum
                                        format);
         }
     }
-    // Fixed widths where the session fits them: the library alone measures nothing.
+    // Fixed widths where the writer fits them: the library alone measures nothing.
     worksheet_set_column(sheet, 0, 0, 30, nullptr);
     worksheet_set_column(sheet, 1, 1, 8, nullptr);
     worksheet_set_column(sheet, columns - 3, columns - 1, 10, nullptr);
@@ -181,7 +181,7 @@ int main(int argc, char **argv)
     timer.start();
     bool ok = true;
     if (mode == u"session")
-        ok = writeThroughSession(pools, folder, rows, columns);
+        ok = writeThroughWriter(pools, folder, rows, columns);
     else if (mode == u"library")
         ok = writeWithLibrary(pools, folder, rows, columns);
     const double seconds = timer.nsecsElapsed() / 1e9;

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// What the export session needs from a spreadsheet, one call per step of an
-// export. The session turns the answers into the user's messages and results,
+// What the sheet writer needs from a spreadsheet, one call per step of an
+// export. The writer turns the answers into the user's messages and results,
 // so a backend only reports whether a step worked.
 class SpreadsheetBackend
 {
@@ -25,7 +25,12 @@ public:
         bool bold = false;
     };
 
-    enum class CellResult { Written, NoSuchSheet, Failed };
+    enum class CellResult {
+        Written,
+        NoSuchSheet,
+        Failed,
+        OutOfOrder, // a backend that takes rows in order only refuses the cell
+    };
 
     enum class ShowResult {
         Shown,
@@ -42,7 +47,7 @@ public:
     virtual bool isAttached() const = 0;
     // Adds a workbook (empty name) or opens the named one; later writes go to it.
     virtual bool openWorkbook(const QString &fileName) = 0;
-    // The text is never empty here: the session skips empty texts itself.
+    // The text is never empty here: the writer skips empty texts itself.
     virtual CellResult writeCell(const CellWrite &cell) = 0;
     virtual ShowResult setVisible(bool visible) = 0;
     // The saved file that the last setVisible(true) could not show (NotOpened),

@@ -19,8 +19,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <string>
 
 namespace {
@@ -29,8 +27,7 @@ constexpr int kMaxRow = LXW_ROW_MAX;
 constexpr int kMaxColumn = LXW_COL_MAX;
 constexpr int kMaxCellText = 32767; // characters a spreadsheet cell can hold
 constexpr double kMaxColumnWidth = 255;
-constexpr uint8_t kTextNumberFormat = 49;     // the built-in "@"
-constexpr qsizetype kSpillBlock = 256 * 1024; // bytes of spilled rows written at a time
+constexpr uint8_t kTextNumberFormat = 49; // the built-in "@"
 
 struct Cell
 {
@@ -61,32 +58,12 @@ Cell &cellIn(std::vector<Cell> &cells, int column)
 
 struct Sheet
 {
-    Sheet() = default;
-    Sheet(const Sheet &) = delete; // would share the cached row with the copy
-    Sheet(Sheet &&) = default;
-
     std::vector<double> widest; // by column - 1: widest text written so far, in characters
     std::vector<double> fitted; // by column - 1: width of its last autofit, 0 for none
 
-    // While the workbook streams: the row being written, not yet handed on.
+    // The row being written, not yet handed to the library.
     int pendingRow = 0; // 0 before the first row
     std::vector<Cell> pending;
-
-    // Once the workbook is in memory: every row.
-    std::map<int, std::vector<Cell>> rows;
-
-    std::vector<Cell> &memoryRow(int number)
-    {
-        if (m_current && number == m_currentNumber)
-            return *m_current;
-        // A row left behind is seldom written again: drop its growth slack,
-        // which would otherwise double the memory of a large export.
-        if (m_current)
-            m_current->shrink_to_fit();
-        m_current = &rows[number];
-        m_currentNumber = number;
-        return *m_current;
-    }
 
     static double &at(std::vector<double> &byColumn, int column)
     {
@@ -94,10 +71,6 @@ struct Sheet
             byColumn.resize(column, 0.0);
         return byColumn[column - 1];
     }
-
-private:
-    std::vector<Cell> *m_current = nullptr; // map nodes stay put, so this stays valid
-    int m_currentNumber = 0;
 };
 
 // Typed input as a spreadsheet reads it, in the user's notation: an optional
@@ -314,160 +287,6 @@ private:
     QByteArray m_tempFolder; // the library keeps a pointer to it
 };
 
-// The rows already handed to the library, in a compact form, so that the
-// workbook can go back to memory whole when a row above them is written
-// again. The rows go to a file in blocks; what the disk refuses stays in
-// memory, so a full disk costs memory, never a row.
-//
-// A row: sheet index, row number and cell count (int32 each), then per cell
-// its column (int32), flags (one byte) and either the number (a double) or
-// the text's UTF-8 length (int32), bytes and a zero byte.
-class RowSpill
-{
-public:
-    bool open(const QString &path)
-    {
-        m_file.setFileName(path);
-        return m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
-    }
-
-    // Adds a row. The texts' UTF-8 stay readable through text() until the
-    // next append, at the offsets added to `textOffsets`.
-    void append(size_t sheet, int row, const std::vector<Cell> &cells,
-                std::vector<qsizetype> *textOffsets)
-    {
-        qsizetype bound = 3 * sizeof(qint32);
-        for (const Cell &cell : cells) {
-            bound +=
-                sizeof(qint32) + 1 +
-                (cell.isNumber ? sizeof(double)
-                               : sizeof(qint32) + m_encoder.requiredSpace(cell.text.size()) + 1);
-        }
-        const qsizetype start = m_buffer.size();
-        m_buffer.resize(start + bound);
-        char *const base = m_buffer.data();
-        char *out = base + start;
-        const auto put = [&out](auto value) {
-            std::memcpy(out, &value, sizeof value);
-            out += sizeof value;
-        };
-        put(qint32(sheet));
-        put(qint32(row));
-        put(qint32(cells.size()));
-        for (const Cell &cell : cells) {
-            put(qint32(cell.column));
-            put(quint8((cell.isNumber ? kNumber : 0) | (cell.textFormat ? kTextFormat : 0) |
-                       (cell.bold ? kBold : 0)));
-            if (cell.isNumber) {
-                put(cell.number);
-                continue;
-            }
-            char *const lengthAt = out;
-            out += sizeof(qint32);
-            char *const text = out;
-            out = m_encoder.appendToBuffer(out, cell.text);
-            const qint32 length = qint32(out - text);
-            std::memcpy(lengthAt, &length, sizeof length);
-            *out++ = '\0';
-            textOffsets->push_back(text - base);
-        }
-        m_buffer.resize(out - base);
-    }
-
-    const char *text(qsizetype offset) const { return m_buffer.constData() + offset; }
-
-    // Writes the rows held in memory to the file once they fill a block, or
-    // at once when `now`.
-    void flush(bool now)
-    {
-        if (!m_file.isOpen() || m_buffer.isEmpty() || (!now && m_buffer.size() < kSpillBlock))
-            return;
-        // A failed write may leave part of a block behind: the next one starts
-        // again after the last whole block.
-        if (m_file.seek(m_written) && m_file.write(m_buffer) == m_buffer.size()) {
-            m_written += m_buffer.size();
-            m_buffer.resize(0); // keeps the capacity for the next block
-        }
-    }
-
-    // Every spilled row into the sheets' rows.
-    bool load(std::vector<Sheet> &sheets)
-    {
-        if (m_written > 0) {
-            uchar *mapped = m_file.map(0, m_written);
-            QByteArray copy;
-            if (!mapped && m_file.seek(0))
-                copy = m_file.read(m_written);
-            const char *bytes = mapped ? reinterpret_cast<const char *>(mapped) : copy.constData();
-            const bool ok =
-                (mapped || copy.size() == m_written) && decode(bytes, m_written, sheets);
-            if (mapped)
-                m_file.unmap(mapped);
-            if (!ok)
-                return false;
-        }
-        return decode(m_buffer.constData(), m_buffer.size(), sheets);
-    }
-
-    void remove()
-    {
-        if (m_file.isOpen())
-            m_file.remove();
-        m_buffer = QByteArray();
-        m_written = 0;
-    }
-
-private:
-    enum Flag : quint8 { kNumber = 1, kTextFormat = 2, kBold = 4 };
-
-    static bool decode(const char *bytes, qsizetype size, std::vector<Sheet> &sheets)
-    {
-        const char *in = bytes;
-        const char *const end = bytes + size;
-        const auto get = [&in, end](auto *value) {
-            if (end - in < qsizetype(sizeof *value))
-                return false;
-            std::memcpy(value, in, sizeof *value);
-            in += sizeof *value;
-            return true;
-        };
-        while (in < end) {
-            qint32 sheet = 0, row = 0, count = 0;
-            if (!get(&sheet) || !get(&row) || !get(&count) || sheet < 0 ||
-                size_t(sheet) >= sheets.size() || count < 0)
-                return false;
-            std::vector<Cell> &cells = sheets[sheet].rows[row];
-            cells.reserve(count);
-            for (qint32 i = 0; i < count; ++i) {
-                qint32 column = 0;
-                quint8 flags = 0;
-                if (!get(&column) || !get(&flags))
-                    return false;
-                Cell &cell = cells.emplace_back(column);
-                cell.isNumber = flags & kNumber;
-                cell.textFormat = flags & kTextFormat;
-                cell.bold = flags & kBold;
-                if (cell.isNumber) {
-                    if (!get(&cell.number))
-                        return false;
-                    continue;
-                }
-                qint32 length = 0;
-                if (!get(&length) || length < 0 || end - in < qsizetype(length) + 1)
-                    return false;
-                cell.text = QString::fromUtf8(in, length);
-                in += length + 1;
-            }
-        }
-        return true;
-    }
-
-    QFile m_file;
-    QByteArray m_buffer;  // rows not in the file yet
-    qint64 m_written = 0; // bytes of whole blocks in the file
-    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
-};
-
 // Copies in blocks: a large workbook never sits in memory whole.
 bool copyFile(const QString &from, QFileDevice &to)
 {
@@ -488,163 +307,100 @@ bool copyFile(const QString &from, QFileDevice &to)
 
 } // namespace
 
-// A workbook streams its rows into the library while they come in order,
-// which keeps a large export in constant memory. The first write to a row
-// above the current one (or to a workbook already written out) brings every
-// row back into memory from the spill, and the workbook is then written whole
-// when shown.
+// A workbook streams its rows into the library as they come, which keeps a
+// large export in constant memory; the library writes the scratch file when
+// the workbook is first shown, and the workbook takes no cell after that.
 struct XlsxBackend::Workbook
 {
-    enum class Mode {
-        Streaming, // rows go to the library as they come, and to the spill
-        Finished,  // the library has written the scratch file; the spill has every row
-        InMemory,  // every row in the sheets, written out when shown
-    };
-
-    Workbook() { startStreaming(); }
-
-    // The writable cell, brought into memory when it lies behind the stream;
-    // nullptr when the spilled rows cannot be read back.
-    Cell *cellAt(size_t sheet, int row, int column);
-    // The scratch file complete, written by the stream or from memory.
-    bool writeScratch(const QString &path);
+    // False when the library's files cannot be made.
+    bool startStreaming();
+    // False for a row above the last one written, and for any row once the
+    // file is written.
+    bool takesRow(size_t sheet, int row) const
+    {
+        return !m_finished && row >= sheets[sheet].pendingRow;
+    }
+    // The writable cell; the row must be one that takesRow().
+    Cell &cellAt(size_t sheet, int row, int column);
+    // The scratch file complete; written by the library on the first call.
+    bool writeScratch();
+    QString scratchFile() const;
     // The scratch file is in place: it is not needed again.
-    void scratchSaved();
+    void scratchSaved() { m_scratch.reset(); }
 
-    QString target; // the file named to ExcelOpen; empty: a new name when saved
+    QString target; // the file named to open; empty: a new name when saved
     std::vector<Sheet> sheets = std::vector<Sheet>(1);
     bool dirty = true; // a new workbook is shown even when nothing was written
     QString savedPath;
 
-    std::unique_ptr<QTemporaryDir> scratch; // the file being written, the spill
-    Mode mode = Mode::InMemory;
-
 private:
-    void startStreaming();
     void handOn(size_t sheet);
-    bool goToMemory();
-    bool writeFromMemory(const QString &path);
 
+    std::unique_ptr<QTemporaryDir> m_scratch; // the file being written, the library's row files
     XlsxStream m_stream;
-    RowSpill m_spill;
-    bool m_streamFailed = false; // the library refused a cell; the spill still has it
-    bool m_fileComplete = false; // Finished: the scratch file holds every row
-    std::vector<qsizetype> m_textOffsets;
+    bool m_finished = false;     // the library has written the scratch file
+    bool m_fileComplete = false; // and it holds every row
+    bool m_streamFailed = false; // the library refused a cell
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_utf8; // the text of the cell being handed on
 };
 
-void XlsxBackend::Workbook::startStreaming()
+bool XlsxBackend::Workbook::startStreaming()
 {
-    scratch = std::make_unique<QTemporaryDir>();
-    if (!scratch->isValid())
-        return; // stays in memory; saving makes its own scratch folder
+    m_scratch = std::make_unique<QTemporaryDir>();
+    if (!m_scratch->isValid())
+        return false;
     const CNumericLocale cLocale;
-    if (!m_stream.open(scratch->filePath(QStringLiteral("workbook.xlsx")), scratch->path(),
-                       sheets.size()))
-        return;
-    m_spill.open(scratch->filePath(QStringLiteral("rows"))); // or the rows stay in memory
-    mode = Mode::Streaming;
+    return m_stream.open(scratchFile(), m_scratch->path(), sheets.size());
 }
 
-Cell *XlsxBackend::Workbook::cellAt(size_t sheet, int row, int column)
+QString XlsxBackend::Workbook::scratchFile() const
+{
+    return m_scratch ? m_scratch->filePath(QStringLiteral("workbook.xlsx")) : QString();
+}
+
+Cell &XlsxBackend::Workbook::cellAt(size_t sheet, int row, int column)
 {
     Sheet &s = sheets[sheet];
-    if (mode == Mode::Streaming && row >= s.pendingRow) {
-        if (row > s.pendingRow) {
-            handOn(sheet);
-            s.pendingRow = row;
-        }
-        return &cellIn(s.pending, column);
+    if (row > s.pendingRow) {
+        handOn(sheet);
+        s.pendingRow = row;
     }
-    if (!goToMemory())
-        return nullptr;
-    return &cellIn(s.memoryRow(row), column);
+    return cellIn(s.pending, column);
 }
 
-// Hands the pending row of the sheet to the library and the spill.
+// Hands the pending row of the sheet to the library.
 void XlsxBackend::Workbook::handOn(size_t sheet)
 {
     Sheet &s = sheets[sheet];
     if (s.pending.empty())
         return;
-    m_textOffsets.clear();
-    m_spill.append(sheet, s.pendingRow, s.pending, &m_textOffsets);
-    {
-        const CNumericLocale cLocale;
-        auto offset = m_textOffsets.cbegin();
-        for (const Cell &cell : s.pending) {
-            const char *utf8 = cell.isNumber ? nullptr : m_spill.text(*offset++);
-            if (!m_stream.write(sheet, s.pendingRow, cell, utf8))
-                m_streamFailed = true;
+    const CNumericLocale cLocale;
+    for (const Cell &cell : s.pending) {
+        const char *utf8 = nullptr;
+        if (!cell.isNumber) {
+            m_utf8.resize(m_encoder.requiredSpace(cell.text.size()) + 1);
+            char *const end = m_encoder.appendToBuffer(m_utf8.data(), cell.text);
+            *end = '\0';
+            utf8 = m_utf8.constData();
         }
+        if (!m_stream.write(sheet, s.pendingRow, cell, utf8))
+            m_streamFailed = true;
     }
     s.pending.clear();
-    m_spill.flush(false);
 }
 
-bool XlsxBackend::Workbook::goToMemory()
+bool XlsxBackend::Workbook::writeScratch()
 {
-    if (mode == Mode::InMemory)
-        return true;
-    if (!m_spill.load(sheets)) {
-        for (Sheet &s : sheets)
-            s.rows.clear();
-        return false;
-    }
-    // The pending rows lie below every spilled one and were never spilled.
-    for (Sheet &s : sheets) {
-        if (!s.pending.empty())
-            s.rows[s.pendingRow] = std::move(s.pending);
-        s.pending = {};
-        s.pendingRow = 0;
-    }
-    m_stream.discard();
-    m_spill.remove();
-    if (scratch)
-        QFile::remove(scratch->filePath(QStringLiteral("workbook.xlsx")));
-    m_streamFailed = false;
-    m_fileComplete = false;
-    mode = Mode::InMemory;
-    return true;
-}
-
-bool XlsxBackend::Workbook::writeScratch(const QString &path)
-{
-    if (mode == Mode::Streaming) {
+    if (!m_finished) {
         for (size_t i = 0; i < sheets.size(); ++i)
             handOn(i);
         const CNumericLocale cLocale;
         const bool closed = m_stream.close(sheets);
-        // Whatever came of it, the spill now holds every row.
-        m_spill.flush(true);
-        mode = Mode::Finished;
+        m_finished = true;
         m_fileComplete = closed && !m_streamFailed;
     }
-    if (mode == Mode::Finished && m_fileComplete)
-        return true;
-    return goToMemory() && writeFromMemory(path);
-}
-
-void XlsxBackend::Workbook::scratchSaved()
-{
-    if (scratch)
-        QFile::remove(scratch->filePath(QStringLiteral("workbook.xlsx")));
-    m_fileComplete = false; // a later write goes to memory, and a later save from there
-}
-
-bool XlsxBackend::Workbook::writeFromMemory(const QString &path)
-{
-    const CNumericLocale cLocale;
-    XlsxStream stream;
-    if (!stream.open(path, QFileInfo(path).absolutePath(), sheets.size()))
-        return false;
-    bool ok = true;
-    for (size_t i = 0; i < sheets.size(); ++i) {
-        for (const auto &[row, cells] : sheets[i].rows) {
-            for (const Cell &cell : cells)
-                ok = stream.write(i, row, cell, cell.text.toUtf8().constData()) && ok;
-        }
-    }
-    return stream.close(sheets) && ok;
+    return m_fileComplete && m_scratch;
 }
 
 XlsxBackend::XlsxBackend()
@@ -692,8 +448,11 @@ bool XlsxBackend::openWorkbook(const QString &fileName)
             return false;
         target = info.absoluteFilePath();
     }
-    m_workbooks.push_back(std::make_unique<Workbook>());
-    m_workbooks.back()->target = target;
+    auto book = std::make_unique<Workbook>();
+    if (!book->startStreaming())
+        return false;
+    book->target = target;
+    m_workbooks.push_back(std::move(book));
     return true;
 }
 
@@ -708,11 +467,11 @@ SpreadsheetBackend::CellResult XlsxBackend::writeCell(const CellWrite &write)
         (write.text.size() > kMaxCellText && characterCount(write.text) > kMaxCellText))
         return CellResult::Failed;
 
+    if (!book.takesRow(write.sheet - 1, write.row))
+        return CellResult::OutOfOrder;
+
     Sheet &sheet = book.sheets[write.sheet - 1];
-    Cell *const at = book.cellAt(write.sheet - 1, write.row, write.column);
-    if (!at)
-        return CellResult::Failed;
-    Cell &cell = *at;
+    Cell &cell = book.cellAt(write.sheet - 1, write.row, write.column);
     const bool formatted = write.form == CellForm::Formatted;
 
     // The text format stays with the cell once set, as in a spreadsheet: a
@@ -775,14 +534,10 @@ bool XlsxBackend::save(Workbook &book)
 {
     // The library writes to a plain scratch file; Qt then puts it in place,
     // which copes with any folder name and leaves no half-written file behind.
-    QTemporaryDir ownScratch;
-    const QTemporaryDir &scratchDir =
-        book.scratch && book.scratch->isValid() ? *book.scratch : ownScratch;
-    if (!scratchDir.isValid())
+    // A file that could not be put in place stays for the next showing.
+    if (!book.writeScratch())
         return false;
-    const QString scratch = scratchDir.filePath(QStringLiteral("workbook.xlsx"));
-    if (!book.writeScratch(scratch))
-        return false;
+    const QString scratch = book.scratchFile();
 
     QString savedPath;
     if (book.target.isEmpty()) {

@@ -9,13 +9,12 @@
 #include <vector>
 
 // Stands in for a running spreadsheet application by writing .xlsx files.
-// While rows come in order (as every export writes them) each finished row
-// streams into the file, so a large export takes little memory; only the row
-// being written is held, so a cell written twice ends with its last content
-// and format, and autofit widths are kept per column. A write to a row above
-// brings the workbook into memory whole, from a spill of the rows written.
-// Showing saves the workbook under the user's documents folder and opens it
-// with the desktop's spreadsheet program.
+// Each finished row streams into the file, so a large export takes little
+// memory. Rows must therefore come in order: only the row being written is
+// held, so a cell written twice in it ends with its last content and format,
+// and a row above it is refused, as is any cell once the workbook was shown.
+// Autofit widths are kept per column. Showing saves the workbook under the
+// user's documents folder and opens it with the desktop's spreadsheet program.
 class XlsxBackend : public SpreadsheetBackend
 {
 public:

@@ -4,7 +4,7 @@
 #include "app/data_module.h"
 #include "app/program.h"
 #include "entry/record_editor.h"
-#include "export/excel_session.h"
+#include "export/sheet_writer.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -262,25 +262,25 @@ void TForm4::Button5Click()
     const platform::WaitCursor wait;
     XLS_Rep->close();
     XLS_Rep->open();
-    ExcelSession excel;
-    if (excel.ExcelOpen(QString()) == -1) {
+    SheetWriter writer;
+    if (!writer.open(QString())) {
         XLS_Rep->close();
         return;
     }
-    excel.ExcelWriteCellPlain(1, 1, 1, QStringLiteral("Марка"));
-    excel.ExcelWriteCellPlain(1, 2, 1, QStringLiteral("Операция"));
-    excel.ExcelWriteCellPlain(1, 3, 1, QStringLiteral("Цена"));
-    excel.ExcelWriteCellPlain(1, 4, 1, QStringLiteral("Вид"));
+    writer.writePlainCell(1, 1, 1, QStringLiteral("Марка"));
+    writer.writePlainCell(1, 2, 1, QStringLiteral("Операция"));
+    writer.writePlainCell(1, 3, 1, QStringLiteral("Цена"));
+    writer.writePlainCell(1, 4, 1, QStringLiteral("Вид"));
     int row = 2;
     for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next(), ++row) {
         // As the field reads untrimmed; the price in the shortest form that
         // reads back as the same number.
-        excel.ExcelWriteCellPlain(1, 1, row, XLS_Rep->field(QStringLiteral("MARKA")).toString());
-        excel.ExcelWriteCellPlain(1, 2, row, XLS_Rep->field(QStringLiteral("VID")).toString());
-        excel.ExcelWriteCellPlain(
-            1, 3, row, QString::number(XLS_Rep->number(QStringLiteral("cena")), 'g', 15));
-        excel.ExcelWriteCellPlain(1, 4, row, XLS_Rep->text(QStringLiteral("nmn")));
+        writer.writePlainCell(1, 1, row, XLS_Rep->field(QStringLiteral("MARKA")).toString());
+        writer.writePlainCell(1, 2, row, XLS_Rep->field(QStringLiteral("VID")).toString());
+        writer.writePlainCell(1, 3, row,
+                              QString::number(XLS_Rep->number(QStringLiteral("cena")), 'g', 15));
+        writer.writePlainCell(1, 4, row, XLS_Rep->text(QStringLiteral("nmn")));
     }
-    excel.ExcelSetVisible(true);
+    writer.setVisible(true);
     XLS_Rep->close();
 }

@@ -2,8 +2,8 @@
 
 #include "app/data_module.h"
 #include "app/program.h"
-#include "export/excel_session.h"
 #include "export/export_progress.h"
+#include "export/sheet_writer.h"
 #include "platform/controls.h"
 #include "platform/dataset.h"
 #include "platform/messages.h"
@@ -185,8 +185,8 @@ void TForm18::Button6Click()
     XLS_Rep->open();
 
     // One workbook per export, as the price list's export does.
-    ExcelSession excel;
-    if (excel.ExcelOpen(QString()) == -1)
+    SheetWriter writer;
+    if (!writer.open(QString()))
         return;
     const int total = XLS_Rep->recordCount();
     Button6->setText(exportProgressCaption(0, total));
@@ -194,7 +194,7 @@ void TForm18::Button6Click()
                              QStringLiteral("Вид продукции"), QStringLiteral("Коробки"),
                              QStringLiteral("Кол-во")};
     for (int column = 1; column <= header.size(); ++column)
-        excel.ExcelWriteCellPlain(1, column, 1, header.at(column - 1));
+        writer.writePlainCell(1, column, 1, header.at(column - 1));
 
     int written = 0;
     for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next()) {
@@ -205,19 +205,19 @@ void TForm18::Button6Click()
             operation += QStringLiteral(" (грунт)");
         else if (color > 1)
             operation += QStringLiteral(" (цвет: ") + QString::number(color) + QLatin1Char(')');
-        excel.ExcelWriteCellPlain(1, 1, row, XLS_Rep->field(QStringLiteral("nom")).toString());
-        excel.ExcelWriteCellPlain(1, 2, row, operation);
-        excel.ExcelWriteCellPlain(1, 3, row,
-                                  XLS_Rep->integer(QStringLiteral("naimen")) == 0
-                                      ? QStringLiteral("Готовая продукция")
-                                      : QStringLiteral("Заготовки"));
-        excel.ExcelWriteCellPlain(1, 4, row,
-                                  platform::plainNumber(XLS_Rep->number(QStringLiteral("mass"))));
+        writer.writePlainCell(1, 1, row, XLS_Rep->field(QStringLiteral("nom")).toString());
+        writer.writePlainCell(1, 2, row, operation);
+        writer.writePlainCell(1, 3, row,
+                              XLS_Rep->integer(QStringLiteral("naimen")) == 0
+                                  ? QStringLiteral("Готовая продукция")
+                                  : QStringLiteral("Заготовки"));
+        writer.writePlainCell(1, 4, row,
+                              platform::plainNumber(XLS_Rep->number(QStringLiteral("mass"))));
         // Pieces are whole; a fractional quantity is rounded to the nearest.
-        excel.ExcelWriteCellPlain(1, 5, row,
-                                  QString::number(XLS_Rep->integer(QStringLiteral("kolvo"))));
+        writer.writePlainCell(1, 5, row,
+                              QString::number(XLS_Rep->integer(QStringLiteral("kolvo"))));
         ++written;
         showExportProgress(Button6, exportProgressCaption(written, total));
     }
-    excel.ExcelSetVisible(true);
+    writer.setVisible(true);
 }

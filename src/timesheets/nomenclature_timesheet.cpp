@@ -2,8 +2,8 @@
 #include "app/data_module.h"
 #include "app/program.h"
 
-#include "export/excel_session.h"
 #include "export/export_progress.h"
+#include "export/sheet_writer.h"
 #include "platform/controls.h"
 #include "platform/dataset.h"
 #include "platform/grouped_grid.h"
@@ -171,10 +171,10 @@ void TForm31::Button5Click()
 void TForm31::Button2Click()
 {
     const platform::WaitCursor wait;
-    ExcelSession excel;
-    if (excel.ExcelOpen(QString()) == -1)
+    SheetWriter writer;
+    if (!writer.open(QString()))
         return;
-    excel.ExcelSetVisible(false);
+    writer.setVisible(false);
     Button2->setText(exportProgressCaption(0));
 
     // Columns: 1 group names and labels, 2 names, 3 day or night, 4 ... 34
@@ -183,9 +183,9 @@ void TForm31::Button2Click()
     constexpr int kHoursColumn = kFirstDayColumn + timesheets::kDays;
     constexpr int kPayColumn = kHoursColumn + 1;
     constexpr int kPerHourColumn = kPayColumn + 1;
-    const auto cell = [&excel](int column, int row, const QString &text, bool asText, bool autofit,
-                               bool bold) {
-        excel.ExcelWriteCell(1, column, row, text, asText, autofit, bold);
+    const auto cell = [&writer](int column, int row, const QString &text, bool asText, bool autofit,
+                                bool bold) {
+        writer.writeCell(1, column, row, text, asText, autofit, bold);
     };
     const auto number = [](double value) {
         return platform::plainNumber(value, QStringLiteral("C"));
@@ -246,5 +246,5 @@ void TForm31::Button2Click()
     ++row;
     cell(1, row, QStringLiteral("ИТОГО:"), true, false, true);
     cell(kPayColumn, row, number(total), false, false, true);
-    excel.ExcelSetVisible(true);
+    writer.setVisible(true);
 }

@@ -2,8 +2,8 @@
 #include "app/data_module.h"
 #include "app/program.h"
 
-#include "export/excel_session.h"
 #include "export/export_progress.h"
+#include "export/sheet_writer.h"
 #include "platform/controls.h"
 #include "platform/dataset.h"
 #include "platform/grouped_grid.h"
@@ -138,15 +138,15 @@ void TForm30::Button5Click()
 void TForm30::Button2Click()
 {
     const platform::WaitCursor wait;
-    ExcelSession excel;
-    if (excel.ExcelOpen(QString()) == -1)
+    SheetWriter writer;
+    if (!writer.open(QString()))
         return;
-    excel.ExcelSetVisible(false);
+    writer.setVisible(false);
     Button2->setText(exportProgressCaption(0));
 
     // Every cell of this sheet is fitted to its column.
-    const auto cell = [&excel](int column, int row, const QString &text, bool asText, bool bold) {
-        excel.ExcelWriteCell(1, column, row, text, asText, true, bold);
+    const auto cell = [&writer](int column, int row, const QString &text, bool asText, bool bold) {
+        writer.writeCell(1, column, row, text, asText, true, bold);
     };
     const auto number = [](double value) {
         return platform::plainNumber(value, QStringLiteral("C"));
@@ -199,5 +199,5 @@ void TForm30::Button2Click()
     cell(1, row, QStringLiteral("ИТОГО:"), true, true);
     cell(3, row, number(total), false, true);
     cell(4, row, number(total12), false, true);
-    excel.ExcelSetVisible(true);
+    writer.setVisible(true);
 }

@@ -2,8 +2,8 @@
 
 #include "app/data_module.h"
 #include "app/program.h"
-#include "export/excel_session.h"
 #include "export/export_progress.h"
+#include "export/sheet_writer.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -346,25 +346,25 @@ void TForm27::Button5Click()
 void TForm27::Button2Click()
 {
     platform::Dataset *lines = CurrentDataset;
-    // A session of its own for each export.
-    ExcelSession excel;
-    if (excel.ExcelOpen(QString()) == -1)
+    // A writer of its own for each export.
+    SheetWriter writer;
+    if (!writer.open(QString()))
         return;
     const platform::WaitCursor wait;
-    excel.ExcelSetVisible(false);
+    writer.setVisible(false);
     const int count = lines->recordCount();
     Button2->setText(exportProgressCaption(0, count));
 
     const bool night = Tag == UtilityWork || Tag == AveragePieceRate;
     const bool perHour = Tag != General;
-    excel.ExcelWriteCell(1, 1, 1, Month->caption(), true, true, true);
-    excel.ExcelWriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+    writer.writeCell(1, 1, 1, Month->caption(), true, true, true);
+    writer.writeCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
     for (int day = 1; day <= timesheets::kDays; ++day)
-        excel.ExcelWriteCell(1, day + 2, 2, QString::number(day), false, true, true);
-    excel.ExcelWriteCell(1, 34, 2, QStringLiteral("Итого (ч.)"), true, true, true);
-    excel.ExcelWriteCell(1, 35, 2, QStringLiteral("Итого (р.)"), true, true, true);
+        writer.writeCell(1, day + 2, 2, QString::number(day), false, true, true);
+    writer.writeCell(1, 34, 2, QStringLiteral("Итого (ч.)"), true, true, true);
+    writer.writeCell(1, 35, 2, QStringLiteral("Итого (р.)"), true, true, true);
     if (perHour)
-        excel.ExcelWriteCell(1, 36, 2, QStringLiteral("Час (р.)"), true, true, true);
+        writer.writeCell(1, 36, 2, QStringLiteral("Час (р.)"), true, true, true);
 
     // Read by row, so the grid's current line stays where the user left it.
     const auto text = [lines](int row, const QString &field) {
@@ -372,18 +372,18 @@ void TForm27::Button2Click()
     };
     for (int r = 0; r < count; ++r) {
         const int row = r + 3;
-        excel.ExcelWriteCell(1, 1, row, text(r, QStringLiteral("fio")), true, true, false);
+        writer.writeCell(1, 1, row, text(r, QStringLiteral("fio")), true, true, false);
         if (night)
-            excel.ExcelWriteCell(1, 2, row, text(r, QStringLiteral("s_night")), true, true, false);
+            writer.writeCell(1, 2, row, text(r, QStringLiteral("s_night")), true, true, false);
         for (int day = 1; day <= timesheets::kDays; ++day)
-            excel.ExcelWriteCell(1, day + 2, row, text(r, timesheets::dayField(day)), false, true,
-                                 false);
-        excel.ExcelWriteCell(1, 34, row, text(r, QStringLiteral("i_time")), false, true, false);
-        excel.ExcelWriteCell(1, 35, row, text(r, QStringLiteral("f_price")), false, true, false);
+            writer.writeCell(1, day + 2, row, text(r, timesheets::dayField(day)), false, true,
+                             false);
+        writer.writeCell(1, 34, row, text(r, QStringLiteral("i_time")), false, true, false);
+        writer.writeCell(1, 35, row, text(r, QStringLiteral("f_price")), false, true, false);
         if (perHour)
-            excel.ExcelWriteCell(1, 36, row, text(r, QStringLiteral("average_price")), false, true,
-                                 false);
+            writer.writeCell(1, 36, row, text(r, QStringLiteral("average_price")), false, true,
+                             false);
         showExportProgress(Button2, exportProgressCaption(r + 1, count));
     }
-    excel.ExcelSetVisible(true);
+    writer.setVisible(true);
 }

@@ -2,8 +2,8 @@
 
 #include "app/data_module.h"
 #include "app/program.h"
-#include "export/excel_session.h"
 #include "export/export_progress.h"
+#include "export/sheet_writer.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -248,41 +248,41 @@ void TForm19::Button2Click()
     report->setParam(QStringLiteral("yea"), Month->year());
     report->open();
 
-    if (!m_excel)
-        m_excel = std::make_unique<ExcelSession>();
-    ExcelSession &excel = *m_excel;
-    if (excel.ExcelOpen(QString()) == -1) {
+    if (!m_writer)
+        m_writer = std::make_unique<SheetWriter>();
+    SheetWriter &writer = *m_writer;
+    if (!writer.open(QString())) {
         report->close();
         return;
     }
     const platform::WaitCursor wait;
-    excel.ExcelSetVisible(false);
+    writer.setVisible(false);
     const int count = report->recordCount();
     Button2->setText(exportProgressCaption(0, count));
 
-    excel.ExcelWriteCell(1, 1, 1, Month->caption(), true, true, true);
-    excel.ExcelWriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+    writer.writeCell(1, 1, 1, Month->caption(), true, true, true);
+    writer.writeCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
     for (int day = 1; day <= timesheets::kDays; ++day)
-        excel.ExcelWriteCell(1, day + 1, 2, QString::number(day), false, true, true);
-    excel.ExcelWriteCell(1, 33, 2, QStringLiteral("Итого"), true, true, true);
+        writer.writeCell(1, day + 1, 2, QString::number(day), false, true, true);
+    writer.writeCell(1, 33, 2, QStringLiteral("Итого"), true, true, true);
 
     int row = 3;
     int written = 0;
     for (report->first(); !report->eof(); report->next()) {
-        excel.ExcelWriteCell(1, 1, row, timesheets::valueText(report->field(QStringLiteral("fio"))),
-                             true, true, false);
+        writer.writeCell(1, 1, row, timesheets::valueText(report->field(QStringLiteral("fio"))),
+                         true, true, false);
         int total = 0; // hours
         for (int day = 1; day <= timesheets::kDays; ++day) {
             const QString hours =
                 timesheets::valueText(report->field(QStringLiteral("sd%1").arg(day)));
             total += hours.toInt();
-            excel.ExcelWriteCell(1, day + 1, row, hours, false, true, false);
+            writer.writeCell(1, day + 1, row, hours, false, true, false);
         }
-        excel.ExcelWriteCell(1, 33, row, QString::number(total), false, true, false);
+        writer.writeCell(1, 33, row, QString::number(total), false, true, false);
         ++row;
         showExportProgress(Button2, exportProgressCaption(++written, count));
     }
-    excel.ExcelSetVisible(true);
+    writer.setVisible(true);
     report->close();
 }
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class ExcelSession;
+class SheetWriter;
 class QComboBox;
 class QDate;
 class QProgressBar;
@@ -80,6 +80,6 @@ private:
     Program *m_program;
     TDataModule6 *m_dm;
     timesheets::MonthDays m_days; // of the month the grids show
-    // The window's own export session, kept from its first export on.
-    std::unique_ptr<ExcelSession> m_excel;
+    // The window's own sheet writer, kept from its first export on.
+    std::unique_ptr<SheetWriter> m_writer;
 };

@@ -4,7 +4,7 @@
 
 #include "app/access_codes.h"
 #include "app/daily_sheet.h"
-#include "export/excel_session.h"
+#include "export/sheet_writer.h"
 #include "platform/dataset.h"
 #include "platform/radio_group.h"
 #include "reports/report_layouts.h"
@@ -38,15 +38,15 @@ public:
     ShowResult setVisible(bool) override { return ShowResult::NotOpened; }
 };
 
-// While alive, every export session finds no spreadsheet program.
+// While alive, every sheet writer finds no spreadsheet program.
 class WithoutSpreadsheet
 {
 public:
     WithoutSpreadsheet()
     {
-        ExcelSession::setBackendFactory([] { return std::make_unique<NoSpreadsheet>(); });
+        SheetWriter::setBackendFactory([] { return std::make_unique<NoSpreadsheet>(); });
     }
-    ~WithoutSpreadsheet() { ExcelSession::setBackendFactory({}); }
+    ~WithoutSpreadsheet() { SheetWriter::setBackendFactory({}); }
     WithoutSpreadsheet(const WithoutSpreadsheet &) = delete;
     WithoutSpreadsheet &operator=(const WithoutSpreadsheet &) = delete;
 };

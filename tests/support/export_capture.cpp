@@ -1,12 +1,12 @@
 #include "support/export_capture.h"
 
-#include "export/excel_session.h"
+#include "export/sheet_writer.h"
 #include "export/xlsx_backend.h"
 
 ExportCapture::ExportCapture()
 {
     const QString folder = m_dir.filePath(QStringLiteral("Documents/tabel"));
-    ExcelSession::setBackendFactory([this, folder] {
+    SheetWriter::setBackendFactory([this, folder] {
         auto backend = std::make_unique<XlsxBackend>();
         backend->setOutputDirectory(folder);
         backend->setOpener([this](const QString &path) {
@@ -19,5 +19,5 @@ ExportCapture::ExportCapture()
 
 ExportCapture::~ExportCapture()
 {
-    ExcelSession::setBackendFactory({});
+    SheetWriter::setBackendFactory({});
 }

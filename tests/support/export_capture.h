@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// While alive, every export session writes its workbook into a temporary
+// While alive, every sheet writer writes its workbook into a temporary
 // folder and launches nothing; `opened` lists the files handed to the user.
 class ExportCapture
 {

@@ -3,7 +3,7 @@
 // the export and the opening from the menu.
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
-#include "export/excel_session.h"
+#include "export/sheet_writer.h"
 #include "export/xlsx_backend.h"
 #include "platform/dataset.h"
 #include "platform/grouped_grid.h"
@@ -413,17 +413,17 @@ private slots:
         addMarch(p);
         t.activateSheet();
         QTemporaryDir folder;
-        ExcelSession::setBackendFactory([&folder] {
+        SheetWriter::setBackendFactory([&folder] {
             auto backend = std::make_unique<XlsxBackend>();
             backend->setOutputDirectory(folder.path());
             backend->setOpener([](const QString &) { return false; });
             return backend;
         });
-        const auto restore = qScopeGuard([] { ExcelSession::setBackendFactory({}); });
+        const auto restore = qScopeGuard([] { SheetWriter::setBackendFactory({}); });
         inSummary(t, QDate(2024, 3, 20), [&](TForm30 *w) {
             w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(5, 0));
             w->Button2->click();
-            ExcelSession::setBackendFactory({});
+            SheetWriter::setBackendFactory({});
             const QStringList saved = QDir(folder.path()).entryList({"*.xlsx"}, QDir::Files);
             QCOMPARE(saved.size(), 1);
             QCOMPARE(t.messages.lines(),

@@ -502,7 +502,7 @@ private slots:
             w->Button2->click();
             QCOMPARE(w->Button2->text(), QStringLiteral("Excel (2 из 2)"));
             QCOMPARE(capture.opened.size(), 1);
-            // The window keeps its session: a second export is a second workbook.
+            // The window keeps its writer: a second export is a second workbook.
             w->Button2->click();
             QCOMPARE(capture.opened.size(), 2);
         });

@@ -1,5 +1,5 @@
-#include "export/excel_session.h"
 #include "export/export_progress.h"
+#include "export/sheet_writer.h"
 #include "export/xlsx_backend.h"
 #include "support/message_recorder.h"
 #include "support/test_main.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-// One call of the session on cell B2, as an exporting window makes it.
+// One call of the writer on cell B2, as an exporting window makes it.
 struct Write
 {
     QString text;
@@ -40,11 +40,13 @@ Write plainWrite(const QString &text)
     return {text, true, false, false};
 }
 
-int apply(ExcelSession &session, const Write &w)
+SheetWriter::WriteResult apply(SheetWriter &writer, const Write &w)
 {
-    return w.plain ? session.ExcelWriteCellPlain(1, 2, 2, w.text)
-                   : session.ExcelWriteCell(1, 2, 2, w.text, w.asText, false, w.bold);
+    return w.plain ? writer.writePlainCell(1, 2, 2, w.text)
+                   : writer.writeCell(1, 2, 2, w.text, w.asText, false, w.bold);
 }
+
+using Result = SheetWriter::WriteResult;
 
 const QString kSheetTitle = QStringLiteral("Ошибочный номер листа Microsoft Excel");
 const QString kCellTitle = QStringLiteral("Ошибка Microsoft Excel");
@@ -72,8 +74,9 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(SheetWriter::WriteResult)
 
-class ExcelSessionTest : public QObject
+class SheetWriterTest : public QObject
 {
     Q_OBJECT
 
@@ -102,7 +105,7 @@ private slots:
 
 private:
     // Opens a workbook, lets `write` fill it, shows it and reads the file back.
-    QString exportAndRead(const std::function<void(ExcelSession &)> &write, XlsxReadback *book);
+    QString exportAndRead(const std::function<void(SheetWriter &)> &write, XlsxReadback *book);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_outputDirectory;
@@ -110,15 +113,15 @@ private:
     QStringList m_opened;
 };
 
-void ExcelSessionTest::init()
+void SheetWriterTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_outputDirectory = m_dir->filePath(QStringLiteral("Documents/tabel"));
     m_openerWorks = true;
     m_opened.clear();
-    // Every session the tests create writes here and launches nothing.
-    ExcelSession::setBackendFactory([this] {
+    // Every writer the tests create writes here and launches nothing.
+    SheetWriter::setBackendFactory([this] {
         auto backend = std::make_unique<XlsxBackend>();
         backend->setOutputDirectory(m_outputDirectory);
         backend->setOpener([this](const QString &path) {
@@ -129,29 +132,29 @@ void ExcelSessionTest::init()
     });
 }
 
-void ExcelSessionTest::cleanup()
+void SheetWriterTest::cleanup()
 {
-    ExcelSession::setBackendFactory({});
+    SheetWriter::setBackendFactory({});
     m_dir.reset();
 }
 
-QString ExcelSessionTest::exportAndRead(const std::function<void(ExcelSession &)> &write,
-                                        XlsxReadback *book)
+QString SheetWriterTest::exportAndRead(const std::function<void(SheetWriter &)> &write,
+                                       XlsxReadback *book)
 {
-    ExcelSession session;
-    if (session.ExcelOpen(QString()) != 1)
-        return QStringLiteral("ExcelOpen failed");
-    session.ExcelSetVisible(false);
-    write(session);
+    SheetWriter writer;
+    if (!writer.open(QString()))
+        return QStringLiteral("open failed");
+    writer.setVisible(false);
+    write(writer);
     const qsizetype before = m_opened.size();
-    if (session.ExcelSetVisible(true) != 1)
-        return QStringLiteral("ExcelSetVisible(true) failed");
+    if (!writer.setVisible(true))
+        return QStringLiteral("setVisible(true) failed");
     if (m_opened.size() != before + 1)
         return QStringLiteral("the workbook was not opened once");
     return book->load(m_opened.last());
 }
 
-void ExcelSessionTest::cellContent_data()
+void SheetWriterTest::cellContent_data()
 {
     QTest::addColumn<Write>("write");
     QTest::addColumn<bool>("isNumber");
@@ -206,7 +209,7 @@ void ExcelSessionTest::cellContent_data()
                                 << false;
 }
 
-void ExcelSessionTest::cellContent()
+void SheetWriterTest::cellContent()
 {
     QFETCH(Write, write);
     QFETCH(bool, isNumber);
@@ -216,8 +219,8 @@ void ExcelSessionTest::cellContent()
 
     const MessageRecorder messages;
     XlsxReadback book;
-    const QString error =
-        exportAndRead([&write](ExcelSession &s) { QCOMPARE(apply(s, write), 1); }, &book);
+    const QString error = exportAndRead(
+        [&write](SheetWriter &s) { QCOMPARE(apply(s, write), Result::Written); }, &book);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(messages.boxes.isEmpty());
 
@@ -230,7 +233,7 @@ void ExcelSessionTest::cellContent()
     QVERIFY(!book.sheetXml().contains("<f>"));
 }
 
-void ExcelSessionTest::cellHistory_data()
+void SheetWriterTest::cellHistory_data()
 {
     QTest::addColumn<QList<Write>>("writes");
     QTest::addColumn<bool>("exists");
@@ -262,7 +265,7 @@ void ExcelSessionTest::cellHistory_data()
         << false << true;
 }
 
-void ExcelSessionTest::cellHistory()
+void SheetWriterTest::cellHistory()
 {
     QFETCH(QList<Write>, writes);
     QFETCH(bool, exists);
@@ -274,10 +277,10 @@ void ExcelSessionTest::cellHistory()
     const MessageRecorder messages;
     XlsxReadback book;
     const QString error = exportAndRead(
-        [&writes](ExcelSession &s) {
-            s.ExcelWriteCell(1, 1, 1, QStringLiteral("шапка"), false, false, false);
+        [&writes](SheetWriter &s) {
+            s.writeCell(1, 1, 1, QStringLiteral("шапка"), false, false, false);
             for (const Write &w : writes)
-                QCOMPARE(apply(s, w), 1);
+                QCOMPARE(apply(s, w), w.text.isEmpty() ? Result::Skipped : Result::Written);
         },
         &book);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -293,14 +296,14 @@ void ExcelSessionTest::cellHistory()
     QCOMPARE(cell.bold, bold);
 }
 
-void ExcelSessionTest::writeFailures_data()
+void SheetWriterTest::writeFailures_data()
 {
     QTest::addColumn<bool>("openFirst");
     QTest::addColumn<int>("sheet");
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<Result>("result");
     QTest::addColumn<QStringList>("lines");
 
     const auto line = [](const QString &title, int sheet, int column, int row) {
@@ -311,62 +314,64 @@ void ExcelSessionTest::writeFailures_data()
                                        .arg(row)};
     };
     QTest::newRow("second sheet of a one-sheet workbook")
-        << true << 2 << 3 << 4 << "x" << -1 << line(kSheetTitle, 2, 3, 4);
-    QTest::newRow("sheet 0") << true << 0 << 1 << 1 << "x" << -1 << line(kSheetTitle, 0, 1, 1);
+        << true << 2 << 3 << 4 << "x" << Result::NoSuchSheet << line(kSheetTitle, 2, 3, 4);
+    QTest::newRow("sheet 0") << true << 0 << 1 << 1 << "x" << Result::NoSuchSheet
+                             << line(kSheetTitle, 0, 1, 1);
     QTest::newRow("no workbook opened")
-        << false << 1 << 1 << 1 << "x" << -1 << line(kSheetTitle, 1, 1, 1);
-    QTest::newRow("row 0") << true << 1 << 5 << 0 << "x" << -1 << line(kCellTitle, 1, 5, 0);
+        << false << 1 << 1 << 1 << "x" << Result::NoSuchSheet << line(kSheetTitle, 1, 1, 1);
+    QTest::newRow("row 0") << true << 1 << 5 << 0 << "x" << Result::Failed
+                           << line(kCellTitle, 1, 5, 0);
     QTest::newRow("column past the last")
-        << true << 1 << 16385 << 1 << "x" << -1 << line(kCellTitle, 1, 16385, 1);
-    QTest::newRow("text longer than a cell holds")
-        << true << 1 << 1 << 7 << QString(32768, u'ж') << -1 << line(kCellTitle, 1, 1, 7);
+        << true << 1 << 16385 << 1 << "x" << Result::Failed << line(kCellTitle, 1, 16385, 1);
+    QTest::newRow("text longer than a cell holds") << true << 1 << 1 << 7 << QString(32768, u'ж')
+                                                   << Result::Failed << line(kCellTitle, 1, 1, 7);
     QTest::newRow("empty text on a missing sheet")
-        << true << 9 << 1 << 1 << "" << 1 << QStringList();
+        << true << 9 << 1 << 1 << "" << Result::Skipped << QStringList();
 }
 
-void ExcelSessionTest::writeFailures()
+void SheetWriterTest::writeFailures()
 {
     QFETCH(bool, openFirst);
     QFETCH(int, sheet);
     QFETCH(int, column);
     QFETCH(int, row);
     QFETCH(QString, text);
-    QFETCH(int, result);
+    QFETCH(Result, result);
     QFETCH(QStringList, lines);
 
     const MessageRecorder messages;
-    ExcelSession session;
+    SheetWriter writer;
     if (openFirst)
-        QCOMPARE(session.ExcelOpen(QString()), 1);
-    QCOMPARE(session.ExcelWriteCell(sheet, column, row, text, true, true, true), result);
-    QCOMPARE(session.ExcelWriteCellPlain(sheet, column, row, text), result);
+        QVERIFY(writer.open(QString()));
+    QCOMPARE(writer.writeCell(sheet, column, row, text, true, true, true), result);
+    QCOMPARE(writer.writePlainCell(sheet, column, row, text), result);
     QStringList twice = lines + lines;
     QCOMPARE(messages.lines(), twice);
     for (const MessageRecorder::Box &box : messages.boxes)
         QVERIFY(box.icon == platform::Messages::Icon::Stop);
 }
 
-void ExcelSessionTest::autofitWidths()
+void SheetWriterTest::autofitWidths()
 {
     const QString longName = QStringLiteral("Константинопольский Александр Иванович");
+    const MessageRecorder messages;
     XlsxReadback book;
     const QString error = exportAndRead(
-        [&longName](ExcelSession &s) {
-            // 1: grows with its widest text.
-            s.ExcelWriteCell(1, 1, 1, QStringLiteral("ab"), true, true, false);
-            s.ExcelWriteCell(1, 1, 2, longName, true, true, false);
-            // 2: never autofitted.
-            s.ExcelWriteCell(1, 2, 1, longName, true, false, false);
-            // 3: fitted to a short text; the long one came without autofit.
-            s.ExcelWriteCell(1, 3, 1, QStringLiteral("ab"), true, true, false);
-            s.ExcelWriteCell(1, 3, 2, longName, true, false, false);
-            // 4: the plain form ignores autofit.
-            s.ExcelWriteCellPlain(1, 4, 1, longName);
-            // 5: numbers count as written.
-            s.ExcelWriteCell(1, 5, 1, QStringLiteral("1234567,25"), false, true, false);
+        [&longName](SheetWriter &s) {
+            // Column 1 grows with its widest text; 2 is never autofitted; 3 is
+            // fitted to a short text, the long one coming without autofit; the
+            // plain form in 4 ignores autofit; numbers in 5 count as written.
+            s.writeCell(1, 1, 1, QStringLiteral("ab"), true, true, false);
+            s.writeCell(1, 2, 1, longName, true, false, false);
+            s.writeCell(1, 3, 1, QStringLiteral("ab"), true, true, false);
+            s.writePlainCell(1, 4, 1, longName);
+            s.writeCell(1, 5, 1, QStringLiteral("1234567,25"), false, true, false);
+            s.writeCell(1, 1, 2, longName, true, true, false);
+            s.writeCell(1, 3, 2, longName, true, false, false);
         },
         &book);
     QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(messages.boxes.isEmpty());
 
     QVERIFY(book.columnWidth(2).isEmpty());
     QVERIFY(book.columnWidth(4).isEmpty());
@@ -378,36 +383,51 @@ void ExcelSessionTest::autofitWidths()
     QVERIFY2(number >= 10 && number < 20, qPrintable(book.columnWidth(5)));
 }
 
-void ExcelSessionTest::rowsOutOfOrder()
+void SheetWriterTest::rowsOutOfOrder()
 {
-    const QString longest = QStringLiteral("Пятая строка, самая длинная из всех");
+    const QString longest = QStringLiteral("Вторая строка, самая длинная из всех");
     const MessageRecorder messages;
     XlsxReadback book;
     const QString error = exportAndRead(
-        [&longest](ExcelSession &s) {
+        [&longest](SheetWriter &s) {
             for (int row = 1; row <= 3; ++row) {
                 const QString n = QString::number(row);
-                QCOMPARE(s.ExcelWriteCell(1, 1, row, QStringLiteral("Строка ") + n, false, true,
-                                          row == 1),
-                         1);
-                QCOMPARE(s.ExcelWriteCell(1, 2, row, QStringLiteral("00") + n, true, false, false),
-                         1);
-                QCOMPARE(s.ExcelWriteCell(1, 3, row, n + QStringLiteral(",5"), false, false, false),
-                         1);
+                QCOMPARE(
+                    s.writeCell(1, 1, row, QStringLiteral("Строка ") + n, false, true, row == 1),
+                    Result::Written);
+                QCOMPARE(s.writeCell(1, 2, row, QStringLiteral("00") + n, true, false, false),
+                         Result::Written);
+                QCOMPARE(s.writeCell(1, 3, row, n + QStringLiteral(",5"), false, false, false),
+                         Result::Written);
             }
-            // Row 2 again, after row 3: a cell replaced, the text-formatted one rewritten
-            // without the format, a new cell.
-            QCOMPARE(s.ExcelWriteCell(1, 1, 2, QStringLiteral("Вторая заново"), false, true, true),
-                     1);
-            QCOMPARE(s.ExcelWriteCell(1, 2, 2, QStringLiteral("7"), false, false, false), 1);
-            QCOMPARE(s.ExcelWriteCellPlain(1, 4, 2, QStringLiteral("новая")), 1);
-            // Then on below every row written.
-            QCOMPARE(s.ExcelWriteCell(1, 1, 5, longest, false, true, false), 1);
-            QCOMPARE(s.ExcelWriteCell(1, 3, 5, QStringLiteral("-2"), false, false, false), 1);
+            // Rows above the last one written are refused, whatever the form; an
+            // empty text still writes nothing, so it is no fault.
+            QCOMPARE(s.writeCell(1, 1, 2, longest, false, true, true), Result::OutOfOrder);
+            QCOMPARE(s.writePlainCell(1, 4, 2, QStringLiteral("новая")), Result::OutOfOrder);
+            QCOMPARE(s.writeCell(1, 3, 1, QStringLiteral("7"), false, false, false),
+                     Result::OutOfOrder);
+            QCOMPARE(s.writeCell(1, 2, 2, QString(), false, false, false), Result::Skipped);
+            // The last row still takes cells, in any column, and so do the rows below.
+            QCOMPARE(s.writePlainCell(1, 4, 3, QStringLiteral("четвёртый")), Result::Written);
+            QCOMPARE(s.writeCell(1, 1, 3, QStringLiteral("Третья"), false, true, false),
+                     Result::Written);
+            QCOMPARE(s.writeCell(1, 1, 5, QStringLiteral("Пятая"), false, true, false),
+                     Result::Written);
+            QCOMPARE(s.writeCell(1, 3, 5, QStringLiteral("-2"), false, false, false),
+                     Result::Written);
         },
         &book);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY(messages.boxes.isEmpty());
+    const auto refused = [](int column, int row) {
+        return QStringLiteral(
+                   "Ошибка Microsoft Excel: Ошибка при записи: лист 1, столбец %1, "
+                   "строка %2")
+            .arg(column)
+            .arg(row);
+    };
+    QCOMPARE(messages.lines(), (QStringList{refused(1, 2), refused(4, 2), refused(3, 1)}));
+    for (const MessageRecorder::Box &box : messages.boxes)
+        QVERIFY(box.icon == platform::Messages::Icon::Stop);
 
     struct Expected
     {
@@ -419,14 +439,14 @@ void ExcelSessionTest::rowsOutOfOrder()
         {1, 1, QStringLiteral("Строка 1"), false, false, true},
         {2, 1, QStringLiteral("001"), false, true, false},
         {3, 1, QStringLiteral("1.5"), true, false, false},
-        {1, 2, QStringLiteral("Вторая заново"), false, false, true},
-        {2, 2, QStringLiteral("7"), false, true, false},
+        {1, 2, QStringLiteral("Строка 2"), false, false, false},
+        {2, 2, QStringLiteral("002"), false, true, false},
         {3, 2, QStringLiteral("2.5"), true, false, false},
-        {4, 2, QStringLiteral("новая"), false, false, false},
-        {1, 3, QStringLiteral("Строка 3"), false, false, false},
+        {1, 3, QStringLiteral("Третья"), false, false, false},
         {2, 3, QStringLiteral("003"), false, true, false},
         {3, 3, QStringLiteral("3.5"), true, false, false},
-        {1, 5, longest, false, false, false},
+        {4, 3, QStringLiteral("четвёртый"), false, false, false},
+        {1, 5, QStringLiteral("Пятая"), false, false, false},
         {3, 5, QStringLiteral("-2"), true, false, false},
     };
     for (const Expected &e : cells) {
@@ -438,55 +458,63 @@ void ExcelSessionTest::rowsOutOfOrder()
         QVERIFY2((cell.numberFormat == 49) == e.textFormat, qPrintable(where));
         QVERIFY2(cell.bold == e.bold, qPrintable(where));
     }
-    for (const auto &[column, row] : {std::pair{4, 1}, {4, 3}, {1, 4}, {2, 5}})
+    for (const auto &[column, row] : {std::pair{4, 1}, {4, 2}, {1, 4}, {2, 5}})
         QVERIFY2(!book.hasCell(column, row), qPrintable(XlsxReadback::reference(column, row)));
-    // Fitted to the widest text, written after the fallback.
+    // A refused text does not widen its column.
     const double width = book.columnWidth(1).toDouble();
-    QVERIFY2(width >= 30, qPrintable(book.columnWidth(1)));
+    QVERIFY2(width > 0 && width < longest.size(), qPrintable(book.columnWidth(1)));
 }
 
-void ExcelSessionTest::writesAfterShown()
+void SheetWriterTest::writesAfterShown()
 {
     const MessageRecorder messages;
-    ExcelSession session;
-    QCOMPARE(session.ExcelOpen(QString()), 1);
+    SheetWriter writer;
+    QVERIFY(writer.open(QString()));
     for (int row = 1; row <= 3; ++row)
-        session.ExcelWriteCell(1, 1, row, QStringLiteral("Строка %1").arg(row), false, true, false);
-    QCOMPARE(session.ExcelSetVisible(true), 1);
-    // The workbook stays the session's: writing on and showing again saves it
-    // once more, whole.
-    session.ExcelWriteCell(1, 1, 2, QStringLiteral("изменена"), false, true, true);
-    session.ExcelWriteCell(1, 2, 4, QStringLiteral("12,75"), false, true, false);
-    QCOMPARE(session.ExcelSetVisible(true), 1);
-    QVERIFY(messages.boxes.isEmpty());
+        writer.writeCell(1, 1, row, QStringLiteral("Строка %1").arg(row), false, true, false);
+    QVERIFY(writer.setVisible(true));
+    QCOMPARE(m_opened.size(), 1);
+    // A shown workbook is finished: it takes no cell, above or below its rows,
+    // and is not saved again.
+    QCOMPARE(writer.writeCell(1, 1, 2, QStringLiteral("изменена"), false, true, true),
+             Result::OutOfOrder);
+    QCOMPARE(writer.writeCell(1, 2, 4, QStringLiteral("12,75"), false, true, false),
+             Result::OutOfOrder);
+    QCOMPARE(messages.boxes.size(), 2);
+    QVERIFY(writer.setVisible(true));
+    QCOMPARE(m_opened.size(), 1);
+
+    // The next workbook of the same writer starts again from its first row.
+    QVERIFY(writer.open(QString()));
+    QCOMPARE(writer.writeCell(1, 1, 1, QStringLiteral("вторая"), false, true, false),
+             Result::Written);
+    QVERIFY(writer.setVisible(true));
+    QCOMPARE(messages.boxes.size(), 2);
     QCOMPARE(m_opened.size(), 2);
 
     XlsxReadback first;
     XlsxReadback second;
     QCOMPARE(first.load(m_opened[0]), QString());
     QCOMPARE(second.load(m_opened[1]), QString());
-    QCOMPARE(first.cell(1, 2).value, QStringLiteral("Строка 2"));
+    for (int row = 1; row <= 3; ++row)
+        QCOMPARE(first.cell(1, row).value, QStringLiteral("Строка %1").arg(row));
+    QVERIFY(!first.cell(1, 2).bold);
     QVERIFY(!first.hasCell(2, 4));
-    for (int row : {1, 3})
-        QCOMPARE(second.cell(1, row).value, QStringLiteral("Строка %1").arg(row));
-    QCOMPARE(second.cell(1, 2).value, QStringLiteral("изменена"));
-    QVERIFY(second.cell(1, 2).bold);
-    QCOMPARE(second.cell(2, 4).value, QStringLiteral("12.75"));
-    QVERIFY(second.cell(2, 4).isNumber);
-    QVERIFY(!second.columnWidth(2).isEmpty());
+    QCOMPARE(second.cell(1, 1).value, QStringLiteral("вторая"));
+    QVERIFY(!second.hasCell(1, 2));
 }
 
-void ExcelSessionTest::manyRows_data()
+void SheetWriterTest::manyRows_data()
 {
     QTest::addColumn<bool>("rewriteFirstRow");
     QTest::newRow("in order") << false;
     QTest::newRow("first row again at the end") << true;
 }
 
-void ExcelSessionTest::manyRows()
+void SheetWriterTest::manyRows()
 {
-    // Enough rows that the rows already written no longer fit one block in
-    // memory: going back to the first one reads them from disk.
+    // Enough rows that the library has long written the first one to its
+    // files: going back to it is refused and leaves it as it was.
     QFETCH(bool, rewriteFirstRow);
     constexpr int kRows = 3000;
     const auto name = [](int row) {
@@ -495,21 +523,23 @@ void ExcelSessionTest::manyRows()
     const MessageRecorder messages;
     XlsxReadback book;
     const QString error = exportAndRead(
-        [&name, rewriteFirstRow](ExcelSession &s) {
+        [&name, rewriteFirstRow](SheetWriter &s) {
             for (int row = 1; row <= kRows; ++row) {
-                s.ExcelWriteCell(1, 1, row, name(row), false, true, false);
-                s.ExcelWriteCell(1, 2, row, QString::number(row).rightJustified(6, u'0'), true,
-                                 false, false);
-                s.ExcelWriteCell(1, 3, row, QStringLiteral("%1,25").arg(row), false, false, false);
-                s.ExcelWriteCell(1, 4, row, QStringLiteral("участок «%1»").arg(row % 7), false,
-                                 false, row % 2 == 0);
+                s.writeCell(1, 1, row, name(row), false, true, false);
+                s.writeCell(1, 2, row, QString::number(row).rightJustified(6, u'0'), true, false,
+                            false);
+                s.writeCell(1, 3, row, QStringLiteral("%1,25").arg(row), false, false, false);
+                s.writeCell(1, 4, row, QStringLiteral("участок «%1»").arg(row % 7), false, false,
+                            row % 2 == 0);
             }
-            if (rewriteFirstRow)
-                s.ExcelWriteCell(1, 3, 1, QStringLiteral("итого"), false, false, true);
+            if (rewriteFirstRow) {
+                QCOMPARE(s.writeCell(1, 3, 1, QStringLiteral("итого"), false, false, true),
+                         Result::OutOfOrder);
+            }
         },
         &book);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY(messages.boxes.isEmpty());
+    QCOMPARE(messages.boxes.size(), rewriteFirstRow ? 1 : 0);
 
     for (int row = 1; row <= kRows; ++row) {
         const QString at = QString::number(row);
@@ -520,17 +550,14 @@ void ExcelSessionTest::manyRows()
         const XlsxReadback::Cell place = book.cell(4, row);
         QVERIFY2(place.value == QStringLiteral("участок «%1»").arg(row % 7), qPrintable(at));
         QVERIFY2(place.bold == (row % 2 == 0), qPrintable(at));
-        if (row == 1 && rewriteFirstRow)
-            continue;
-        QVERIFY2(book.cell(3, row).value == QStringLiteral("%1.25").arg(row), qPrintable(at));
+        const XlsxReadback::Cell sum = book.cell(3, row);
+        QVERIFY2(sum.value == QStringLiteral("%1.25").arg(row), qPrintable(at));
+        QVERIFY2(!sum.bold, qPrintable(at));
     }
-    const XlsxReadback::Cell first = book.cell(3, 1);
-    QCOMPARE(first.value, rewriteFirstRow ? QStringLiteral("итого") : QStringLiteral("1.25"));
-    QCOMPARE(first.bold, rewriteFirstRow);
     QVERIFY(book.columnWidth(1).toDouble() >= name(kRows).size());
 }
 
-void ExcelSessionTest::numbersUnderCommaLocale()
+void SheetWriterTest::numbersUnderCommaLocale()
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     const QByteArray previousLocPath = qgetenv("LOCPATH");
@@ -567,9 +594,9 @@ void ExcelSessionTest::numbersUnderCommaLocale()
 
     XlsxReadback book;
     const QString error = exportAndRead(
-        [](ExcelSession &s) {
-            s.ExcelWriteCell(1, 1, 1, QStringLiteral("12,5"), false, true, false);
-            s.ExcelWriteCell(1, 2, 1, QStringLiteral("-0.25"), false, true, true);
+        [](SheetWriter &s) {
+            s.writeCell(1, 1, 1, QStringLiteral("12,5"), false, true, false);
+            s.writeCell(1, 2, 1, QStringLiteral("-0.25"), false, true, true);
         },
         &book);
     // The user's locale is back once the file is written.
@@ -584,7 +611,7 @@ void ExcelSessionTest::numbersUnderCommaLocale()
     }
 }
 
-void ExcelSessionTest::showSavesEachWorkbookAndOpensIt()
+void SheetWriterTest::showSavesEachWorkbookAndOpensIt()
 {
     const MessageRecorder messages;
     const QRegularExpression name(
@@ -595,16 +622,16 @@ void ExcelSessionTest::showSavesEachWorkbookAndOpensIt()
         return error.isEmpty() ? book.cell(1, 1).value : error;
     };
 
-    ExcelSession session;
+    SheetWriter writer;
     // Nothing was opened yet: showing does nothing.
-    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QVERIFY(writer.setVisible(true));
     QVERIFY(m_opened.isEmpty());
 
-    QCOMPARE(session.ExcelOpen(QString()), 1);
-    QCOMPARE(session.ExcelSetVisible(false), 1);
-    session.ExcelWriteCell(1, 1, 1, QStringLiteral("первая"), false, false, false);
+    QVERIFY(writer.open(QString()));
+    QVERIFY(writer.setVisible(false));
+    writer.writeCell(1, 1, 1, QStringLiteral("первая"), false, false, false);
     QVERIFY(!QFileInfo::exists(m_outputDirectory));
-    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QVERIFY(writer.setVisible(true));
     QCOMPARE(m_opened.size(), 1);
     const QFileInfo first(m_opened.first());
     QCOMPARE(first.absolutePath(), QDir(m_outputDirectory).absolutePath());
@@ -612,16 +639,16 @@ void ExcelSessionTest::showSavesEachWorkbookAndOpensIt()
     QCOMPARE(firstCell(first.filePath()), QStringLiteral("первая"));
 
     // Shown and unchanged: not saved or opened again.
-    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QVERIFY(writer.setVisible(true));
     QCOMPARE(m_opened.size(), 1);
 
-    // Two more exports into the same session, shown together; each write goes
+    // Two more exports into the same writer, shown together; each write goes
     // to the newest workbook, and no file replaces another.
-    QCOMPARE(session.ExcelOpen(QString()), 1);
-    session.ExcelWriteCellPlain(1, 1, 1, QStringLiteral("вторая"));
-    QCOMPARE(session.ExcelOpen(QString()), 1);
-    session.ExcelWriteCellPlain(1, 1, 1, QStringLiteral("третья"));
-    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QVERIFY(writer.open(QString()));
+    writer.writePlainCell(1, 1, 1, QStringLiteral("вторая"));
+    QVERIFY(writer.open(QString()));
+    writer.writePlainCell(1, 1, 1, QStringLiteral("третья"));
+    QVERIFY(writer.setVisible(true));
     QCOMPARE(m_opened.size(), 3);
     QCOMPARE(QSet<QString>(m_opened.begin(), m_opened.end()).size(), 3);
     QCOMPARE(firstCell(m_opened[0]), QStringLiteral("первая"));
@@ -632,21 +659,21 @@ void ExcelSessionTest::showSavesEachWorkbookAndOpensIt()
 
     // A named file is the workbook written.
     const QString named = m_dir->filePath(QStringLiteral("цены.xlsx"));
-    QCOMPARE(session.ExcelOpen(named), 1);
-    session.ExcelWriteCell(1, 1, 1, QStringLiteral("четвёртая"), true, true, true);
-    QCOMPARE(session.ExcelSetVisible(true), 1);
+    QVERIFY(writer.open(named));
+    writer.writeCell(1, 1, 1, QStringLiteral("четвёртая"), true, true, true);
+    QVERIFY(writer.setVisible(true));
     QCOMPARE(m_opened.size(), 4);
     QCOMPARE(m_opened.last(), named);
     QCOMPARE(firstCell(named), QStringLiteral("четвёртая"));
     QVERIFY(messages.boxes.isEmpty());
 
     // A file in a folder that does not exist cannot be opened.
-    QCOMPARE(session.ExcelOpen(m_dir->filePath(QStringLiteral("нет/x.xlsx"))), -1);
+    QVERIFY(!writer.open(m_dir->filePath(QStringLiteral("нет/x.xlsx"))));
     QCOMPARE(messages.lines(), QStringList{kCannotOpenFile});
     QCOMPARE(messages.boxes.first().icon, platform::Messages::Icon::Stop);
 }
 
-void ExcelSessionTest::showFailures_data()
+void SheetWriterTest::showFailures_data()
 {
     QTest::addColumn<bool>("folderWritable");
     QTest::addColumn<bool>("openerWorks");
@@ -659,7 +686,7 @@ void ExcelSessionTest::showFailures_data()
         << true << false << QStringList{kCannotOpenFile} << 1;
 }
 
-void ExcelSessionTest::showFailures()
+void SheetWriterTest::showFailures()
 {
     QFETCH(bool, folderWritable);
     QFETCH(bool, openerWorks);
@@ -676,14 +703,14 @@ void ExcelSessionTest::showFailures()
     m_openerWorks = openerWorks;
 
     const MessageRecorder messages;
-    ExcelSession session;
-    QCOMPARE(session.ExcelOpen(QString()), 1);
-    session.ExcelWriteCell(1, 1, 1, QStringLiteral("данные"), false, false, false);
-    QCOMPARE(session.ExcelSetVisible(true), -1);
+    SheetWriter writer;
+    QVERIFY(writer.open(QString()));
+    writer.writeCell(1, 1, 1, QStringLiteral("данные"), false, false, false);
+    QVERIFY(!writer.setVisible(true));
     for (const MessageRecorder::Box &box : messages.boxes)
         QVERIFY(box.icon == platform::Messages::Icon::Stop);
 
-    auto &backend = static_cast<XlsxBackend &>(session.backend());
+    auto &backend = static_cast<XlsxBackend &>(writer.backend());
     QCOMPARE(backend.savedFiles().size(), savedFiles);
     // A file saved but not shown is named in the message: the user can find it.
     if (savedFiles == 1)
@@ -695,29 +722,29 @@ void ExcelSessionTest::showFailures()
     // A workbook that could not be saved is not lost: the next show saves it.
     if (savedFiles == 0) {
         backend.setOutputDirectory(writable);
-        QCOMPARE(session.ExcelSetVisible(true), 1);
+        QVERIFY(writer.setVisible(true));
         QCOMPARE(backend.savedFiles().size(), 1);
         QCOMPARE(m_opened, backend.savedFiles());
     }
 }
 
-void ExcelSessionTest::noSpreadsheetProgram()
+void SheetWriterTest::noSpreadsheetProgram()
 {
     const MessageRecorder messages;
     auto backend = std::make_unique<NoSpreadsheet>();
     NoSpreadsheet *spreadsheet = backend.get();
-    ExcelSession session(std::move(backend));
+    SheetWriter writer(std::move(backend));
 
-    // One export attempt: exactly two boxes, and the export stops on -1.
-    QCOMPARE(session.ExcelOpen(QString()), -1);
+    // One export attempt: exactly two boxes, and the export stops.
+    QVERIFY(!writer.open(QString()));
     QCOMPARE(messages.lines(), (QStringList{kCannotStart, kCannotOpenFile}));
-    // An empty session is never asked to show anything.
-    QCOMPARE(session.ExcelSetVisible(true), 1);
+    // An empty writer is never asked to show anything.
+    QVERIFY(writer.setVisible(true));
     QCOMPARE(spreadsheet->showCalls, 0);
     QCOMPARE(messages.boxes.size(), 2);
 }
 
-void ExcelSessionTest::progressCaptions_data()
+void SheetWriterTest::progressCaptions_data()
 {
     QTest::addColumn<int>("done");
     QTest::addColumn<int>("total"); // -1: the form without a count
@@ -730,7 +757,7 @@ void ExcelSessionTest::progressCaptions_data()
     QTest::newRow("no count, rows written") << 17 << -1 << "Excel (17 из ...)";
 }
 
-void ExcelSessionTest::progressCaptions()
+void SheetWriterTest::progressCaptions()
 {
     QFETCH(int, done);
     QFETCH(int, total);
@@ -738,6 +765,6 @@ void ExcelSessionTest::progressCaptions()
     QCOMPARE(total < 0 ? exportProgressCaption(done) : exportProgressCaption(done, total), caption);
 }
 
-TABEL_TEST(ExcelSessionTest)
+TABEL_TEST(SheetWriterTest)
 
-#include "test_excel_session.moc"
+#include "test_sheet_writer.moc"

@@ -1,4 +1,4 @@
-#include "export/excel_session.h"
+#include "export/sheet_writer.h"
 
 #include "export/xlsx_backend.h"
 #include "platform/messages.h"
@@ -7,9 +7,9 @@ using platform::Messages;
 
 namespace {
 
-ExcelSession::BackendFactory &installedFactory()
+SheetWriter::BackendFactory &installedFactory()
 {
-    static ExcelSession::BackendFactory factory;
+    static SheetWriter::BackendFactory factory;
     return factory;
 }
 
@@ -39,21 +39,21 @@ void showCannotOpenFile(const QString &savedFile = {})
 
 } // namespace
 
-ExcelSession::ExcelSession() : m_backend(makeBackend()) {}
+SheetWriter::SheetWriter() : m_backend(makeBackend()) {}
 
-ExcelSession::ExcelSession(std::unique_ptr<SpreadsheetBackend> backend)
+SheetWriter::SheetWriter(std::unique_ptr<SpreadsheetBackend> backend)
     : m_backend(std::move(backend))
 {
 }
 
-ExcelSession::~ExcelSession() = default;
+SheetWriter::~SheetWriter() = default;
 
-void ExcelSession::setBackendFactory(BackendFactory factory)
+void SheetWriter::setBackendFactory(BackendFactory factory)
 {
     installedFactory() = std::move(factory);
 }
 
-int ExcelSession::ExcelOpen(const QString &fileName)
+bool SheetWriter::open(const QString &fileName)
 {
     // A failed attach is reported, but the workbook step still runs: it fails
     // too unless the backend already held an application from an earlier call.
@@ -61,13 +61,13 @@ int ExcelSession::ExcelOpen(const QString &fileName)
         showCannotStart();
     if (!m_backend->openWorkbook(fileName)) {
         showCannotOpenFile();
-        return -1;
+        return false;
     }
-    return 1;
+    return true;
 }
 
-int ExcelSession::ExcelWriteCell(int sheet, int column, int row, const QString &text, bool asText,
-                                 bool autofit, bool bold)
+SheetWriter::WriteResult SheetWriter::writeCell(int sheet, int column, int row, const QString &text,
+                                                bool asText, bool autofit, bool bold)
 {
     SpreadsheetBackend::CellWrite cell;
     cell.sheet = sheet;
@@ -78,10 +78,11 @@ int ExcelSession::ExcelWriteCell(int sheet, int column, int row, const QString &
     cell.asText = asText;
     cell.autofit = autofit;
     cell.bold = bold;
-    return writeCell(cell);
+    return write(cell);
 }
 
-int ExcelSession::ExcelWriteCellPlain(int sheet, int column, int row, const QString &text)
+SheetWriter::WriteResult SheetWriter::writePlainCell(int sheet, int column, int row,
+                                                     const QString &text)
 {
     SpreadsheetBackend::CellWrite cell;
     cell.sheet = sheet;
@@ -89,14 +90,14 @@ int ExcelSession::ExcelWriteCellPlain(int sheet, int column, int row, const QStr
     cell.row = row;
     cell.text = text;
     cell.form = SpreadsheetBackend::CellForm::Plain;
-    return writeCell(cell);
+    return write(cell);
 }
 
-int ExcelSession::writeCell(const SpreadsheetBackend::CellWrite &cell)
+SheetWriter::WriteResult SheetWriter::write(const SpreadsheetBackend::CellWrite &cell)
 {
     // An empty text leaves the cell as it was, format and font included.
     if (cell.text.isEmpty())
-        return 1;
+        return WriteResult::Skipped;
 
     const auto errorText = [&cell] {
         return QStringLiteral("Ошибка при записи: лист %1, столбец %2, строка %3")
@@ -104,36 +105,42 @@ int ExcelSession::writeCell(const SpreadsheetBackend::CellWrite &cell)
             .arg(cell.column)
             .arg(cell.row);
     };
+    WriteResult result = WriteResult::Failed;
     switch (m_backend->writeCell(cell)) {
         case SpreadsheetBackend::CellResult::Written:
-            return 1;
+            return WriteResult::Written;
         case SpreadsheetBackend::CellResult::NoSuchSheet:
             Messages::error(QStringLiteral("Ошибочный номер листа Microsoft Excel"), errorText(),
                             Messages::Icon::Stop);
-            return -1;
+            return WriteResult::NoSuchSheet;
+        case SpreadsheetBackend::CellResult::OutOfOrder:
+            qCritical("SheetWriter: sheet %d, column %d, row %d written out of order", cell.sheet,
+                      cell.column, cell.row);
+            result = WriteResult::OutOfOrder;
+            break;
         case SpreadsheetBackend::CellResult::Failed:
             break;
     }
     Messages::error(QStringLiteral("Ошибка Microsoft Excel"), errorText(), Messages::Icon::Stop);
-    return -1;
+    return result;
 }
 
-int ExcelSession::ExcelSetVisible(bool visible)
+bool SheetWriter::setVisible(bool visible)
 {
     if (!m_backend->isAttached())
-        return 1;
+        return true;
     switch (m_backend->setVisible(visible)) {
         case SpreadsheetBackend::ShowResult::Shown:
-            return 1;
+            return true;
         case SpreadsheetBackend::ShowResult::NotSaved:
             // Nothing reached the user: the same pair of messages as a spreadsheet
             // application that cannot be reached at all.
             showCannotStart();
             showCannotOpenFile();
-            return -1;
+            return false;
         case SpreadsheetBackend::ShowResult::NotOpened:
             break;
     }
     showCannotOpenFile(m_backend->unshownFile());
-    return -1;
+    return false;
 }
