@@ -186,12 +186,20 @@ void TForm24::Edit6Change()
 
 void TForm24::Button3Click()
 {
-    m_program->Form5->showAsPicker(TForm5::ForHourWork);
+    const std::optional<PickedWorker> worker = m_program->Form5->pick(TForm5::Purpose::HourWork);
+    if (!worker)
+        return;
+    Edit1->setText(worker->name);
+    WorkerId = worker->id;
 }
 
 void TForm24::Button4Click()
 {
-    m_program->Form26->showAsPicker();
+    const std::optional<PickedGroup> group = m_program->Form26->pick();
+    if (!group)
+        return;
+    NomenclatureId = group->id;
+    Edit2->setText(group->caption);
 }
 
 namespace {

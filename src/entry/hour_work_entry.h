@@ -31,11 +31,11 @@ public:
     void showForNew();
     void showForChange(const platform::Dataset &row);
 
-    QGroupBox *GroupBox1;                   // "Закрыто мастером"
-    QLineEdit *Edit1;                       // "ФИО", set by the worker list
-    QPushButton *Button3;                   // "..." beside the worker
-    QLineEdit *Edit2;                       // "Номенклатура", set by the groups list
-    QPushButton *Button4;                   // "..." beside the group
+    QGroupBox *GroupBox1; // "Закрыто мастером"
+    QLineEdit *Edit1;     // "ФИО", picked from the worker list
+    QPushButton *Button3; // "..." beside the worker
+    QLineEdit *Edit2;     // "Номенклатура", picked from the groups list
+    QPushButton *Button4; // "..." beside the group
     platform::LookupComboBox *cb_type_work; // the kind: 7777 or 7778
     QLineEdit *Edit6;                       // hours, digits only
     QLineEdit *DBEdit1;                     // the kind's price per hour

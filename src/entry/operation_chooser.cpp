@@ -89,13 +89,11 @@ void TForm134::Button1Click()
     TForm33 *share = m_program->Form33;
     if (share->readOnly() || !painting->isOpen() || painting->isEmpty())
         return;
-    TForm132 *dialog = m_program->Form132;
-    dialog->Label1->setText(share->Edit1->text());
-    dialog->Edit1->clear();
     // Cancelled, or no hours above 0: the chooser stays open for another choice.
-    if (dialog->exec() != QDialog::Accepted)
+    const std::optional<int> hours = m_program->Form132->ask(share->Edit1->text());
+    if (!hours)
         return;
-    Hours = dialog->hours();
+    Hours = *hours;
     // Records listed here have a time above 0.
     Rate = platform::roundHalfEven(painting->number(QStringLiteral("f_summ")) * share->ShareFactor /
                                        painting->number(QStringLiteral("t_time")),

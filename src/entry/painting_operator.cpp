@@ -210,9 +210,12 @@ void TForm33::FormActivate()
 void TForm33::Button3Click()
 {
     const int previous = WorkerId;
-    TForm5 *workers = m_program->Form5;
-    workers->showAsPicker(TForm5::ForShare);
-    const bool picked = workers->picked == 1;
+    const std::optional<PickedWorker> worker = m_program->Form5->pick(TForm5::Purpose::Share);
+    const bool picked = worker.has_value();
+    if (worker) {
+        Edit1->setText(worker->name);
+        WorkerId = worker->id;
+    }
     closeLists();
     if (WorkerId == 0)
         return;

@@ -36,7 +36,7 @@ public:
     bool readOnly() const { return m_readOnly; }
 
     QGroupBox *GroupBox1; // "Закрыто мастером"
-    QLineEdit *Edit1;     // "ФИО": the worker, set by the worker list
+    QLineEdit *Edit1;     // "ФИО": the worker picked from the worker list
     QPushButton *Button3; // "..." beside the worker
     QLineEdit *DBEdit1;   // "Сумма (р.)": total amount of painting_temp_sum
     QLineEdit *DBEdit2;   // "Время (ч.)": total hours of painting_temp_sum

@@ -470,7 +470,11 @@ void TForm11::Edit6Exit()
 
 void TForm11::Button3Click()
 {
-    m_program->Form5->showAsPicker(TForm5::ForRecord);
+    const std::optional<PickedWorker> worker = m_program->Form5->pick(TForm5::Purpose::Record);
+    if (!worker)
+        return;
+    Edit1->setText(worker->name);
+    WorkerId = worker->id;
 }
 
 void TForm11::Button4Click()
@@ -479,7 +483,18 @@ void TForm11::Button4Click()
     const platform::Dataset *current = m_program->Form1->CurQuery;
     const bool fromRecord = (Tag == ChangeRecord || Tag == CopyRecord) && current &&
                             current->isOpen() && !current->isEmpty();
-    m_program->Form4->showAsPicker(fromRecord ? current->integer(QStringLiteral("o_id")) : 0);
+    const TForm1 *sheet = m_program->Form1;
+    const std::optional<PickedOperation> operation =
+        m_program->Form4->pick(fromRecord ? current->integer(QStringLiteral("o_id")) : 0,
+                               sheet->CBox1->isChecked(), sheet->CurSmena);
+    if (operation) {
+        ProductId = operation->productId;
+        OperationId = operation->operationId;
+        ProductKind = operation->productKind;
+        FinalPrice = operation->finalPrice;
+        Edit2->setText(operation->description);
+    }
+    // On a cancel too: the base price follows the row the list was left on.
     applyColourRule();
     recompute();
 }
@@ -666,10 +681,11 @@ void TForm11::CheckBox1Click()
 
 void TForm11::Button5Click()
 {
-    TForm5 *workers = m_program->Form5;
-    workers->showAsPicker(TForm5::ForHelper);
-    if (workers->picked != 1)
+    const std::optional<PickedWorker> helper = m_program->Form5->pick(TForm5::Purpose::Helper);
+    if (!helper)
         return;
+    HelperWorkerId = helper->id;
+    HelperHours = helper->hours;
     HelperRate =
         entry::helperRate(FinalPrice, Edit3->text().trimmed().toDouble(),
                           Edit4->text().trimmed().toDouble(), Edit6->text().trimmed().toDouble());

@@ -71,7 +71,7 @@ public:
     void showForRecord(const platform::Dataset &record, Mode mode);
 
     QGroupBox *GroupBox1; // "Закрыто мастером"
-    QLineEdit *Edit1;     // "ФИО": worker name, set by the worker list
+    QLineEdit *Edit1;     // "ФИО": worker name, picked from the worker list
     QPushButton *Button3; // "..." beside the worker
     QLineEdit *Edit2;     // "Операция": mark; kind; product kind
     QPushButton *Button4; // "..." beside the operation
@@ -120,7 +120,7 @@ public:
     int ProductKind = 0; // oper.naimen: 0 finished product, otherwise blanks
     int Colour = 0;      // smena.color of the written record
 
-    // Written by the worker list when it picks a helper worker.
+    // The helper worker last picked, with the hours given.
     int HelperWorkerId = 0;
     double HelperHours = 0.0; // hours
     double HelperRate = 0.0;  // roubles per hour

@@ -45,6 +45,15 @@ TForm132::TForm132(Program &program, QWidget *parent)
     setFixedSize(sizeHint());
 }
 
+std::optional<int> TForm132::ask(const QString &name)
+{
+    Label1->setText(name);
+    Edit1->clear();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return hours();
+}
+
 int TForm132::hours() const
 {
     return Edit1->text().toInt();

@@ -2,6 +2,8 @@
 
 #include "platform/form.h"
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,7 +18,12 @@ class TForm132 : public platform::Form
 public:
     explicit TForm132(Program &program, QWidget *parent = nullptr);
 
-    QLabel *Label1;       // the worker's name, set by the caller
+    // Asks the hours of the worker `name` (shown as given) in an empty box:
+    // the hours once "Запись" accepted a whole number above 0, nothing when
+    // the dialog was cancelled or refused what was typed.
+    std::optional<int> ask(const QString &name); // hours
+
+    QLabel *Label1;       // the worker's name
     QLineEdit *Edit1;     // hours, digits only
     QPushButton *Button1; // "Запись"
     QPushButton *Button2; // "Отмена"

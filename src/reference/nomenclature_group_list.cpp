@@ -2,7 +2,6 @@
 
 #include "app/data_module.h"
 #include "app/program.h"
-#include "entry/hour_work_entry.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -84,8 +83,9 @@ void TForm26::showForMaintenance()
     item->close();
 }
 
-void TForm26::showAsPicker()
+std::optional<PickedGroup> TForm26::pick()
 {
+    m_picked.reset();
     Tag = ForHourWork;
     item->setFilter(QStringLiteral("b_excluded=0"));
     item->setFiltered(true);
@@ -102,6 +102,7 @@ void TForm26::showAsPicker()
     DBGrid1->setColumnShown(QStringLiteral("s_excl"), true);
     setFixedWidth(kWidth);
     item->setFiltered(false);
+    return m_picked;
 }
 
 void TForm26::Button2Click()
@@ -126,10 +127,9 @@ void TForm26::Button3Click()
         editor->CheckBox1->setChecked(item->integer(QStringLiteral("b_excluded")) != 0);
         editor->exec();
     } else if (Tag == ForHourWork) {
-        TForm24 *entry = m_program->Form24;
-        entry->NomenclatureId = item->integer(QStringLiteral("id"));
         // As stored, untrimmed.
-        entry->Edit2->setText(item->field(QStringLiteral("s_caption")).toString());
+        m_picked = PickedGroup{item->integer(QStringLiteral("id")),
+                               item->field(QStringLiteral("s_caption")).toString()};
         accept();
     }
     goBackTo(rec);

@@ -2,6 +2,10 @@
 
 #include "reference/reference_list.h"
 
+#include <QString>
+
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 class Program;
@@ -11,6 +15,13 @@ namespace platform {
 class DataGrid;
 class Dataset;
 } // namespace platform
+
+// The nomenclature group a pick hands back to the utility-work entry.
+struct PickedGroup
+{
+    int id = 0;
+    QString caption; // s_caption as stored, untrimmed
+};
 
 // Nomenclature groups list; also picks a group in use for the utility-work entry.
 class TForm26 : public reference::ReferenceList
@@ -26,8 +37,9 @@ public:
     // The menu's showing: add, change and delete groups.
     void showForMaintenance();
     // The utility-work entry's showing: groups in use only, narrower, without
-    // the mark column; everything is put back afterwards except the search text.
-    void showAsPicker();
+    // the mark column; everything is put back afterwards except the search
+    // text. Nothing when the list was left without a pick.
+    std::optional<PickedGroup> pick();
 
     platform::DataGrid *DBGrid1;
     QPushButton *Button2; // "Добавить"
@@ -53,4 +65,6 @@ public:
 private:
     Program *m_program;
     TDataModule6 *m_dm;
+    // The pick of the current showing.
+    std::optional<PickedGroup> m_picked;
 };

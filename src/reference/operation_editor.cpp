@@ -72,12 +72,20 @@ TForm10::TForm10(Program &program, QWidget *parent)
 
 void TForm10::Button3Click()
 {
-    m_program->Form3->showAsPicker();
+    const std::optional<PickedProduct> product = m_program->Form3->pick();
+    if (!product)
+        return;
+    Edit1->setText(product->mark);
+    product_id = product->id;
 }
 
 void TForm10::Button4Click()
 {
-    m_program->Form8->showAsPicker();
+    const std::optional<PickedKind> kind = m_program->Form8->pick();
+    if (!kind)
+        return;
+    Edit2->setText(kind->name);
+    kind_id = kind->id;
 }
 
 void TForm10::Button1Click()

@@ -20,9 +20,9 @@ public:
 
     // Tag: 1 new operation, 2 change the list's current operation.
 
-    QLineEdit *Edit1;     // "Марка изделия", filled by the products list
+    QLineEdit *Edit1;     // "Марка изделия", picked from the products list
     QPushButton *Button3; // "..." beside the mark
-    QLineEdit *Edit2;     // "Операция", filled by the operation kinds list
+    QLineEdit *Edit2;     // "Операция", picked from the operation kinds list
     QPushButton *Button4; // "..." beside the operation
     QComboBox *ComboBox1; // "Вид": the product kind is the item's index
     QPushButton *Button1; // "Записать"

@@ -7,7 +7,6 @@
 #include "platform/dataset.h"
 #include "platform/guarded_impl.h"
 #include "platform/messages.h"
-#include "reference/operation_editor.h"
 #include "reference/operation_kind_editor.h"
 
 #include <QHBoxLayout>
@@ -74,8 +73,9 @@ void TForm8::showForMaintenance()
     m_dm->Vid_oper->close();
 }
 
-void TForm8::showAsPicker()
+std::optional<PickedKind> TForm8::pick()
 {
+    m_picked.reset();
     preparePick(ForOperation);
     m_dm->Vid_oper->open();
     showEmptySearch();
@@ -83,6 +83,7 @@ void TForm8::showAsPicker()
     Button2->setDefault(false);
     Edit1->setVisible(false);
     m_dm->Vid_oper->close();
+    return m_picked;
 }
 
 bool TForm8::currentIsReserved() const
@@ -112,9 +113,7 @@ void TForm8::Button2Click()
         editor->exec();
         return;
     }
-    TForm10 *operation = m_program->Form10;
-    operation->Edit2->setText(kinds->text(QStringLiteral("VID")));
-    operation->kind_id = kinds->integer(QStringLiteral("ID"));
+    m_picked = PickedKind{kinds->integer(QStringLiteral("ID")), kinds->text(QStringLiteral("VID"))};
     accept();
 }
 

@@ -2,6 +2,10 @@
 
 #include "reference/reference_list.h"
 
+#include <QString>
+
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 class Program;
@@ -10,6 +14,13 @@ class TDataModule6;
 namespace platform {
 class DataGrid;
 }
+
+// The operation kind a pick hands back to the operation editor.
+struct PickedKind
+{
+    int id = 0;
+    QString name; // trimmed
+};
 
 // Operation kinds list; also picks a kind for the operation editor.
 class TForm8 : public reference::ReferenceList
@@ -25,9 +36,10 @@ public:
     // The menu's showing: add, rename and delete kinds, with the search of
     // an earlier pick switched off.
     void showForMaintenance();
-    // The operation editor's showing: the chosen name and id go into its
-    // Edit2 and kind_id; afterwards the search box is hidden again.
-    void showAsPicker();
+    // The operation editor's showing: reserved kinds are refused and the list
+    // stays open; afterwards the search box is hidden again. Nothing when the
+    // list was left without a pick.
+    std::optional<PickedKind> pick();
 
     platform::DataGrid *DBGrid1;
     QLineEdit *Edit1;     // search by the beginning of the name; shown while picking
@@ -46,4 +58,6 @@ private:
 
     Program *m_program;
     TDataModule6 *m_dm;
+    // The pick of the current showing.
+    std::optional<PickedKind> m_picked;
 };

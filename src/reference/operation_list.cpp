@@ -1,9 +1,7 @@
 #include "reference/operation_list.h"
 
-#include "app/daily_sheet.h"
 #include "app/data_module.h"
 #include "app/program.h"
-#include "entry/record_editor.h"
 #include "export/sheet_writer.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
@@ -123,8 +121,11 @@ void TForm4::showForMaintenance()
     oper->close();
 }
 
-void TForm4::showAsPicker(int recordOperationId)
+std::optional<PickedOperation> TForm4::pick(int recordOperationId, bool dayOff, int shift)
 {
+    m_picked.reset();
+    m_dayOff = dayOff;
+    m_shift = shift;
     platform::Dataset *oper = m_dm->Oper;
     oper->close();
     oper->open();
@@ -143,6 +144,7 @@ void TForm4::showAsPicker(int recordOperationId)
     oper->setFiltered(false);
     if (current.isValid())
         oper->locate(QStringLiteral("id"), current);
+    return m_picked;
 }
 
 bool TForm4::currentIsOrdinary() const
@@ -181,7 +183,7 @@ void TForm4::Button2Click()
     if (!currentIsOrdinary())
         return;
     if (Tag == ForRecord) {
-        pickForRecordEditor();
+        pickCurrent();
         return;
     }
     if (Tag != reference::kMaintenance)
@@ -198,27 +200,27 @@ void TForm4::Button2Click()
     editor->exec();
 }
 
-void TForm4::pickForRecordEditor()
+void TForm4::pickCurrent()
 {
     const platform::Dataset *oper = m_dm->Oper;
-    TForm11 *record = m_program->Form11;
-    const TForm1 *sheet = m_program->Form1;
-    const int naimen = oper->integer(QStringLiteral("NAIMEN"));
-    record->ProductId = oper->integer(QStringLiteral("i_id"));
-    record->OperationId = oper->integer(QStringLiteral("id"));
-    record->ProductKind = naimen;
-    record->FinalPrice = reference::finalPrice(oper->number(QStringLiteral("cena")),
-                                               sheet->CBox1->isChecked(), sheet->CurSmena);
+    PickedOperation picked;
+    picked.productKind = oper->integer(QStringLiteral("NAIMEN"));
+    picked.productId = oper->integer(QStringLiteral("i_id"));
+    picked.operationId = oper->integer(QStringLiteral("id"));
+    picked.finalPrice =
+        reference::finalPrice(oper->number(QStringLiteral("cena")), m_dayOff, m_shift);
 
     // The mark as it is now, not as the list read it.
     platform::Dataset *control = m_dm->Control;
     control->close();
     control->setSql(QStringLiteral("select marka from accounts_dep.izdel where id=:id"));
-    control->setParam(QStringLiteral("id"), record->ProductId);
+    control->setParam(QStringLiteral("id"), picked.productId);
     control->open();
     const QString marka = control->text(QStringLiteral("marka"));
     control->close();
-    record->Edit2->setText(operationDescription(marka, oper->text(QStringLiteral("VID")), naimen));
+    picked.description =
+        operationDescription(marka, oper->text(QStringLiteral("VID")), picked.productKind);
+    m_picked = picked;
     accept();
 }
 

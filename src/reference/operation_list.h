@@ -2,6 +2,10 @@
 
 #include "reference/reference_list.h"
 
+#include <QString>
+
+#include <optional>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +25,16 @@ double finalPrice(double lowestPrice, bool dayOff, int shift);
 
 } // namespace reference
 
+// The operation a pick hands back to the record editor.
+struct PickedOperation
+{
+    int operationId = 0;
+    int productId = 0;
+    int productKind = 0;     // oper.naimen: 0 finished product, otherwise blanks
+    double finalPrice = 0.0; // roubles per piece, by reference::finalPrice
+    QString description;     // "mark; kind; product kind", the mark read afresh
+};
+
 // Operations list with their lowest prices; also picks one for the record editor.
 class TForm4 : public reference::ReferenceList
 {
@@ -36,10 +50,12 @@ public:
     // prices, export the list.
     void showForMaintenance();
     // The record editor's showing. `recordOperationId` is the record's o_id
-    // (0 for a new record: the first row is current). A pick fills the
-    // editor's product, operation, product kind, final price and Edit2.
-    // Oper stays open afterwards, on the row that was current.
-    void showAsPicker(int recordOperationId);
+    // (0 for a new record: the first row is current); `dayOff` and `shift`
+    // are the sheet's, for the final price. Reserved operations are refused
+    // and the list stays open. Oper stays open afterwards, on the row that
+    // was current, with the search dropped. Nothing when the list was left
+    // without a pick.
+    std::optional<PickedOperation> pick(int recordOperationId, bool dayOff, int shift);
 
     platform::DataGrid *DBGrid1;
     QPushButton *Button1; // "Добавить"
@@ -62,8 +78,13 @@ public:
 private:
     // The list has a current operation that may be changed, picked or deleted.
     bool currentIsOrdinary() const;
-    void pickForRecordEditor();
+    void pickCurrent();
 
     Program *m_program;
     TDataModule6 *m_dm;
+    // The sheet's day-off flag and shift of the current pick.
+    bool m_dayOff = false;
+    int m_shift = 0;
+    // The pick of the current showing.
+    std::optional<PickedOperation> m_picked;
 };

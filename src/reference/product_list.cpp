@@ -9,7 +9,6 @@
 #include "platform/guarded_impl.h"
 #include "platform/lookup_combo_box.h"
 #include "platform/messages.h"
-#include "reference/operation_editor.h"
 #include "reference/product_editor.h"
 
 #include <QDate>
@@ -97,8 +96,9 @@ void TForm3::showForMaintenance()
     m_dm->Izdel->close();
 }
 
-void TForm3::showAsPicker()
+std::optional<PickedProduct> TForm3::pick()
 {
+    m_picked.reset();
     preparePick(ForOperation);
     m_dm->Izdel->open();
     showEmptySearch();
@@ -109,6 +109,7 @@ void TForm3::showAsPicker()
     // the list the menu shows next.
     m_dm->Izdel->setFiltered(false);
     m_dm->Izdel->close();
+    return m_picked;
 }
 
 bool TForm3::currentIsReserved() const
@@ -162,9 +163,8 @@ void TForm3::Button2Click()
         editor->cb_item->setKeyValue(izdel->field(QStringLiteral("id_class_item")));
         editor->exec();
     } else if (Tag == ForOperation) {
-        TForm10 *operation = m_program->Form10;
-        operation->Edit1->setText(izdel->text(QStringLiteral("marka")));
-        operation->product_id = izdel->integer(QStringLiteral("id"));
+        m_picked = PickedProduct{izdel->integer(QStringLiteral("id")),
+                                 izdel->text(QStringLiteral("marka"))};
         accept();
     }
     editor->item->close();

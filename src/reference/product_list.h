@@ -3,6 +3,9 @@
 #include "reference/reference_list.h"
 
 #include <QDate>
+#include <QString>
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -13,6 +16,13 @@ namespace platform {
 class DataGrid;
 class Dataset;
 } // namespace platform
+
+// The product a pick hands back to the operation editor.
+struct PickedProduct
+{
+    int id = 0;
+    QString mark; // trimmed
+};
 
 // Products list; also picks a product for the operation editor.
 class TForm3 : public reference::ReferenceList
@@ -28,9 +38,10 @@ public:
     // The menu's showing: add, change and delete products. The search box
     // stays as the last caller left it.
     void showForMaintenance();
-    // The operation editor's showing: the chosen mark and id go into its
-    // Edit1 and product_id; afterwards the search box is hidden.
-    void showAsPicker();
+    // The operation editor's showing: reserved products are refused and the
+    // list stays open; afterwards the search box is hidden. Nothing when the
+    // list was left without a pick.
+    std::optional<PickedProduct> pick();
 
     platform::DataGrid *DBGrid1;
     QLineEdit *Edit1;     // search by the beginning of the mark
@@ -60,4 +71,6 @@ private:
 
     Program *m_program;
     TDataModule6 *m_dm;
+    // The pick of the current showing.
+    std::optional<PickedProduct> m_picked;
 };

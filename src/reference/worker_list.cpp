@@ -2,9 +2,6 @@
 
 #include "app/data_module.h"
 #include "app/program.h"
-#include "entry/hour_work_entry.h"
-#include "entry/painting_operator.h"
-#include "entry/record_editor.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
@@ -62,7 +59,6 @@ TForm5::TForm5(Program &program, QWidget *parent)
         {QStringLiteral("fio"), reference::SearchMatch::Prefix, reference::SearchKeys::TypingOnly},
         Button1, Button2, Button3);
 
-    connect(this, &platform::Form::activated, this, [this] { picked = 0; });
     using platform::guard;
     connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
@@ -81,13 +77,15 @@ void TForm5::showForMaintenance()
     m_dm->Workers->close();
 }
 
-void TForm5::showAsPicker(Pick pick)
+std::optional<PickedWorker> TForm5::pick(Purpose purpose)
 {
-    preparePick(pick, pick == ForHelper);
+    m_picked.reset();
+    preparePick(int(purpose), purpose == Purpose::Helper);
     m_dm->Workers->open();
     showEmptySearch();
     exec();
     m_dm->Workers->close();
+    return m_picked;
 }
 
 void TForm5::Button1Click()
@@ -103,7 +101,7 @@ void TForm5::Button1Click()
 
 void TForm5::Button2Click()
 {
-    picked = 0;
+    m_picked.reset();
     platform::Dataset *workers = m_dm->Workers;
     if (workers->isEmpty())
         return;
@@ -114,26 +112,19 @@ void TForm5::Button2Click()
             // A change keeps the list open, back on the same row number.
             changeCurrent();
             return;
-        case ForRecord:
-            m_program->Form11->Edit1->setText(fio.trimmed());
-            m_program->Form11->WorkerId = id;
+        case int(Purpose::Record):
+        case int(Purpose::HourWork):
+        case int(Purpose::Share):
+            m_picked = PickedWorker{id, fio.trimmed()};
             break;
-        case ForHelper:
-            if (!pickHelper())
+        case int(Purpose::Helper):
+            m_picked = pickHelper();
+            if (!m_picked)
                 return;
-            break;
-        case ForHourWork:
-            m_program->Form24->Edit1->setText(fio.trimmed());
-            m_program->Form24->WorkerId = id;
-            break;
-        case ForShare:
-            m_program->Form33->Edit1->setText(fio.trimmed());
-            m_program->Form33->WorkerId = id;
             break;
         default:
             return;
     }
-    picked = 1;
     accept();
 }
 
@@ -151,19 +142,16 @@ void TForm5::changeCurrent()
     reopenAt(rec);
 }
 
-bool TForm5::pickHelper()
+std::optional<PickedWorker> TForm5::pickHelper()
 {
     platform::Dataset *workers = m_dm->Workers;
     const int id = workers->integer(QStringLiteral("id"));
-    TForm132 *hours = m_program->Form132;
-    hours->Label1->setText(workers->field(QStringLiteral("fio")).toString());
-    hours->Edit1->clear();
+    const QString fio = workers->field(QStringLiteral("fio")).toString();
     // Cancel, 0 hours and no hours at all leave the list open for another choice.
-    if (hours->exec() != QDialog::Accepted)
-        return false;
-    m_program->Form11->HelperWorkerId = id;
-    m_program->Form11->HelperHours = hours->hours();
-    return true;
+    const std::optional<int> hours = m_program->Form132->ask(fio);
+    if (!hours)
+        return std::nullopt;
+    return PickedWorker{id, fio.trimmed(), *hours};
 }
 
 void TForm5::Button3Click()

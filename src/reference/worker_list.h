@@ -2,6 +2,10 @@
 
 #include "reference/reference_list.h"
 
+#include <QString>
+
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 class Program;
@@ -11,6 +15,14 @@ namespace platform {
 class DataGrid;
 }
 
+// The worker a pick hands back to its caller.
+struct PickedWorker
+{
+    int id = 0;
+    QString name;  // fio trimmed of surrounding blanks
+    int hours = 0; // the helper's hours; 0 for the other purposes
+};
+
 // Worker list; also picks a worker for the entry windows.
 class TForm5 : public reference::ReferenceList
 {
@@ -19,12 +31,13 @@ class TForm5 : public reference::ReferenceList
 public:
     explicit TForm5(Program &program, QWidget *parent = nullptr);
 
-    // Tag: reference::kMaintenance, or the caller of a pick.
-    enum Pick {
-        ForRecord = 1,    // the record editor's worker
-        ForHelper = 11,   // a helper worker of a record, with the hours
-        ForHourWork = 24, // the utility-work entry
-        ForShare = 33,    // the painting operator or crew helper
+    // What a pick is for; its value is the list's Tag while it picks
+    // (reference::kMaintenance from the menu).
+    enum class Purpose {
+        Record = 1,    // the record editor's worker
+        Helper = 11,   // a helper worker of a record, with the hours
+        HourWork = 24, // the utility-work entry
+        Share = 33,    // the painting operator or crew helper
     };
 
     // The menu's showing: add, change and delete workers; the search box keeps
@@ -32,8 +45,9 @@ public:
     void showForMaintenance();
     // A caller's showing for a pick: "Выбрать" as the default button, an empty
     // search box. The helper-worker pick leaves "Добавить" as the last showing
-    // left it.
-    void showAsPicker(Pick pick);
+    // left it, and closes only once the hours were given. Nothing when the
+    // list was left without a pick.
+    std::optional<PickedWorker> pick(Purpose purpose);
 
     platform::DataGrid *DBGrid1;
     QPushButton *Button1; // "Добавить"
@@ -42,9 +56,6 @@ public:
     QLineEdit *Edit1;     // search by the beginning of the name
     QPushButton *Button4; // "Выход"
 
-    // 1 when the last "Изменить"/"Выбрать" ended with a pick that closes the list.
-    int picked = 0;
-
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -52,9 +63,11 @@ public:
 private:
     // The mode-0 change of the current worker in the editor.
     void changeCurrent();
-    // Asks the helper's hours; true when they were given and handed back.
-    bool pickHelper();
+    // The picked helper with the hours asked; nothing when no hours were given.
+    std::optional<PickedWorker> pickHelper();
 
     Program *m_program;
     TDataModule6 *m_dm;
+    // The pick of the current showing; emptied each time the list is shown.
+    std::optional<PickedWorker> m_picked;
 };

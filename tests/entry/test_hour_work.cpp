@@ -47,6 +47,8 @@ void pickWorker(TestProgram &t, TForm24 *entry, const QString &fio)
                                        QStringLiteral("fio"), fio));
                                    list->Button2->click();
                                }));
+    // The picked worker lands in the entry's own box.
+    QCOMPARE(entry->Edit1->text(), fio.trimmed());
 }
 
 void pickGroup(TForm24 *entry, TForm26 *groups, const QString &caption)
@@ -57,6 +59,7 @@ void pickGroup(TForm24 *entry, TForm26 *groups, const QString &caption)
                                         groups->item->locate(QStringLiteral("s_caption"), caption));
                                     list->Button3->click();
                                 }));
+    QCOMPARE(entry->Edit2->text(), caption);
 }
 
 // The user chooses a kind in the drop-down.

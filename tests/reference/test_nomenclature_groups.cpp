@@ -212,7 +212,6 @@ private slots:
                            "values('Кронштейны', 1)"));
         t.activateSheet();
         TForm26 *list = t.program->Form26;
-        TForm24 *entry = t.program->Form24;
         onNextModal([&](QDialog *) {
             QCOMPARE(list->Tag, 24);
             QCOMPARE(list->Button3->text(), QStringLiteral("Выбрать"));
@@ -231,10 +230,11 @@ private slots:
             QVERIFY(list->item->locate(QStringLiteral("id"), frames));
             list->Button3->click();
         });
-        list->showAsPicker();
+        const std::optional<PickedGroup> picked = list->pick();
         QVERIFY(!modalPending());
-        QCOMPARE(entry->NomenclatureId, frames);
-        QCOMPARE(entry->Edit2->text(), QStringLiteral(" Рамы "));
+        QVERIFY(picked);
+        QCOMPARE(picked->id, frames);
+        QCOMPARE(picked->caption, QStringLiteral(" Рамы "));
         // Everything the pick changed is back, apart from the caption.
         QVERIFY(list->Button1->isVisibleTo(list));
         QVERIFY(list->Button2->isVisibleTo(list));

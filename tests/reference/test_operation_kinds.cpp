@@ -29,10 +29,15 @@ void fromMenu(TestProgram &t, const std::function<void(TForm8 *)> &inList)
     QVERIFY(whileModal<TForm8>([&] { t.program->Form8->showForMaintenance(); }, inList));
 }
 
-// Shows the list as the operation editor's "..." does.
-void asPicker(TestProgram &t, const std::function<void(TForm8 *)> &inList)
+// Shows the list as the operation editor's "..." does. What the list handed
+// back goes to `picked` when given.
+void asPicker(TestProgram &t, const std::function<void(TForm8 *)> &inList,
+              std::optional<PickedKind> *picked = nullptr)
 {
-    QVERIFY(whileModal<TForm8>([&] { t.program->Form8->showAsPicker(); }, inList));
+    std::optional<PickedKind> result;
+    QVERIFY(whileModal<TForm8>([&] { result = t.program->Form8->pick(); }, inList));
+    if (picked)
+        *picked = result;
 }
 
 void throughEditor(QPushButton *open, const std::function<void(TForm9 *)> &fill)
@@ -268,9 +273,6 @@ private slots:
         TestProgram t;
         t.activateSheet();
         TForm9 *editor = t.program->Form9;
-        TForm10 *operation = t.program->Form10;
-        operation->Edit2->setText(QStringLiteral("прежняя"));
-        operation->kind_id = 5;
         int editorShown = 0;
         const auto watch = connect(editor, &platform::Form::activated, editor, [&] {
             ++editorShown;
@@ -287,16 +289,16 @@ private slots:
                 list->Button3->click();
             stayedOpen = list->isVisible();
         };
+        std::optional<PickedKind> picked;
         if (picking)
-            asPicker(t, act);
+            asPicker(t, act, &picked);
         else
             fromMenu(t, act);
         disconnect(watch);
         QVERIFY(stayedOpen);
         QCOMPARE(editorShown, 0);
         QCOMPARE(t.messages.lines(), QStringList{});
-        QCOMPARE(operation->Edit2->text(), QStringLiteral("прежняя"));
-        QCOMPARE(operation->kind_id, 5);
+        QVERIFY(!picked);
         QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.vid_oper "
                                             "where id=?"),
                              {id})
@@ -312,24 +314,28 @@ private slots:
         t.db.addKind(QStringLiteral("Сварка"));
         t.activateSheet();
         TForm8 *list = t.program->Form8;
-        TForm10 *operation = t.program->Form10;
         list->Edit1->setText(QStringLiteral("С"));
-        asPicker(t, [&](TForm8 *l) {
-            QCOMPARE(l->Tag, 1);
-            QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
-            QVERIFY(l->Button2->isDefault());
-            QVERIFY(!l->Button1->isVisible());
-            QVERIFY(!l->Button3->isVisible());
-            QVERIFY(l->Edit1->isVisible());
-            QVERIFY(l->Edit1->text().isEmpty());
-            QVERIFY(!l->listDataset()->filtered());
-            typeText(l->Edit1, QStringLiteral("Ри"));
-            QCOMPARE(l->listDataset()->integer(QStringLiteral("id")), wanted);
-            doubleClickCurrentRow(l->DBGrid1);
-            QVERIFY(!l->isVisible());
-        });
-        QCOMPARE(operation->Edit2->text(), QStringLiteral("Рихтовка"));
-        QCOMPARE(operation->kind_id, wanted);
+        std::optional<PickedKind> picked;
+        asPicker(
+            t,
+            [&](TForm8 *l) {
+                QCOMPARE(l->Tag, 1);
+                QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
+                QVERIFY(l->Button2->isDefault());
+                QVERIFY(!l->Button1->isVisible());
+                QVERIFY(!l->Button3->isVisible());
+                QVERIFY(l->Edit1->isVisible());
+                QVERIFY(l->Edit1->text().isEmpty());
+                QVERIFY(!l->listDataset()->filtered());
+                typeText(l->Edit1, QStringLiteral("Ри"));
+                QCOMPARE(l->listDataset()->integer(QStringLiteral("id")), wanted);
+                doubleClickCurrentRow(l->DBGrid1);
+                QVERIFY(!l->isVisible());
+            },
+            &picked);
+        QVERIFY(picked);
+        QCOMPARE(picked->name, QStringLiteral("Рихтовка"));
+        QCOMPARE(picked->id, wanted);
         QVERIFY(!list->Button2->isDefault());
         QVERIFY(!list->Edit1->isVisibleTo(list));
         QVERIFY(!list->listDataset()->isOpen());
@@ -347,11 +353,15 @@ private slots:
         });
 
         // "Выбрать" works as the double click does.
-        asPicker(t, [&](TForm8 *l) {
-            selectName(l, QStringLiteral("Сварка"));
-            l->Button2->click();
-        });
-        QCOMPARE(operation->Edit2->text(), QStringLiteral("Сварка"));
+        asPicker(
+            t,
+            [&](TForm8 *l) {
+                selectName(l, QStringLiteral("Сварка"));
+                l->Button2->click();
+            },
+            &picked);
+        QVERIFY(picked);
+        QCOMPARE(picked->name, QStringLiteral("Сварка"));
     }
 
     void aDeleteRefusedByTheDatabaseIsShown()

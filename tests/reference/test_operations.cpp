@@ -64,10 +64,22 @@ void fromMenu(TestProgram &t, const std::function<void(TForm4 *)> &inList)
     QVERIFY(whileModal<TForm4>([&] { t.program->Form4->showForMaintenance(); }, inList));
 }
 
-// Shows the list as the record editor's operation picker does.
-void asPicker(TestProgram &t, int recordOperationId, const std::function<void(TForm4 *)> &inList)
+// Shows the list as the record editor's operation picker does, with the
+// sheet's day-off flag and shift. What the list handed back goes to `picked`
+// when given.
+void asPicker(TestProgram &t, int recordOperationId, const std::function<void(TForm4 *)> &inList,
+              std::optional<PickedOperation> *picked = nullptr)
 {
-    QVERIFY(whileModal<TForm4>([&] { t.program->Form4->showAsPicker(recordOperationId); }, inList));
+    const TForm1 *sheet = t.program->Form1;
+    std::optional<PickedOperation> result;
+    QVERIFY(whileModal<TForm4>(
+        [&] {
+            result = t.program->Form4->pick(recordOperationId, sheet->CBox1->isChecked(),
+                                            sheet->CurSmena);
+        },
+        inList));
+    if (picked)
+        *picked = result;
 }
 
 // Runs `open` and lets `inWindow` work in the modal window it shows.
@@ -245,28 +257,32 @@ private slots:
         TForm1 *sheet = t.program->Form1;
         sheet->CBox1->setChecked(true);
         sheet->CurSmena = 3;
-        TForm11 *record = t.program->Form11;
         platform::Dataset *oper = t.program->DataModule6->Oper;
-        asPicker(t, 0, [&](TForm4 *list) {
-            QCOMPARE(list->Tag, 1);
-            QCOMPARE(list->Button2->text(), QStringLiteral("Выбрать"));
-            QVERIFY(list->Button2->isDefault());
-            QVERIFY(!list->Button1->isVisible());
-            QVERIFY(!list->Button3->isVisible());
-            // The mark changes on another workstation while the list is open.
-            t.db.exec(QStringLiteral("update cmn_gds_and_srv.gds_and_srv set s_caption=? "
-                                     "where id=?"),
-                      {QStringLiteral("КР-12-Б"), p.frame});
-            typeText(list->Edit1, QStringLiteral("-12-"));
-            QCOMPARE(oper->recordCount(), 1);
-            list->Button2->click();
-            QVERIFY(!list->isVisible());
-        });
-        QCOMPARE(record->ProductId, p.frame);
-        QCOMPARE(record->OperationId, p.cut);
-        QCOMPARE(record->ProductKind, 1);
-        QCOMPARE(record->FinalPrice, 24.0); // lowest price 10, day off, shift 3
-        QCOMPARE(record->Edit2->text(), QStringLiteral("КР-12-Б; Резка; Заготовки"));
+        std::optional<PickedOperation> picked;
+        asPicker(
+            t, 0,
+            [&](TForm4 *list) {
+                QCOMPARE(list->Tag, 1);
+                QCOMPARE(list->Button2->text(), QStringLiteral("Выбрать"));
+                QVERIFY(list->Button2->isDefault());
+                QVERIFY(!list->Button1->isVisible());
+                QVERIFY(!list->Button3->isVisible());
+                // The mark changes on another workstation while the list is open.
+                t.db.exec(QStringLiteral("update cmn_gds_and_srv.gds_and_srv set s_caption=? "
+                                         "where id=?"),
+                          {QStringLiteral("КР-12-Б"), p.frame});
+                typeText(list->Edit1, QStringLiteral("-12-"));
+                QCOMPARE(oper->recordCount(), 1);
+                list->Button2->click();
+                QVERIFY(!list->isVisible());
+            },
+            &picked);
+        QVERIFY(picked);
+        QCOMPARE(picked->productId, p.frame);
+        QCOMPARE(picked->operationId, p.cut);
+        QCOMPARE(picked->productKind, 1);
+        QCOMPARE(picked->finalPrice, 24.0); // lowest price 10, day off, shift 3
+        QCOMPARE(picked->description, QStringLiteral("КР-12-Б; Резка; Заготовки"));
         // Back in the editor: the search is off, the picked row is current.
         QVERIFY(oper->isOpen());
         QVERIFY(!oper->filtered());
@@ -342,12 +358,13 @@ private slots:
             QCOMPARE(opened, opens);
             QVERIFY(list->isVisible());
         };
+        std::optional<PickedOperation> picked;
         if (tag == 0)
             fromMenu(t, run);
         else
-            asPicker(t, 0, run);
+            asPicker(t, 0, run, &picked);
         QVERIFY(t.messages.boxes.isEmpty());
-        QCOMPARE(t.program->Form11->OperationId, 0);
+        QVERIFY(!picked);
         QCOMPARE(t.db.scalar("select count(*) from accounts_dep.oper where id=?", {id}).toInt(), 1);
     }
 
@@ -421,12 +438,17 @@ private slots:
         // The record editor can pick it.
         t.program->Form1->CBox1->setChecked(false);
         t.program->Form1->CurSmena = 1;
-        asPicker(t, 0, [&](TForm4 *list) {
-            QVERIFY(locateOperation(oper, added));
-            list->Button2->click();
-        });
-        QCOMPARE(t.program->Form11->OperationId, added);
-        QCOMPARE(t.program->Form11->FinalPrice, 8.5);
+        std::optional<PickedOperation> picked;
+        asPicker(
+            t, 0,
+            [&](TForm4 *list) {
+                QVERIFY(locateOperation(oper, added));
+                list->Button2->click();
+            },
+            &picked);
+        QVERIFY(picked);
+        QCOMPARE(picked->operationId, added);
+        QCOMPARE(picked->finalPrice, 8.5);
     }
 
     void newOperationLeftWithoutPriceIsTakenUpWhenAddedAgain()

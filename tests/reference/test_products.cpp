@@ -419,9 +419,6 @@ private slots:
         TestProgram t;
         t.activateSheet();
         TForm3 *list = t.program->Form3;
-        TForm10 *operation = t.program->Form10;
-        operation->Edit1->setText(QStringLiteral("прежняя"));
-        operation->product_id = 5;
         EditorWatch editor(t.program->Form7);
         bool stayedOpen = false;
         auto act = [&](TForm3 *l) {
@@ -437,12 +434,13 @@ private slots:
             }
             stayedOpen = l->isVisible();
         };
+        std::optional<PickedProduct> picked;
         if (action.startsWith(QLatin1String("pick"))) {
             onNextModal([&](QDialog *d) {
                 act(list);
                 d->reject();
             });
-            list->showAsPicker();
+            picked = list->pick();
             QVERIFY(!modalPending());
         } else {
             fromMenu(t, act);
@@ -450,8 +448,7 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(editor.shown, 0);
         QCOMPARE(t.messages.lines(), QStringList{});
-        QCOMPARE(operation->Edit1->text(), QStringLiteral("прежняя"));
-        QCOMPARE(operation->product_id, 5);
+        QVERIFY(!picked);
         QCOMPARE(count(t,
                        QStringLiteral("select count(*) from cmn_gds_and_srv.gds_and_srv "
                                       "where id=?"),
@@ -611,7 +608,6 @@ private slots:
         t.db.addProduct(QStringLiteral("Рама Р-1"), group);
         t.activateSheet();
         TForm3 *list = t.program->Form3;
-        TForm10 *operation = t.program->Form10;
         // A search left from an earlier showing.
         list->Edit1->setText(QStringLiteral("Р"));
         onNextModal([&](QDialog *) {
@@ -629,10 +625,11 @@ private slots:
             list->Button2->click();
             QVERIFY(!list->isVisible());
         });
-        list->showAsPicker();
+        const std::optional<PickedProduct> picked = list->pick();
         QVERIFY(!modalPending());
-        QCOMPARE(operation->Edit1->text(), QStringLiteral("Каркас К-2"));
-        QCOMPARE(operation->product_id, wanted);
+        QVERIFY(picked);
+        QCOMPARE(picked->mark, QStringLiteral("Каркас К-2"));
+        QCOMPARE(picked->id, wanted);
         QVERIFY(!list->Button2->isDefault());
         QVERIFY(!list->Edit1->isVisibleTo(list));
         QVERIFY(!list->listDataset()->isOpen());
@@ -662,10 +659,11 @@ private slots:
             QVERIFY(list->listDataset()->locate(QStringLiteral("id"), wanted));
             doubleClickCurrentRow(list->DBGrid1);
         });
-        list->showAsPicker();
+        const std::optional<PickedProduct> picked = list->pick();
         QVERIFY(!modalPending());
-        QCOMPARE(t.program->Form10->Edit1->text(), QStringLiteral("Рама Р-1"));
-        QCOMPARE(t.program->Form10->product_id, wanted);
+        QVERIFY(picked);
+        QCOMPARE(picked->mark, QStringLiteral("Рама Р-1"));
+        QCOMPARE(picked->id, wanted);
     }
 };
 

@@ -56,11 +56,16 @@ void fromMenu(TestProgram &t, const std::function<void(TForm5 *)> &inList)
     QVERIFY(whileModal<TForm5>([&] { t.program->Form5->showForMaintenance(); }, inList));
 }
 
-// Shows the list as the caller of `tag` does; `inList` picks or leaves.
-void asPicker(TestProgram &t, int tag, const std::function<void(TForm5 *)> &inList)
+// Shows the list as the caller of `tag` does; `inList` picks or leaves. What
+// the list handed back goes to `picked` when given.
+void asPicker(TestProgram &t, int tag, const std::function<void(TForm5 *)> &inList,
+              std::optional<PickedWorker> *picked = nullptr)
 {
+    std::optional<PickedWorker> result;
     QVERIFY(whileModal<TForm5>(
-        [&] { t.program->Form5->showAsPicker(static_cast<TForm5::Pick>(tag)); }, inList));
+        [&] { result = t.program->Form5->pick(static_cast<TForm5::Purpose>(tag)); }, inList));
+    if (picked)
+        *picked = result;
 }
 
 // Presses `button` and lets `inDialog` work in the modal window it opens.
@@ -470,9 +475,9 @@ private slots:
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<bool>("doubleClick");
-        QTest::newRow("record editor") << int(TForm5::ForRecord) << false;
-        QTest::newRow("utility work") << int(TForm5::ForHourWork) << true;
-        QTest::newRow("painting operator") << int(TForm5::ForShare) << false;
+        QTest::newRow("record editor") << int(TForm5::Purpose::Record) << false;
+        QTest::newRow("utility work") << int(TForm5::Purpose::HourWork) << true;
+        QTest::newRow("painting operator") << int(TForm5::Purpose::Share) << false;
     }
     void pickHandsTheWorkerToItsCallerAndCloses()
     {
@@ -484,40 +489,31 @@ private slots:
         t.activateSheet();
         TForm5 *list = t.program->Form5;
         list->Edit1->setText(QStringLiteral("Ал"));
-        asPicker(t, tag, [&](TForm5 *l) {
-            QCOMPARE(l->Tag, tag);
-            QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
-            QVERIFY(l->Button2->isDefault());
-            QVERIFY(!l->Button1->isVisible());
-            QVERIFY(!l->Button3->isVisible());
-            QVERIFY(l->Edit1->isVisible());
-            QVERIFY(l->Edit1->text().isEmpty());
-            QCOMPARE(l->listDataset()->recordCount(), 2);
-            QCOMPARE(l->picked, 0);
-            typeText(l->Edit1, QStringLiteral("  П"));
-            QCOMPARE(l->listDataset()->recordCount(), 1);
-            if (doubleClick)
-                doubleClickRow(l->DBGrid1, 0);
-            else
-                l->Button2->click();
-            QVERIFY(!l->isVisible());
-        });
-        QCOMPARE(list->picked, 1);
+        std::optional<PickedWorker> picked;
+        asPicker(
+            t, tag,
+            [&](TForm5 *l) {
+                QCOMPARE(l->Tag, tag);
+                QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
+                QVERIFY(l->Button2->isDefault());
+                QVERIFY(!l->Button1->isVisible());
+                QVERIFY(!l->Button3->isVisible());
+                QVERIFY(l->Edit1->isVisible());
+                QVERIFY(l->Edit1->text().isEmpty());
+                QCOMPARE(l->listDataset()->recordCount(), 2);
+                typeText(l->Edit1, QStringLiteral("  П"));
+                QCOMPARE(l->listDataset()->recordCount(), 1);
+                if (doubleClick)
+                    doubleClickRow(l->DBGrid1, 0);
+                else
+                    l->Button2->click();
+                QVERIFY(!l->isVisible());
+            },
+            &picked);
+        QVERIFY(picked);
         QVERIFY(!t.program->DataModule6->Workers->isOpen());
-        QString name;
-        int id = 0;
-        if (tag == 1) {
-            name = t.program->Form11->Edit1->text();
-            id = t.program->Form11->WorkerId;
-        } else if (tag == 24) {
-            name = t.program->Form24->Edit1->text();
-            id = t.program->Form24->WorkerId;
-        } else {
-            name = t.program->Form33->Edit1->text();
-            id = t.program->Form33->WorkerId;
-        }
-        QCOMPARE(name, QStringLiteral("Петров П.П."));
-        QCOMPARE(id, petrov);
+        QCOMPARE(picked->name, QStringLiteral("Петров П.П."));
+        QCOMPARE(picked->id, petrov);
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -539,30 +535,33 @@ private slots:
         TestProgram t;
         const int helper = t.db.addWorker(QStringLiteral(" Сидоров С.С. "));
         t.activateSheet();
-        TForm11 *record = t.program->Form11;
-        record->HelperWorkerId = -1;
-        record->HelperHours = -1;
         TForm132 *dialog = t.program->Form132;
         dialog->Edit1->setText(QStringLiteral("5"));
         bool listOpenAfterDialog = false;
-        asPicker(t, TForm5::ForHelper, [&](TForm5 *list) {
-            through<TForm132>(list->Button2, [&](TForm132 *d) {
-                QCOMPARE(d->Label1->text(), QStringLiteral(" Сидоров С.С. "));
-                QVERIFY(d->Edit1->text().isEmpty());
-                if (hours.isNull()) {
-                    d->Button2->click();
-                    return;
-                }
-                typeText(d->Edit1, hours);
-                d->Button1->click();
-                QVERIFY(!d->isVisible());
-            });
-            listOpenAfterDialog = list->isVisible();
-        });
+        std::optional<PickedWorker> picked;
+        asPicker(
+            t, int(TForm5::Purpose::Helper),
+            [&](TForm5 *list) {
+                through<TForm132>(list->Button2, [&](TForm132 *d) {
+                    QCOMPARE(d->Label1->text(), QStringLiteral(" Сидоров С.С. "));
+                    QVERIFY(d->Edit1->text().isEmpty());
+                    if (hours.isNull()) {
+                        d->Button2->click();
+                        return;
+                    }
+                    typeText(d->Edit1, hours);
+                    d->Button1->click();
+                    QVERIFY(!d->isVisible());
+                });
+                listOpenAfterDialog = list->isVisible();
+            },
+            &picked);
         QCOMPARE(listOpenAfterDialog, !given);
-        QCOMPARE(t.program->Form5->picked, given ? 1 : 0);
-        QCOMPARE(record->HelperWorkerId, given ? helper : -1);
-        QCOMPARE(record->HelperHours, given ? 8.0 : -1.0);
+        QCOMPARE(picked.has_value(), given);
+        if (picked) {
+            QCOMPARE(picked->id, helper);
+            QCOMPARE(picked->hours, 8);
+        }
         QCOMPARE(t.messages.lines(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
@@ -614,11 +613,16 @@ private slots:
             t.db.addWorker(QString::fromUtf8(fio));
         t.activateSheet();
         fromMenu(t, [&](TForm5 *list) { typeText(list->Edit1, QStringLiteral("С")); });
-        asPicker(t, TForm5::ForRecord, [&](TForm5 *list) {
-            QVERIFY(!list->Button1->isVisible());
-            typeText(list->Edit1, QStringLiteral("Пе"));
-            list->Button2->click();
-        });
+        std::optional<PickedWorker> picked;
+        asPicker(
+            t, int(TForm5::Purpose::Record),
+            [&](TForm5 *list) {
+                QVERIFY(!list->Button1->isVisible());
+                typeText(list->Edit1, QStringLiteral("Пе"));
+                list->Button2->click();
+            },
+            &picked);
+        QVERIFY(picked);
         fromMenu(t, [&](TForm5 *list) {
             QCOMPARE(list->Tag, 0);
             QCOMPARE(list->Button2->text(), QStringLiteral("Изменить"));
@@ -631,16 +635,20 @@ private slots:
         });
         // The helper pick leaves "Добавить" as the menu left it, and leaving
         // the list with "Выход" picks nothing.
-        asPicker(t, TForm5::ForHelper, [&](TForm5 *list) {
-            QVERIFY(list->Button1->isVisible());
-            QVERIFY(!list->Button3->isVisible());
-            QCOMPARE(list->listDataset()->recordCount(), 3);
-            list->Button4->click();
-        });
-        QCOMPARE(t.program->Form5->picked, 0);
-        asPicker(t, TForm5::ForHourWork,
+        asPicker(
+            t, int(TForm5::Purpose::Helper),
+            [&](TForm5 *list) {
+                QVERIFY(list->Button1->isVisible());
+                QVERIFY(!list->Button3->isVisible());
+                QCOMPARE(list->listDataset()->recordCount(), 3);
+                list->Button4->click();
+            },
+            &picked);
+        QVERIFY(!picked);
+        asPicker(t, int(TForm5::Purpose::HourWork),
                  [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
-        asPicker(t, TForm5::ForHelper, [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
+        asPicker(t, int(TForm5::Purpose::Helper),
+                 [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 };
