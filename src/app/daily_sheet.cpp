@@ -351,7 +351,6 @@ void TForm1::VersionCheck()
     ver->close();
     ver->open();
     ver->first();
-    m_dm->Delim = ver->text(QStringLiteral("delim"));
     const platform::BuildStamp stored{ver->integer(QStringLiteral("d")),
                                       ver->integer(QStringLiteral("t"))};
     if (stored < build) {

@@ -74,8 +74,7 @@ TDataModule6::TDataModule6(QObject *parent)
 {
     setObjectName(QStringLiteral("DataModule6"));
     ADO_DB = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-    for (platform::Command *c :
-         {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+    for (platform::Command *c : {&DelSmena, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
         c->setDatabase(ADO_DB);
 
     Workers =
@@ -103,8 +102,7 @@ TDataModule6::~TDataModule6()
     // Every copy of the connection must be gone before it can be removed.
     for (platform::Dataset *ds : findChildren<platform::Dataset *>())
         ds->setDatabase(QSqlDatabase());
-    for (platform::Command *c :
-         {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+    for (platform::Command *c : {&DelSmena, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
         c->setDatabase(QSqlDatabase());
     ADO_DB.close();
     ADO_DB = QSqlDatabase();
@@ -168,20 +166,6 @@ bool TDataModule6::CheckCount(const QString &sql, const QVariantMap &params, con
     if (duplicate)
         platform::Messages::error(QStringLiteral("Ошибка"), message);
     return duplicate;
-}
-
-QString TDataModule6::FixDecimal(const QString &text)
-{
-    int at = text.indexOf(QLatin1Char(','));
-    if (at < 0)
-        at = text.indexOf(QLatin1Char('.'));
-    if (at < 0)
-        return text;
-    if (Delim.isEmpty())
-        Delim = QStringLiteral(".");
-    QString fixed = text;
-    fixed.replace(at, 1, Delim);
-    return fixed;
 }
 
 QString operationDescription(const QString &marka, const QString &vid, int naimen)

@@ -117,8 +117,7 @@ public:
     int WorkerId = 0;
     int ProductId = 0;
     int OperationId = 0;
-    int ProductKind = 0; // oper.naimen: 0 finished product, otherwise blanks
-    int Colour = 0;      // smena.color of the written record
+    int Colour = 0; // smena.color of the written record
 
     // Written by the worker list when it picks a helper worker.
     int HelperWorkerId = 0;

@@ -206,7 +206,6 @@ void TForm4::pickForRecordEditor()
     const int naimen = oper->integer(QStringLiteral("NAIMEN"));
     record->ProductId = oper->integer(QStringLiteral("i_id"));
     record->OperationId = oper->integer(QStringLiteral("id"));
-    record->ProductKind = naimen;
     record->FinalPrice = reference::finalPrice(oper->number(QStringLiteral("cena")),
                                                sheet->CBox1->isChecked(), sheet->CurSmena);
 

@@ -214,19 +214,18 @@ private slots:
         QTest::addColumn<int>("expectD");
         QTest::addColumn<int>("expectT");
         QTest::addColumn<bool>("ends");
-        QTest::addColumn<QString>("delim");
         // The build under test: 20260101, 3600.
         QTest::newRow("equal") << QVariantList{20260101, 3600, QStringLiteral(",")} << 20260101
-                               << 3600 << false << QStringLiteral(",");
-        QTest::newRow("older date") << QVariantList{20251231, 86000, QStringLiteral(".")}
-                                    << 20260101 << 3600 << false << QStringLiteral(".");
+                               << 3600 << false;
+        QTest::newRow("older date")
+            << QVariantList{20251231, 86000, QStringLiteral(".")} << 20260101 << 3600 << false;
         QTest::newRow("older time")
-            << QVariantList{20260101, 3599, QString()} << 20260101 << 3600 << false << QString();
-        QTest::newRow("newer date") << QVariantList{20260102, 0, QStringLiteral(".")} << 20260102
-                                    << 0 << true << QStringLiteral(".");
-        QTest::newRow("one second newer") << QVariantList{20260101, 3601, QStringLiteral(".")}
-                                          << 20260101 << 3601 << true << QStringLiteral(".");
-        QTest::newRow("empty table") << QVariantList{} << 20260101 << 3600 << false << QString();
+            << QVariantList{20260101, 3599, QString()} << 20260101 << 3600 << false;
+        QTest::newRow("newer date")
+            << QVariantList{20260102, 0, QStringLiteral(".")} << 20260102 << 0 << true;
+        QTest::newRow("one second newer")
+            << QVariantList{20260101, 3601, QStringLiteral(".")} << 20260101 << 3601 << true;
+        QTest::newRow("empty table") << QVariantList{} << 20260101 << 3600 << false;
     }
     void versionCheck()
     {
@@ -234,7 +233,6 @@ private slots:
         QFETCH(int, expectD);
         QFETCH(int, expectT);
         QFETCH(bool, ends);
-        QFETCH(QString, delim);
         TestProgram t({20260101, 3600});
         t.db.exec(QStringLiteral("delete from accounts_dep.ver"));
         if (!stored.isEmpty())
@@ -251,7 +249,6 @@ private slots:
                  ends ? QStringList{QStringLiteral("Ошибка: Версия программы не соответсвует БД! "
                                                    "Запустите программу через 5 мин.")}
                       : QStringList{});
-        QCOMPARE(t.program->DataModule6->Delim, delim);
     }
 
     // The machine's locale is C under the tests: what shows must not depend on it.

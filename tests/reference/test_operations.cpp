@@ -264,7 +264,6 @@ private slots:
         });
         QCOMPARE(record->ProductId, p.frame);
         QCOMPARE(record->OperationId, p.cut);
-        QCOMPARE(record->ProductKind, 1);
         QCOMPARE(record->FinalPrice, 24.0); // lowest price 10, day off, shift 3
         QCOMPARE(record->Edit2->text(), QStringLiteral("КР-12-Б; Резка; Заготовки"));
         // Back in the editor: the search is off, the picked row is current.
