@@ -1,5 +1,6 @@
 #include "app/data_module.h"
 
+#include "core/reserved_ids.h"
 #include "platform/messages.h"
 
 #include <QAtomicInt>
@@ -89,7 +90,7 @@ TDataModule6::TDataModule6(QObject *parent)
     Smena3 = makeDataset("Smena3", shiftStatement(3));
     Smena4 = makeDataset("Smena4", shiftStatement(4));
     for (platform::Dataset *ds : {Smena1, Smena2, Smena3, Smena4})
-        ds->setFilter(QStringLiteral("i_id<>7777"));
+        ds->setFilter(QStringLiteral("i_id<>%1").arg(core::kUtilityWorkOperation));
     H_Tabel_1 = makeDataset("H_Tabel_1", shiftTimesheetStatement(1));
     H_Tabel_2 = makeDataset("H_Tabel_2", shiftTimesheetStatement(2));
     H_Tabel_3 = makeDataset("H_Tabel_3", shiftTimesheetStatement(3));

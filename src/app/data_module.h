@@ -5,14 +5,6 @@
 #include <QObject>
 #include <QSqlDatabase>
 
-// Reserved ids. Operation kinds (and their operations and goods) of the work paid
-// by the hour, and the operations of the share records in smena.o_id.
-constexpr int kUtilityWork = 7777;
-constexpr int kAveragePieceRate = 7778;
-constexpr int kHelperShare = 7779;
-constexpr int kPaintingShare = 7780;
-constexpr int kCrewShare = 7781;
-
 // "mark; kind; product kind": how an operation is described in the record
 // editor's operation box. Product kind 0 is a finished product, any other blanks.
 QString operationDescription(const QString &marka, const QString &vid, int naimen);

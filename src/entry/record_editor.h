@@ -42,10 +42,6 @@ void lockRecordIdentity(QSqlDatabase db, const RecordIdentity &identity);
 // Records of the identity other than `exceptId` (0: every one).
 int countRecords(QSqlDatabase db, const RecordIdentity &identity, int exceptId);
 
-// A helper worker's hourly pay from the record: 0.7 x final price x (quantity
-// - rejects) / record hours, half to even at 2 places.
-double helperRate(double finalPrice, double quantity, double rejects, double hours);
-
 } // namespace entry
 
 // Production record editor with the helper workers of the record.

@@ -3,6 +3,7 @@
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/pricing.h"
 #include "entry/record_editor.h"
 #include "export/excel_session.h"
 #include "platform/controls.h"
@@ -22,22 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace reference {
-
-double finalPrice(double lowestPrice, bool dayOff, int shift)
-{
-    double price = lowestPrice;
-    if (dayOff)
-        price *= 2;
-    if (shift == 3)
-        price *= 1.2;
-    else if (shift == 4)
-        price *= 1.5;
-    return price;
-}
-
-} // namespace reference
 
 TForm4::TForm4(Program &program, QWidget *parent)
     : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
@@ -206,8 +191,8 @@ void TForm4::pickForRecordEditor()
     const int naimen = oper->integer(QStringLiteral("NAIMEN"));
     record->ProductId = oper->integer(QStringLiteral("i_id"));
     record->OperationId = oper->integer(QStringLiteral("id"));
-    record->FinalPrice = reference::finalPrice(oper->number(QStringLiteral("cena")),
-                                               sheet->CBox1->isChecked(), sheet->CurSmena);
+    record->FinalPrice = core::finalPrice(oper->number(QStringLiteral("cena")),
+                                          sheet->CBox1->isChecked(), sheet->CurSmena);
 
     // The mark as it is now, not as the list read it.
     platform::Dataset *control = m_dm->Control;

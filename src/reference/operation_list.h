@@ -13,14 +13,6 @@ class DataGrid;
 class Dataset;
 } // namespace platform
 
-namespace reference {
-
-// The unit price a record gets from an operation's lowest price: doubled on a
-// day off, then times 1.2 in shift 3 and times 1.5 in shift 4 (overtime).
-double finalPrice(double lowestPrice, bool dayOff, int shift);
-
-} // namespace reference
-
 // Operations list with their lowest prices; also picks one for the record editor.
 class TForm4 : public reference::ReferenceList
 {

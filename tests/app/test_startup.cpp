@@ -1,9 +1,9 @@
 // Start-up: connection string, access codes and roles, the version check.
-#include "app/access_codes.h"
 #include "app/connection_string.h"
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
 #include "app/login_window.h"
+#include "core/access_codes.h"
 #include "platform/data_grid.h"
 #include "platform/radio_group.h"
 #include "reports/reports_window.h"
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(disabledOnReports(t.program->Form18), reportsOff);
         QCOMPARE(t.program->Form18->RadioGroup1->itemIndex(), reportKind);
         QCOMPARE(ok, 1);
-        QCOMPARE(sheet->UserCode, code.trimmed());
+        QCOMPARE(sheet->UserRole, core::roleForCode(code.trimmed()));
         QVERIFY(t.messages.boxes.isEmpty());
         // Closing the sheet ends the program.
         QCOMPARE(t.terminations, 1);
@@ -188,7 +188,7 @@ private slots:
         TestProgram t;
         for (const QString &code : {QStringLiteral("VULTRA"), QStringLiteral("wrong"), QString()}) {
             QVERIFY(!t.login(code));
-            QCOMPARE(t.program->Form1->UserCode, code);
+            QCOMPARE(t.program->Form1->UserRole, core::Role::Rejected);
             QCOMPARE(t.program->Form1->CurSmena, 1);
             QCOMPARE(t.program->Form23->Edit1->text(), code);
         }
