@@ -13,6 +13,7 @@
 #include "app/connection_string.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/reserved_ids.h"
 #include "platform/dataset.h"
 #include "platform/grouped_grid.h"
 #include "platform/sql_error.h"
@@ -67,7 +68,7 @@ bool writeScript(const QString &path, int year, int month)
         return false;
     QTextStream out(&file);
     out << filled(timesheets::payrollSummarySql(), values) << ";\n";
-    for (int kind : {kUtilityWork, kAveragePieceRate}) {
+    for (int kind : {core::kUtilityWorkOperation, core::kAveragePieceRateOperation}) {
         values.insert(QStringLiteral("id_o"), QString::number(kind));
         out << filled(timesheets::nomenclatureTimesheetSql(), values) << ";\n";
     }

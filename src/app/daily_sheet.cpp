@@ -1,8 +1,8 @@
 #include "app/daily_sheet.h"
 
-#include "app/access_codes.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/reserved_ids.h"
 #include "entry/hour_work_list.h"
 #include "entry/operation_chooser.h"
 #include "entry/painting_operator.h"
@@ -351,7 +351,6 @@ void TForm1::VersionCheck()
     ver->close();
     ver->open();
     ver->first();
-    m_dm->Delim = ver->text(QStringLiteral("delim"));
     const platform::BuildStamp stored{ver->integer(QStringLiteral("d")),
                                       ver->integer(QStringLiteral("t"))};
     if (stored < build) {
@@ -486,7 +485,7 @@ void TForm1::Button3Click()
 
 void TForm1::DBGrid2DblClick()
 {
-    if (UserCode == app::kEntryCode)
+    if (UserRole == core::Role::Entry)
         return;
     CurQuery = shiftDataset();
     if (CurQuery->isEmpty())
@@ -526,7 +525,7 @@ void TForm1::changeRecord(TForm11::Mode mode)
         return;
     const int operation = CurQuery->integer(QStringLiteral("o_id"));
     // Shares of a helper or a painting operator are changed in their own windows.
-    if (operation == kHelperShare || operation == kPaintingShare)
+    if (operation == core::kHelperShareOperation || operation == core::kPaintingShareOperation)
         return;
     m_program->Form11->showForRecord(*CurQuery, mode);
     CurQuery->setRecNo(rec);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/access_codes.h"
 #include "entry/painting_operator.h"
 #include "entry/record_editor.h"
 #include "platform/dataset.h"
@@ -33,7 +34,7 @@ public:
     // Session state read by other windows.
     int CurSmena = 1;
     platform::Dataset *CurQuery = nullptr;
-    QString UserCode;
+    core::Role UserRole = core::Role::Rejected;
 
     QRadioButton *RadioButton1;
     QRadioButton *RadioButton2;

@@ -1,5 +1,6 @@
 #include "app/data_module.h"
 
+#include "core/reserved_ids.h"
 #include "platform/messages.h"
 
 #include <QAtomicInt>
@@ -74,8 +75,7 @@ TDataModule6::TDataModule6(QObject *parent)
 {
     setObjectName(QStringLiteral("DataModule6"));
     ADO_DB = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-    for (platform::Command *c :
-         {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+    for (platform::Command *c : {&DelSmena, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
         c->setDatabase(ADO_DB);
 
     Workers =
@@ -90,7 +90,7 @@ TDataModule6::TDataModule6(QObject *parent)
     Smena3 = makeDataset("Smena3", shiftStatement(3));
     Smena4 = makeDataset("Smena4", shiftStatement(4));
     for (platform::Dataset *ds : {Smena1, Smena2, Smena3, Smena4})
-        ds->setFilter(QStringLiteral("i_id<>7777"));
+        ds->setFilter(QStringLiteral("i_id<>%1").arg(core::kUtilityWorkOperation));
     H_Tabel_1 = makeDataset("H_Tabel_1", shiftTimesheetStatement(1));
     H_Tabel_2 = makeDataset("H_Tabel_2", shiftTimesheetStatement(2));
     H_Tabel_3 = makeDataset("H_Tabel_3", shiftTimesheetStatement(3));
@@ -103,8 +103,7 @@ TDataModule6::~TDataModule6()
     // Every copy of the connection must be gone before it can be removed.
     for (platform::Dataset *ds : findChildren<platform::Dataset *>())
         ds->setDatabase(QSqlDatabase());
-    for (platform::Command *c :
-         {&DelSmena, &H_Tabel_ins, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+    for (platform::Command *c : {&DelSmena, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
         c->setDatabase(QSqlDatabase());
     ADO_DB.close();
     ADO_DB = QSqlDatabase();
@@ -168,20 +167,6 @@ bool TDataModule6::CheckCount(const QString &sql, const QVariantMap &params, con
     if (duplicate)
         platform::Messages::error(QStringLiteral("Ошибка"), message);
     return duplicate;
-}
-
-QString TDataModule6::FixDecimal(const QString &text)
-{
-    int at = text.indexOf(QLatin1Char(','));
-    if (at < 0)
-        at = text.indexOf(QLatin1Char('.'));
-    if (at < 0)
-        return text;
-    if (Delim.isEmpty())
-        Delim = QStringLiteral(".");
-    QString fixed = text;
-    fixed.replace(at, 1, Delim);
-    return fixed;
 }
 
 QString operationDescription(const QString &marka, const QString &vid, int naimen)

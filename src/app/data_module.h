@@ -5,14 +5,6 @@
 #include <QObject>
 #include <QSqlDatabase>
 
-// Reserved ids. Operation kinds (and their operations and goods) of the work paid
-// by the hour, and the operations of the share records in smena.o_id.
-constexpr int kUtilityWork = 7777;
-constexpr int kAveragePieceRate = 7778;
-constexpr int kHelperShare = 7779;
-constexpr int kPaintingShare = 7780;
-constexpr int kCrewShare = 7781;
-
 // "mark; kind; product kind": how an operation is described in the record
 // editor's operation box. Product kind 0 is a finished product, any other blanks.
 QString operationDescription(const QString &marka, const QString &vid, int naimen);
@@ -35,11 +27,6 @@ public:
     // `cnt` is above 0 (a duplicate).
     bool CheckCount(const QString &sql, const QVariantMap &params = {},
                     const QString &message = {});
-    // Rewrites the first decimal separator of a typed number to Delim, the
-    // separator the database expects in numbers written into statement text.
-    // For display and text only: bound values always carry a point
-    // (Dataset::setDecimal), whatever Delim says.
-    QString FixDecimal(const QString &text);
 
     // The shift dataset of a shift number; anything but 2, 3, 4 means shift 1.
     platform::Dataset *shiftDataset(int smena) const;
@@ -50,8 +37,6 @@ public:
     platform::Command command(const QString &sql = {}) const;
 
     QSqlDatabase ADO_DB;
-    // Decimal separator the database expects; loaded by the version check.
-    QString Delim;
 
     platform::Dataset *Workers;
     platform::Dataset *Izdel;
@@ -68,7 +53,6 @@ public:
 
     // General-purpose commands: the caller sets the statement and its parameters.
     platform::Command DelSmena;
-    platform::Command H_Tabel_ins;
     platform::Command SQL_exec;
     platform::Command Oper_ins;
     platform::Command Oper_ed;

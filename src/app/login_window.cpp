@@ -1,10 +1,10 @@
 #include "app/login_window.h"
 
-#include "app/access_codes.h"
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
 #include "app/program.h"
 #include "app/role_restrictions.h"
+#include "core/access_codes.h"
 #include "platform/messages.h"
 #include "platform/sql_error.h"
 
@@ -71,12 +71,12 @@ void TForm23::FormActivate()
 
 void TForm23::Button1Click()
 {
-    using app::Role;
+    using core::Role;
     TForm1 *sheet = m_program->Form1;
-    const QString code = app::trimmedCode(Edit1->text());
+    const QString code = core::trimmedCode(Edit1->text());
     sheet->CurSmena = 1;
-    sheet->UserCode = code;
-    const Role role = app::roleForCode(code);
+    const Role role = core::roleForCode(code);
+    sheet->UserRole = role;
     sheet->setTimesheetMenuEnabled(role == Role::Full);
     if (role == Role::Rejected) {
         platform::Messages::error(QStringLiteral("Ошибка"),

@@ -16,8 +16,9 @@
 
 namespace app {
 
-void applyRoleRestrictions(Role role, Program &program)
+void applyRoleRestrictions(core::Role role, Program &program)
 {
+    using core::Role;
     TForm1 *sheet = program.Form1;
     TForm18 *reports = program.Form18;
     auto off = [](std::initializer_list<QWidget *> widgets) {
@@ -58,8 +59,8 @@ void applyRoleRestrictions(Role role, Program &program)
     }
     // The sheet opens these to every role ("Покраска", "Бригада", "Ср.сд./хоз.
     // работы"); they refuse to write for the read-only one.
-    program.Form33->setReadOnly(isReadOnly(role));
-    program.Form25->setReadOnly(isReadOnly(role));
+    program.Form33->setReadOnly(core::isReadOnly(role));
+    program.Form25->setReadOnly(core::isReadOnly(role));
 }
 
 } // namespace app

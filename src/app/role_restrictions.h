@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/access_codes.h"
+#include "core/access_codes.h"
 
 class Program;
 
@@ -10,6 +10,6 @@ namespace app {
 // window, and every writing button of the windows the sheet opens to all roles
 // (painting operator, crew helper, hour work) for the read-only role;
 // everything else is left as it is.
-void applyRoleRestrictions(Role role, Program &program);
+void applyRoleRestrictions(core::Role role, Program &program);
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "entry/hour_work_entry.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/reserved_ids.h"
 
 #include "entry/entry_limits.h"
 #include "entry/hour_work_list.h"
@@ -41,7 +42,9 @@ TForm24::TForm24(Program &program, QWidget *parent)
     type_work->setSql(QStringLiteral(
         "select vo.id, vo.vid, n.price, (n.price*:cnt) as summ from accounts_dep.vid_oper vo,"
         "accounts_dep.norm n, accounts_dep.oper o \n"
-        "where n.o_id =o.id and o.vid=vo.id and (vo.id = 7777 or vo.id = 7778)"));
+        "where n.o_id =o.id and o.vid=vo.id and (vo.id = :utility_work or vo.id = :average_rate)"));
+    type_work->setParam(QStringLiteral("utility_work"), core::kUtilityWorkOperation);
+    type_work->setParam(QStringLiteral("average_rate"), core::kAveragePieceRateOperation);
     m_oldRow = m_dm->dataset(QStringLiteral("fatigue_old"), this);
     m_oldRow->setSql(
         QStringLiteral("select id_p, id_o, i_night, id_nom, d_date, xmin::text as row_version "
@@ -123,7 +126,7 @@ void TForm24::showForNew()
     NomenclatureId = 0;
     WorkerId = 0;
     openKinds();
-    setKind(kUtilityWork);
+    setKind(core::kUtilityWorkOperation);
     exec();
     type_work->close();
 }

@@ -1,6 +1,7 @@
 #include "entry/hour_work_list.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/reserved_ids.h"
 
 #include "entry/hour_work_entry.h"
 #include "platform/controls.h"
@@ -234,12 +235,13 @@ int priceAveragePieceRateRows(QSqlDatabase db, const QDate &day)
                 "(case when f.i_holiday = 0 then 1 else 2 end)))/sum(time),0)::numeric(10,2) end "
                 "as price  from accounts_dep.smena s, accounts_dep.person p where  "
                 "s.data<:next_month and s.data>=:first_day and p.id=s.w_id and p.id=f.id_p "
-                "group by p.id),0) where i_mnth = :month and i_year = :year and id_o =7778"));
+                "group by p.id),0) where i_mnth = :month and i_year = :year and id_o =:kind"));
     const QDate first(day.year(), day.month(), 1);
     update.setParam(QStringLiteral("first_day"), first);
     update.setParam(QStringLiteral("next_month"), first.addMonths(1));
     update.setParam(QStringLiteral("month"), first.month());
     update.setParam(QStringLiteral("year"), first.year());
+    update.setParam(QStringLiteral("kind"), core::kAveragePieceRateOperation);
     return update.exec();
 }
 

@@ -1,13 +1,13 @@
 #include "entry/operation_chooser.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/pricing.h"
 
 #include "entry/painting_operator.h"
 #include "entry/pending_rows.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/messages.h"
-#include "platform/rounding.h"
 #include "platform/sql_error.h"
 #include "reference/hours_dialog.h"
 
@@ -95,9 +95,8 @@ void TForm134::Button1Click()
         return;
     Hours = *hours;
     // Records listed here have a time above 0.
-    Rate = platform::roundHalfEven(painting->number(QStringLiteral("f_summ")) * share->ShareFactor /
-                                       painting->number(QStringLiteral("t_time")),
-                                   2);
+    Rate = core::shareRate(painting->number(QStringLiteral("f_summ")), share->ShareFactor,
+                           painting->number(QStringLiteral("t_time")));
     share->closeLists();
     ins_person.setParam(QStringLiteral("id_i"), painting->field(QStringLiteral("i_id")));
     ins_person.setParam(QStringLiteral("id_p"), share->WorkerId);

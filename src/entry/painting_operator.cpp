@@ -1,6 +1,7 @@
 #include "entry/painting_operator.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/pricing.h"
 
 #include "app/daily_sheet.h"
 #include "entry/operation_chooser.h"
@@ -131,7 +132,7 @@ void TForm33::showForShare(Mode mode)
     } else {
         operations->setFiltered(false);
     }
-    ShareFactor = painting ? 1.2 : 0.7;
+    ShareFactor = painting ? core::kPaintingShareRate : core::kCrewShareRate;
     Edit1->clear();
     painting_temp->close();
     painting_temp_sum->close();
@@ -162,7 +163,7 @@ void TForm33::setReadOnly(bool readOnly)
 
 int TForm33::shareOperation() const
 {
-    return qFuzzyCompare(ShareFactor, 0.7) ? kCrewShare : kPaintingShare;
+    return core::shareOperation(ShareFactor);
 }
 
 void TForm33::closeLists()

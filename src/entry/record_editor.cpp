@@ -3,6 +3,8 @@
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/pricing.h"
+#include "core/reserved_ids.h"
 #include "entry/entry_limits.h"
 #include "entry/pending_rows.h"
 #include "entry/row_version.h"
@@ -151,13 +153,6 @@ int countRecords(QSqlDatabase db, const RecordIdentity &identity, int exceptId)
     count.setParam(QStringLiteral("color"), identity.colour);
     count.open();
     return count.integer(QStringLiteral("cnt"));
-}
-
-double helperRate(double finalPrice, double quantity, double rejects, double hours)
-{
-    if (hours <= 0)
-        return 0;
-    return platform::roundHalfEven(0.7 * finalPrice * (quantity - rejects) / hours, 2);
 }
 
 } // namespace entry
@@ -490,7 +485,6 @@ void TForm11::Button4Click()
     if (operation) {
         ProductId = operation->productId;
         OperationId = operation->operationId;
-        ProductKind = operation->productKind;
         FinalPrice = operation->finalPrice;
         Edit2->setText(operation->description);
     }
@@ -687,8 +681,8 @@ void TForm11::Button5Click()
     HelperWorkerId = helper->id;
     HelperHours = helper->hours;
     HelperRate =
-        entry::helperRate(FinalPrice, Edit3->text().trimmed().toDouble(),
-                          Edit4->text().trimmed().toDouble(), Edit6->text().trimmed().toDouble());
+        core::helperRate(FinalPrice, Edit3->text().trimmed().toDouble(),
+                         Edit4->text().trimmed().toDouble(), Edit6->text().trimmed().toDouble());
     person->close();
     entry::holdPendingKey(m_dm->ADO_DB, entry::PendingRows::Helpers, PendingKey);
     ins_person.setParam(QStringLiteral("id_smena"), PendingKey);
@@ -738,7 +732,7 @@ void TForm11::saveHelpers(bool keepOpen)
                     ":f_gds_qty_use, :id_gds_use, :id_cons_use)"));
                 SmenaIU.setParam(QStringLiteral("w_id"), helper);
                 SmenaIU.setParam(QStringLiteral("i_id"), ProductId);
-                SmenaIU.setParam(QStringLiteral("o_id"), kHelperShare);
+                SmenaIU.setParam(QStringLiteral("o_id"), core::kHelperShareOperation);
                 SmenaIU.setParam(QStringLiteral("cena"),
                                  person->value(row, QStringLiteral("f_count")).toString());
                 SmenaIU.setParam(QStringLiteral("kol_vo"), 1);

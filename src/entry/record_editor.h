@@ -42,10 +42,6 @@ void lockRecordIdentity(QSqlDatabase db, const RecordIdentity &identity);
 // Records of the identity other than `exceptId` (0: every one).
 int countRecords(QSqlDatabase db, const RecordIdentity &identity, int exceptId);
 
-// A helper worker's hourly pay from the record: 0.7 x final price x (quantity
-// - rejects) / record hours, half to even at 2 places.
-double helperRate(double finalPrice, double quantity, double rejects, double hours);
-
 } // namespace entry
 
 // Production record editor with the helper workers of the record.
@@ -117,8 +113,7 @@ public:
     int WorkerId = 0;
     int ProductId = 0;
     int OperationId = 0;
-    int ProductKind = 0; // oper.naimen: 0 finished product, otherwise blanks
-    int Colour = 0;      // smena.color of the written record
+    int Colour = 0; // smena.color of the written record
 
     // The helper worker last picked, with the hours given.
     int HelperWorkerId = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rounding.h"
 #include "platform/decimal.h"
 
 #include <QString>
@@ -9,10 +10,7 @@ namespace platform {
 // Whether a QVariant of this type holds a number (an integer or floating point).
 bool isNumericType(int metaTypeId);
 
-// Rounds to `decimals` places, an exact half going to the even neighbour. The
-// value is taken as its 15-significant-digit decimal text, so 1.00005 counts as
-// an exact half even though the double lies just below it.
-double roundHalfEven(double value, int decimals);
+using core::roundHalfEven;
 
 // The shortest text of the value with up to 15 significant digits, with the
 // decimal separator of the given locale name ("" = the workstation's).

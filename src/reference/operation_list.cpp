@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/pricing.h"
 #include "export/sheet_writer.h"
 #include "platform/controls.h"
 #include "platform/data_grid.h"
@@ -20,22 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace reference {
-
-double finalPrice(double lowestPrice, bool dayOff, int shift)
-{
-    double price = lowestPrice;
-    if (dayOff)
-        price *= 2;
-    if (shift == 3)
-        price *= 1.2;
-    else if (shift == 4)
-        price *= 1.5;
-    return price;
-}
-
-} // namespace reference
 
 TForm4::TForm4(Program &program, QWidget *parent)
     : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
@@ -204,11 +189,9 @@ void TForm4::pickCurrent()
 {
     const platform::Dataset *oper = m_dm->Oper;
     PickedOperation picked;
-    picked.productKind = oper->integer(QStringLiteral("NAIMEN"));
     picked.productId = oper->integer(QStringLiteral("i_id"));
     picked.operationId = oper->integer(QStringLiteral("id"));
-    picked.finalPrice =
-        reference::finalPrice(oper->number(QStringLiteral("cena")), m_dayOff, m_shift);
+    picked.finalPrice = core::finalPrice(oper->number(QStringLiteral("cena")), m_dayOff, m_shift);
 
     // The mark as it is now, not as the list read it.
     platform::Dataset *control = m_dm->Control;
@@ -218,8 +201,8 @@ void TForm4::pickCurrent()
     control->open();
     const QString marka = control->text(QStringLiteral("marka"));
     control->close();
-    picked.description =
-        operationDescription(marka, oper->text(QStringLiteral("VID")), picked.productKind);
+    picked.description = operationDescription(marka, oper->text(QStringLiteral("VID")),
+                                              oper->integer(QStringLiteral("NAIMEN")));
     m_picked = picked;
     accept();
 }

@@ -17,21 +17,12 @@ class DataGrid;
 class Dataset;
 } // namespace platform
 
-namespace reference {
-
-// The unit price a record gets from an operation's lowest price: doubled on a
-// day off, then times 1.2 in shift 3 and times 1.5 in shift 4 (overtime).
-double finalPrice(double lowestPrice, bool dayOff, int shift);
-
-} // namespace reference
-
 // The operation a pick hands back to the record editor.
 struct PickedOperation
 {
     int operationId = 0;
     int productId = 0;
-    int productKind = 0;     // oper.naimen: 0 finished product, otherwise blanks
-    double finalPrice = 0.0; // roubles per piece, by reference::finalPrice
+    double finalPrice = 0.0; // roubles per piece, by core::finalPrice
     QString description;     // "mark; kind; product kind", the mark read afresh
 };
 

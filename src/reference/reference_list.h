@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reserved_ids.h"
 #include "platform/form.h"
 
 #include <QString>
@@ -108,11 +109,11 @@ enum EditorMode {
     ChangeEntry = 2, // the list's current row
 };
 
-// The utility-work and average-piece-rate rows (7777, 7778) of kinds, goods and
-// operations: listed, but never changed, picked or deleted from a list.
+// The utility-work and average-piece-rate rows of kinds, goods and operations:
+// listed, but never changed, picked or deleted from a list.
 inline bool isReserved(int id)
 {
-    return id == 7777 || id == 7778;
+    return core::isHourWorkId(id);
 }
 
 // Refuses a text longer than its column: "«ФИО» не может быть длиннее 254

@@ -1,6 +1,7 @@
 #include "timesheets/nomenclature_timesheet.h"
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/reserved_ids.h"
 
 #include "export/export_progress.h"
 #include "export/sheet_writer.h"
@@ -143,8 +144,9 @@ void TForm31::ComboBox1Change()
     CurrentQuery->close();
     const QDate first = Month->firstDay();
     const QDate next = Month->nextMonth();
-    CurrentQuery->setParam(QStringLiteral("id_o"),
-                           CurrentQuery == H_Tabel_7777 ? int(UtilityWork) : int(AveragePieceRate));
+    CurrentQuery->setParam(QStringLiteral("id_o"), CurrentQuery == H_Tabel_7777
+                                                       ? core::kUtilityWorkOperation
+                                                       : core::kAveragePieceRateOperation);
     CurrentQuery->setParam(QStringLiteral("i_month"), Month->month());
     CurrentQuery->setParam(QStringLiteral("i_year"), Month->year());
     for (int n = 1; n <= 8; n += 2) {

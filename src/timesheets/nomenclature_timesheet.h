@@ -33,7 +33,9 @@ class TForm31 : public platform::Form
 public:
     explicit TForm31(Program &program, QWidget *parent = nullptr);
 
-    // Tag: the work shown, with its caption and CurrentQuery.
+    // Tag: the work shown, with its caption and CurrentQuery. The values are
+    // the window's modes only; the kind bound into the query is the
+    // operation id of core/reserved_ids.h.
     enum Mode {
         UtilityWork = 7777,      // H_Tabel_7777
         AveragePieceRate = 7778, // H_Tabel_7778

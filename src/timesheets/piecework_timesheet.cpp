@@ -2,6 +2,7 @@
 
 #include "app/data_module.h"
 #include "app/program.h"
+#include "core/reserved_ids.h"
 #include "export/export_progress.h"
 #include "export/sheet_writer.h"
 #include "platform/controls.h"
@@ -51,31 +52,29 @@ QString pieceworkStatement()
                "order by fio");
 }
 
-// Lines of utility work (7777) or average piece rate (7778) per worker and
-// day/night flag.
-QString hourWorkStatement(int kind)
+// Lines of utility work or average piece rate (the kind bound as :kind) per
+// worker and day/night flag.
+QString hourWorkStatement()
 {
     return QStringLiteral(
                "select p.s_caption fio, p.id,h.i_type, case when h.i_night=0 then 'дн.' else "
                "'ноч.' end as s_night, h.i_night, "
                "(select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date1 and "
-               "f.d_date>=:d_date2 and f.id_p=p.id and f.id_o=%1 and f.i_night=h.i_night) "
+               "f.d_date>=:d_date2 and f.id_p=p.id and f.id_o=:kind and f.i_night=h.i_night) "
                "i_time, "
                "(select sum(f.cnt*f.price)::numeric(10,2) from accounts_dep.fatigue f where "
-               "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id and f.id_o=%1 and "
+               "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id and f.id_o=:kind and "
                "f.i_night=h.i_night) f_price, "
                "(select case when coalesce(sum(f.cnt),0)::numeric(10,2)=0 then 0 else "
                "coalesce(sum((f.cnt*f.price))/sum(f.cnt),0)::numeric(10,2) end "
                "from accounts_dep.fatigue f where f.d_date<:d_date5 and f.d_date>=:d_date6 and "
-               "f.id_p=p.id and f.id_o=%1 and f.i_night=h.i_night) average_price, ")
-               .arg(kind) +
+               "f.id_p=p.id and f.id_o=:kind and f.i_night=h.i_night) average_price, ") +
            daySums() +
            QStringLiteral(
                " from  cmn_contractor.person p, accounts_dep.h_tabel h "
-               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=%1 "
+               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=:kind "
                "group by p.id, p.s_caption, h.i_type, h.i_night "
-               "order by fio")
-               .arg(kind);
+               "order by fio");
 }
 
 QString generalStatement()
@@ -113,14 +112,11 @@ const char *const kPriceStatement =
     "select sum((s.kol_vo-s.brak)*s.cena)::numeric(100,2) as price from accounts_dep.smena s "
     "where s.data<:d_date1 and s.data>=:d_date2 and s.cena>0 and s.kol_vo>0";
 
-QString hourWorkPriceStatement(int kind)
-{
-    return QStringLiteral(
-               "select sum(f.cnt*f.price)::numeric(100,2) as price from accounts_dep.fatigue f "
-               "where f.d_date<:d_date1 and f.d_date>=:d_date2 and f.cnt>0 and f.price>0 and "
-               "f.id_o=%1")
-        .arg(kind);
-}
+// The month's pay of one kind of hour work (bound as :kind).
+const char *const kHourWorkPriceStatement =
+    "select sum(f.cnt*f.price)::numeric(100,2) as price from accounts_dep.fatigue f "
+    "where f.d_date<:d_date1 and f.d_date>=:d_date2 and f.cnt>0 and f.price>0 and "
+    "f.id_o=:kind";
 
 // The month's bounds in every pair of date parameters the statement has:
 // odd-numbered the first day after the month, even-numbered its first day.
@@ -149,9 +145,11 @@ TForm27::TForm27(Program &program, QWidget *parent)
     H_Tabel0 = m_dm->dataset(QStringLiteral("H_Tabel0"), this);
     H_Tabel0->setSql(pieceworkStatement());
     H_Tabel7777 = m_dm->dataset(QStringLiteral("H_Tabel7777"), this);
-    H_Tabel7777->setSql(hourWorkStatement(kUtilityWork));
+    H_Tabel7777->setSql(hourWorkStatement());
+    H_Tabel7777->setParam(QStringLiteral("kind"), core::kUtilityWorkOperation);
     H_Tabel7778 = m_dm->dataset(QStringLiteral("H_Tabel7778"), this);
-    H_Tabel7778->setSql(hourWorkStatement(kAveragePieceRate));
+    H_Tabel7778->setSql(hourWorkStatement());
+    H_Tabel7778->setParam(QStringLiteral("kind"), core::kAveragePieceRateOperation);
     H_Tabel_all = m_dm->dataset(QStringLiteral("H_Tabel_all"), this);
     H_Tabel_all->setSql(generalStatement());
     all_price = m_dm->dataset(QStringLiteral("all_price"), this);
@@ -159,9 +157,11 @@ TForm27::TForm27(Program &program, QWidget *parent)
     price = m_dm->dataset(QStringLiteral("price"), this);
     price->setSql(QString::fromUtf8(kPriceStatement));
     price7 = m_dm->dataset(QStringLiteral("price7"), this);
-    price7->setSql(hourWorkPriceStatement(kUtilityWork));
+    price7->setSql(QString::fromUtf8(kHourWorkPriceStatement));
+    price7->setParam(QStringLiteral("kind"), core::kUtilityWorkOperation);
     price8 = m_dm->dataset(QStringLiteral("price8"), this);
-    price8->setSql(hourWorkPriceStatement(kAveragePieceRate));
+    price8->setSql(QString::fromUtf8(kHourWorkPriceStatement));
+    price8->setParam(QStringLiteral("kind"), core::kAveragePieceRateOperation);
 
     using platform::column;
     DBGrid = new platform::DataGrid;

@@ -11,45 +11,6 @@ class DataModuleTest : public QObject
     Q_OBJECT
 
 private slots:
-    void fixDecimal_data()
-    {
-        QTest::addColumn<QString>("delim");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("comma to point") << "."
-                                        << "12,5"
-                                        << "12.5";
-        QTest::newRow("point stays") << "."
-                                     << "12.5"
-                                     << "12.5";
-        QTest::newRow("whole stays") << "."
-                                     << "12"
-                                     << "12";
-        QTest::newRow("first comma only") << "."
-                                          << "1.234,5"
-                                          << "1.234.5";
-        QTest::newRow("point to comma") << ","
-                                        << "12.5"
-                                        << "12,5";
-        QTest::newRow("empty delim is point") << ""
-                                              << "12,5"
-                                              << "12.5";
-        QTest::newRow("empty text") << ""
-                                    << ""
-                                    << "";
-    }
-    void fixDecimal()
-    {
-        QFETCH(QString, delim);
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        TDataModule6 dm;
-        dm.Delim = delim;
-        QCOMPARE(dm.FixDecimal(text), expected);
-        if (delim.isEmpty() && text.contains(QLatin1Char(',')))
-            QCOMPARE(dm.Delim, QStringLiteral("."));
-    }
-
     void statementsOnTheDatabase()
     {
         TABEL_REQUIRE_DATABASE();

@@ -1,9 +1,9 @@
 // Start-up: connection string, access codes and roles, the version check.
-#include "app/access_codes.h"
 #include "app/connection_string.h"
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
 #include "app/login_window.h"
+#include "core/access_codes.h"
 #include "platform/data_grid.h"
 #include "platform/radio_group.h"
 #include "reports/reports_window.h"
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(disabledOnReports(t.program->Form18), reportsOff);
         QCOMPARE(t.program->Form18->RadioGroup1->itemIndex(), reportKind);
         QCOMPARE(ok, 1);
-        QCOMPARE(sheet->UserCode, code.trimmed());
+        QCOMPARE(sheet->UserRole, core::roleForCode(code.trimmed()));
         QVERIFY(t.messages.boxes.isEmpty());
         // Closing the sheet ends the program.
         QCOMPARE(t.terminations, 1);
@@ -188,7 +188,7 @@ private slots:
         TestProgram t;
         for (const QString &code : {QStringLiteral("VULTRA"), QStringLiteral("wrong"), QString()}) {
             QVERIFY(!t.login(code));
-            QCOMPARE(t.program->Form1->UserCode, code);
+            QCOMPARE(t.program->Form1->UserRole, core::Role::Rejected);
             QCOMPARE(t.program->Form1->CurSmena, 1);
             QCOMPARE(t.program->Form23->Edit1->text(), code);
         }
@@ -214,19 +214,18 @@ private slots:
         QTest::addColumn<int>("expectD");
         QTest::addColumn<int>("expectT");
         QTest::addColumn<bool>("ends");
-        QTest::addColumn<QString>("delim");
         // The build under test: 20260101, 3600.
         QTest::newRow("equal") << QVariantList{20260101, 3600, QStringLiteral(",")} << 20260101
-                               << 3600 << false << QStringLiteral(",");
-        QTest::newRow("older date") << QVariantList{20251231, 86000, QStringLiteral(".")}
-                                    << 20260101 << 3600 << false << QStringLiteral(".");
+                               << 3600 << false;
+        QTest::newRow("older date")
+            << QVariantList{20251231, 86000, QStringLiteral(".")} << 20260101 << 3600 << false;
         QTest::newRow("older time")
-            << QVariantList{20260101, 3599, QString()} << 20260101 << 3600 << false << QString();
-        QTest::newRow("newer date") << QVariantList{20260102, 0, QStringLiteral(".")} << 20260102
-                                    << 0 << true << QStringLiteral(".");
-        QTest::newRow("one second newer") << QVariantList{20260101, 3601, QStringLiteral(".")}
-                                          << 20260101 << 3601 << true << QStringLiteral(".");
-        QTest::newRow("empty table") << QVariantList{} << 20260101 << 3600 << false << QString();
+            << QVariantList{20260101, 3599, QString()} << 20260101 << 3600 << false;
+        QTest::newRow("newer date")
+            << QVariantList{20260102, 0, QStringLiteral(".")} << 20260102 << 0 << true;
+        QTest::newRow("one second newer")
+            << QVariantList{20260101, 3601, QStringLiteral(".")} << 20260101 << 3601 << true;
+        QTest::newRow("empty table") << QVariantList{} << 20260101 << 3600 << false;
     }
     void versionCheck()
     {
@@ -234,7 +233,6 @@ private slots:
         QFETCH(int, expectD);
         QFETCH(int, expectT);
         QFETCH(bool, ends);
-        QFETCH(QString, delim);
         TestProgram t({20260101, 3600});
         t.db.exec(QStringLiteral("delete from accounts_dep.ver"));
         if (!stored.isEmpty())
@@ -251,7 +249,6 @@ private slots:
                  ends ? QStringList{QStringLiteral("Ошибка: Версия программы не соответсвует БД! "
                                                    "Запустите программу через 5 мин.")}
                       : QStringList{});
-        QCOMPARE(t.program->DataModule6->Delim, delim);
     }
 
     // The machine's locale is C under the tests: what shows must not depend on it.

@@ -2,6 +2,7 @@
 // timesheet day of every change and the month's average piece rate.
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
+#include "core/reserved_ids.h"
 #include "entry/hour_work_entry.h"
 #include "entry/hour_work_list.h"
 #include "entry/server_refusal.h"
@@ -23,6 +24,9 @@
 #include <QTest>
 
 namespace {
+
+constexpr int kUtilityWork = core::kUtilityWorkOperation;
+constexpr int kAveragePieceRate = core::kAveragePieceRateOperation;
 
 const QDate kTuesday(2026, 3, 10);
 

@@ -2,6 +2,7 @@
 // day, the helper workers of a record and two workstations writing at once.
 #include "app/daily_sheet.h"
 #include "app/data_module.h"
+#include "core/reserved_ids.h"
 #include "entry/pending_rows.h"
 #include "entry/record_editor.h"
 #include "platform/data_grid.h"
@@ -32,6 +33,8 @@
 #include <thread>
 
 namespace {
+
+constexpr int kHelperShare = core::kHelperShareOperation;
 
 const QDate kMonday(2026, 12, 7);
 const QString kIncomplete = QStringLiteral("Ошибка: Все поля должны быть заполнены!");

@@ -210,29 +210,6 @@ class OperationsTest : public QObject
 private slots:
     void initTestCase() { TABEL_REQUIRE_DATABASE(); }
 
-    void finalPriceByDayAndShift_data()
-    {
-        QTest::addColumn<bool>("dayOff");
-        QTest::addColumn<int>("shift");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("working day, shift 1") << false << 1 << 10.0;
-        QTest::newRow("working day, shift 2") << false << 2 << 10.0;
-        QTest::newRow("working day, shift 3") << false << 3 << 12.0;
-        QTest::newRow("working day, overtime") << false << 4 << 15.0;
-        QTest::newRow("day off, shift 1") << true << 1 << 20.0;
-        QTest::newRow("day off, shift 2") << true << 2 << 20.0;
-        QTest::newRow("day off, shift 3") << true << 3 << 24.0;
-        QTest::newRow("day off, overtime") << true << 4 << 30.0;
-    }
-
-    void finalPriceByDayAndShift()
-    {
-        QFETCH(bool, dayOff);
-        QFETCH(int, shift);
-        QFETCH(double, expected);
-        QCOMPARE(reference::finalPrice(10.0, dayOff, shift), expected);
-    }
-
     void searchFindsThePartOfAMarkAndBlanksShowAll()
     {
         TestProgram t;
@@ -280,7 +257,6 @@ private slots:
         QVERIFY(picked);
         QCOMPARE(picked->productId, p.frame);
         QCOMPARE(picked->operationId, p.cut);
-        QCOMPARE(picked->productKind, 1);
         QCOMPARE(picked->finalPrice, 24.0); // lowest price 10, day off, shift 3
         QCOMPARE(picked->description, QStringLiteral("КР-12-Б; Резка; Заготовки"));
         // Back in the editor: the search is off, the picked row is current.

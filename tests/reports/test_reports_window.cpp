@@ -2,8 +2,8 @@
 // restrictions, and the product summary's export read back from the file.
 #include "report_fixture.h"
 
-#include "app/access_codes.h"
 #include "app/daily_sheet.h"
+#include "core/access_codes.h"
 #include "export/sheet_writer.h"
 #include "platform/dataset.h"
 #include "platform/radio_group.h"
@@ -135,7 +135,7 @@ private slots:
         TestProgram t;
         addMarchPlant(t.db);
         PrintedReport printed;
-        QVERIFY(t.login(app::kAcceptanceCode, [&] {
+        QVERIFY(t.login(core::kAcceptanceCode, [&] {
             TForm18 *w = t.program->Form18;
             QCOMPARE(w->RadioGroup1->itemIndex(), 1);
             QVERIFY(!w->RadioGroup1->isEnabled());

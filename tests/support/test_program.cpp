@@ -1,8 +1,8 @@
 #include "support/test_program.h"
 
-#include "app/access_codes.h"
 #include "app/daily_sheet.h"
 #include "app/login_window.h"
+#include "core/access_codes.h"
 #include "support/modal_driver.h"
 
 #include <QLineEdit>
@@ -24,7 +24,7 @@ bool TestProgram::login(const QString &code, std::function<void()> inSession)
     program->Form23->Edit1->setText(code);
     bool shown = false;
     // Only a code that opens a session shows the sheet; nothing waits otherwise.
-    const bool expectSheet = app::roleForCode(app::trimmedCode(code)) != app::Role::Rejected;
+    const bool expectSheet = core::roleForCode(core::trimmedCode(code)) != core::Role::Rejected;
     if (expectSheet) {
         onNextModal([this, inSession, &shown](QDialog *dialog) {
             shown = dialog == program->Form1;
@@ -40,7 +40,7 @@ bool TestProgram::login(const QString &code, std::function<void()> inSession)
 void TestProgram::activateSheet(const QString &code)
 {
     TForm1 *sheet = program->Form1;
-    sheet->UserCode = code;
+    sheet->UserRole = core::roleForCode(code);
     sheet->setShiftFilter(QStringLiteral("ta"));
     sheet->FormActivate();
 }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace core {
 
 enum class Role { Rejected, Full, ReadOnly, Entry, Acceptance };
 
@@ -23,4 +23,4 @@ inline bool isReadOnly(Role role)
     return role == Role::ReadOnly;
 }
 
-} // namespace app
+} // namespace core

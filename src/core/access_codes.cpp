@@ -1,6 +1,6 @@
-#include "app/access_codes.h"
+#include "core/access_codes.h"
 
-namespace app {
+namespace core {
 
 QString trimmedCode(const QString &typed)
 {
@@ -27,4 +27,4 @@ Role roleForCode(const QString &code)
     return Role::Rejected;
 }
 
-} // namespace app
+} // namespace core
