@@ -234,11 +234,6 @@ bool ReportEngine::setText(const QString &itemName, const QString &text)
     return true;
 }
 
-bool ReportEngine::isPrepared() const
-{
-    return m_prepared != nullptr;
-}
-
 int ReportEngine::pageCount() const
 {
     return m_prepared ? int(m_prepared->pages.size()) : 0;

@@ -43,7 +43,6 @@ public:
     // closed, or an expression does not parse or names an unknown field.
     bool prepare();
     QString errorText() const { return m_error; }
-    bool isPrepared() const;
 
     // At least 1 once prepared (an empty dataset still prints its header and
     // footer); 0 before.
