@@ -1,5 +1,5 @@
 // Times "Детальный отчет по рабочим" over a plant's whole year of records as the reports
-// window makes it: the layout's dataset opened alone (the statement and the fetch), then
+// window makes it: the report's dataset opened alone (the statement and the fetch), then
 // the pages prepared and laid out in the print preview, which paints every page once.
 //   report_bench SERVER DATABASE RUNS
 // One untimed run warms the server and the fonts first. Prints each timed run as
@@ -44,9 +44,9 @@ int main(int argc, char **argv)
         const QDate to = control->field(QStringLiteral("d2")).toDate().addDays(1);
         control->close();
 
-        TForm20 *layout = program.Form20;
-        platform::Dataset *dataset = layout->w_Report;
-        layout->setPeriod(from, to);
+        reports::WorkerDetailReport report(*program.DataModule6);
+        platform::Dataset *dataset = report.dataset();
+        report.setPeriod(from, to);
         dataset->setFiltered(false);
         int rows = 0;
         int pages = 0;
@@ -59,20 +59,20 @@ int main(int argc, char **argv)
             rows = dataset->recordCount();
 
             timer.restart();
-            layout->setTitle(QStringLiteral("   Детальный отчет по рабочим за период с ") +
-                             from.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" по ") +
-                             to.toString(QStringLiteral("dd.MM.yyyy")));
-            if (!layout->QuickRep1.prepare()) {
-                err << layout->QuickRep1.errorText() << "\n";
+            report.setTitle(QStringLiteral("   Детальный отчет по рабочим за период с ") +
+                            from.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" по ") +
+                            to.toString(QStringLiteral("dd.MM.yyyy")));
+            if (!report.preparePages()) {
+                err << report.errorText() << "\n";
                 return 1;
             }
-            platform::ReportPreview preview(layout->QuickRep1);
+            platform::ReportPreview preview(report.pages());
             preview.previewWidget()->updatePreview();
             const double pagesMs = timer.nsecsElapsed() / 1e6;
             pages = preview.previewWidget()->pageCount();
-            if (pages != layout->QuickRep1.pageCount()) {
+            if (pages != report.pages().pageCount()) {
                 err << "the preview laid out " << pages << " pages of "
-                    << layout->QuickRep1.pageCount() << "\n";
+                    << report.pages().pageCount() << "\n";
                 return 1;
             }
             if (run > 0)

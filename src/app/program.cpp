@@ -23,13 +23,11 @@
 #include "reference/product_list.h"
 #include "reference/worker_editor.h"
 #include "reference/worker_list.h"
-#include "reports/report_layouts.h"
 #include "reports/reports_window.h"
 #include "timesheets/nomenclature_timesheet.h"
 #include "timesheets/payroll_summary.h"
 #include "timesheets/piecework_timesheet.h"
 #include "timesheets/shift_timesheet.h"
-#include "timesheets/shift_timesheet_print.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -89,11 +87,6 @@ void Program::createWindows()
     Form11 = create<TForm11>(d, *this);
     Form18 = create<TForm18>(d, *this);
     Form19 = create<TForm19>(d, *this);
-    Form21 = create<TForm21>(d, *this);
-    Form15 = create<TForm15>(d, *this);
-    Form16 = create<TForm16>(d, *this);
-    Form17 = create<TForm17>(d, *this);
-    Form20 = create<TForm20>(d, *this);
     Form22 = create<TForm22>(d, *this);
     Form24 = create<TForm24>(d, *this);
     Form25 = create<TForm25>(d, *this);

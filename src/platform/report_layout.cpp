@@ -4,6 +4,8 @@
 #include <QPageSize>
 #include <QRectF>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -105,20 +107,25 @@ double ReportLayout::contentHeight() const
     return pageLayout().paintRect(QPageLayout::Millimeter).height();
 }
 
-ReportItem *ReportLayout::findItem(const QString &name)
+const ReportItem *ReportLayout::findItem(const QString &name) const
 {
-    QList<ReportBand *> bands{&pageHeader, &reportHeader, &spacer,
-                              &detail,     &reportFooter, &pageFooter};
-    for (ReportGroup &g : groups) {
+    QList<const ReportBand *> bands{&pageHeader, &reportHeader, &spacer,
+                                    &detail,     &reportFooter, &pageFooter};
+    for (const ReportGroup &g : groups) {
         bands << &g.header << &g.footer;
     }
-    for (ReportBand *band : bands) {
-        for (ReportItem &item : band->items) {
+    for (const ReportBand *band : bands) {
+        for (const ReportItem &item : band->items) {
             if (item.name == name)
                 return &item;
         }
     }
     return nullptr;
+}
+
+ReportItem *ReportLayout::findItem(const QString &name)
+{
+    return const_cast<ReportItem *>(std::as_const(*this).findItem(name));
 }
 
 bool ReportLayout::setText(const QString &name, const QString &text)

@@ -121,6 +121,7 @@ struct ReportLayout
 
     // The item called `name` in any band; nullptr when there is none.
     ReportItem *findItem(const QString &name);
+    const ReportItem *findItem(const QString &name) const;
     // Sets a label's text (a report's title); false when there is no such item.
     bool setText(const QString &name, const QString &text);
 };

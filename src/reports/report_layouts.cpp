@@ -1,7 +1,5 @@
 #include "reports/report_layouts.h"
 
-#include "app/data_module.h"
-#include "app/program.h"
 #include "platform/dataset.h"
 
 #include <QDate>
@@ -259,46 +257,31 @@ const QString kDetailedProductReportSql = QStringLiteral(
 
 namespace reports {
 
-PeriodReportLayout::PeriodReportLayout(Program &program, const QString &datasetName,
-                                       const QString &sql, int periodParameters,
-                                       const ReportLayout &layout, QWidget *parent)
-    : platform::Form(parent)
-    , m_program(&program)
-    , m_dm(program.DataModule6)
-    , m_dataset(m_dm->dataset(datasetName, this))
-    , m_periodParameters(periodParameters)
+PeriodReport::PeriodReport(const TDataModule6 &dm, const QString &datasetName, const QString &sql,
+                           int periodParameters, const ReportLayout &layout)
+    : DatasetReport(dm, datasetName, sql, layout), m_periodParameters(periodParameters)
 {
-    setWindowTitle(layout.title);
-    m_dataset->setSql(sql);
-    QuickRep1.setLayout(layout);
-    QuickRep1.setDataset(m_dataset);
 }
 
-void PeriodReportLayout::setPeriod(const QDate &from, const QDate &to)
+void PeriodReport::setPeriod(const QDate &from, const QDate &to)
 {
     for (int n = 1; n <= m_periodParameters; ++n)
-        m_dataset->setParam(QStringLiteral("data%1").arg(n), n % 2 ? from : to);
+        dataset()->setParam(QStringLiteral("data%1").arg(n), n % 2 ? from : to);
 }
 
-void PeriodReportLayout::setTitle(const QString &title)
+void PeriodReport::setTitle(const QString &title)
 {
-    QuickRep1.setText(kTitleLabel, title);
+    setText(kTitleLabel, title);
 }
 
-QString PeriodReportLayout::title() const
+QString PeriodReport::title() const
 {
-    for (const ReportItem &item : QuickRep1.layout().reportHeader.items) {
-        if (item.name == kTitleLabel)
-            return item.text;
-    }
-    return {};
+    return text(kTitleLabel);
 }
-
-} // namespace reports
 
 // Money per worker, nomenclature group and operation, with the worker's utility
 // work and average piece rate.
-ReportLayout TForm16::layout()
+ReportLayout WorkerSummaryReport::layout()
 {
     ReportLayout layout = portrait(QStringLiteral("Отчет по рабочим"));
     layout.reportHeader = reportHeader();
@@ -359,16 +342,13 @@ ReportLayout TForm16::layout()
     return layout;
 }
 
-TForm16::TForm16(Program &program, QWidget *parent)
-    : PeriodReportLayout(program, QStringLiteral("t_Report"), kWorkerReportSql, 12, layout(),
-                         parent)
-    , t_Report(dataset())
+WorkerSummaryReport::WorkerSummaryReport(const TDataModule6 &dm)
+    : PeriodReport(dm, QStringLiteral("t_Report"), kWorkerReportSql, 12, layout())
 {
-    setObjectName(QStringLiteral("Form16"));
 }
 
 // Quantities and boxes per nomenclature group and operation.
-ReportLayout TForm17::layout()
+ReportLayout ProductSummaryReport::layout()
 {
     ReportLayout layout = portrait(QStringLiteral("Отчет по продукции"));
     const double massX = 130, massW = 30;
@@ -401,17 +381,14 @@ ReportLayout TForm17::layout()
     return layout;
 }
 
-TForm17::TForm17(Program &program, QWidget *parent)
-    : PeriodReportLayout(program, QStringLiteral("t_Report"), kProductReportSql, 2, layout(),
-                         parent)
-    , t_Report(dataset())
+ProductSummaryReport::ProductSummaryReport(const TDataModule6 &dm)
+    : PeriodReport(dm, QStringLiteral("t_Report"), kProductReportSql, 2, layout())
 {
-    setObjectName(QStringLiteral("Form17"));
 }
 
 // Per worker and operation: hours, rejects, quantities and money, then the
 // worker's utility work and average piece rate by day and night.
-ReportLayout TForm20::layout()
+ReportLayout WorkerDetailReport::layout()
 {
     ReportLayout layout = portrait(QStringLiteral("Детальный отчет по рабочим"));
     layout.reportHeader = reportHeader();
@@ -501,16 +478,13 @@ ReportLayout TForm20::layout()
     return layout;
 }
 
-TForm20::TForm20(Program &program, QWidget *parent)
-    : PeriodReportLayout(program, QStringLiteral("w_Report"), detailedWorkerReportSql(), 22,
-                         layout(), parent)
-    , w_Report(dataset())
+WorkerDetailReport::WorkerDetailReport(const TDataModule6 &dm)
+    : PeriodReport(dm, QStringLiteral("w_Report"), detailedWorkerReportSql(), 22, layout())
 {
-    setObjectName(QStringLiteral("Form20"));
 }
 
 // Per nomenclature group, mark and operation: rejects, boxes, quantities, money.
-ReportLayout TForm21::layout()
+ReportLayout ProductDetailReport::layout()
 {
     ReportLayout layout = portrait(QStringLiteral("Детальный отчет по продукции"));
     const double brkX = 112, brkW = 15;
@@ -550,10 +524,9 @@ ReportLayout TForm21::layout()
     return layout;
 }
 
-TForm21::TForm21(Program &program, QWidget *parent)
-    : PeriodReportLayout(program, QStringLiteral("i_Report"), kDetailedProductReportSql, 2,
-                         layout(), parent)
-    , i_Report(dataset())
+ProductDetailReport::ProductDetailReport(const TDataModule6 &dm)
+    : PeriodReport(dm, QStringLiteral("i_Report"), kDetailedProductReportSql, 2, layout())
 {
-    setObjectName(QStringLiteral("Form21"));
 }
+
+} // namespace reports

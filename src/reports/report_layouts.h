@@ -1,27 +1,18 @@
 #pragma once
 
-#include "platform/form.h"
-#include "platform/report_engine.h"
+#include "platform/report_layout.h"
+#include "reports/dataset_report.h"
 
 class QDate;
-class Program;
-class TDataModule6;
-
-namespace platform {
-class Dataset;
-}
 
 namespace reports {
 
-// What the four period-report layouts share: the query each owns, the banded
-// report `QuickRep1` bound to it, and the title label `QRLabel1`. A layout is
-// never shown itself; the reports window fills its dataset and previews it.
-class PeriodReportLayout : public platform::Form
+// What the four period reports share: a statement whose date parameters
+// data1 ... dataN bound the period, and the title label QRLabel1 in the
+// report header.
+class PeriodReport : public DatasetReport
 {
-    Q_OBJECT
-
 public:
-    platform::Dataset *dataset() const { return m_dataset; }
     // The number of date parameters of the statement: data1 ... dataN.
     int periodParameterCount() const { return m_periodParameters; }
 
@@ -32,70 +23,48 @@ public:
     void setTitle(const QString &title);
     QString title() const;
 
-    platform::ReportEngine QuickRep1;
-
 protected:
-    PeriodReportLayout(Program &program, const QString &datasetName, const QString &sql,
-                       int periodParameters, const platform::ReportLayout &layout, QWidget *parent);
-
-    Program *m_program;
-    TDataModule6 *m_dm;
+    PeriodReport(const TDataModule6 &dm, const QString &datasetName, const QString &sql,
+                 int periodParameters, const platform::ReportLayout &layout);
 
 private:
-    platform::Dataset *m_dataset;
     int m_periodParameters;
 };
 
+// TForm16, "Отчет по рабочим", on the dataset t_Report.
+class WorkerSummaryReport : public PeriodReport
+{
+public:
+    explicit WorkerSummaryReport(const TDataModule6 &dm);
+
+    static platform::ReportLayout layout();
+};
+
+// TForm17, "Отчет по продукции", on the dataset t_Report.
+class ProductSummaryReport : public PeriodReport
+{
+public:
+    explicit ProductSummaryReport(const TDataModule6 &dm);
+
+    static platform::ReportLayout layout();
+};
+
+// TForm20, "Детальный отчет по рабочим", on the dataset w_Report.
+class WorkerDetailReport : public PeriodReport
+{
+public:
+    explicit WorkerDetailReport(const TDataModule6 &dm);
+
+    static platform::ReportLayout layout();
+};
+
+// TForm21, "Детальный отчет по продукции", on the dataset i_Report.
+class ProductDetailReport : public PeriodReport
+{
+public:
+    explicit ProductDetailReport(const TDataModule6 &dm);
+
+    static platform::ReportLayout layout();
+};
+
 } // namespace reports
-
-// Print layout of "Отчет по рабочим" (never shown; serves the preview).
-class TForm16 : public reports::PeriodReportLayout
-{
-    Q_OBJECT
-
-public:
-    explicit TForm16(Program &program, QWidget *parent = nullptr);
-
-    static platform::ReportLayout layout();
-
-    platform::Dataset *t_Report;
-};
-
-// Print layout of "Отчет по продукции" (never shown; serves the preview).
-class TForm17 : public reports::PeriodReportLayout
-{
-    Q_OBJECT
-
-public:
-    explicit TForm17(Program &program, QWidget *parent = nullptr);
-
-    static platform::ReportLayout layout();
-
-    platform::Dataset *t_Report;
-};
-
-// Print layout of "Детальный отчет по рабочим" (never shown; serves the preview).
-class TForm20 : public reports::PeriodReportLayout
-{
-    Q_OBJECT
-
-public:
-    explicit TForm20(Program &program, QWidget *parent = nullptr);
-
-    static platform::ReportLayout layout();
-
-    platform::Dataset *w_Report;
-};
-
-// Print layout of "Детальный отчет по продукции" (never shown; serves the preview).
-class TForm21 : public reports::PeriodReportLayout
-{
-    Q_OBJECT
-
-public:
-    explicit TForm21(Program &program, QWidget *parent = nullptr);
-
-    static platform::ReportLayout layout();
-
-    platform::Dataset *i_Report;
-};

@@ -46,7 +46,12 @@ QString shortDate(const QDate &date)
 } // namespace
 
 TForm18::TForm18(Program &program, QWidget *parent)
-    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
+    : platform::Form(parent)
+    , m_dm(program.DataModule6)
+    , m_workerSummary(std::make_unique<reports::WorkerSummaryReport>(*m_dm))
+    , m_productSummary(std::make_unique<reports::ProductSummaryReport>(*m_dm))
+    , m_workerDetail(std::make_unique<reports::WorkerDetailReport>(*m_dm))
+    , m_productDetail(std::make_unique<reports::ProductDetailReport>(*m_dm))
 {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("Отчеты (8)"));
@@ -106,6 +111,28 @@ TForm18::TForm18(Program &program, QWidget *parent)
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
 
+TForm18::~TForm18() = default;
+
+reports::PeriodReport &TForm18::workerSummaryReport() const
+{
+    return *m_workerSummary;
+}
+
+reports::PeriodReport &TForm18::productSummaryReport() const
+{
+    return *m_productSummary;
+}
+
+reports::PeriodReport &TForm18::workerDetailReport() const
+{
+    return *m_workerDetail;
+}
+
+reports::PeriodReport &TForm18::productDetailReport() const
+{
+    return *m_productDetail;
+}
+
 void TForm18::showForPeriod(const QDate &from, const QDate &to)
 {
     DTPicker1->setDate(from);
@@ -130,48 +157,48 @@ void TForm18::applyProductKind(platform::Dataset *dataset) const
     }
 }
 
-void TForm18::showReport(reports::PeriodReportLayout *report, const QString &name)
+void TForm18::showReport(reports::PeriodReport &report, const QString &name)
 {
-    platform::Dataset *dataset = report->dataset();
+    platform::Dataset *dataset = report.dataset();
     const QDate from = DTPicker1->date();
     const QDate to = DTPicker2->date();
     dataset->close();
-    report->setPeriod(from, to);
+    report.setPeriod(from, to);
     applyProductKind(dataset);
     const ClosedAfterwards closed(dataset);
     bool prepared = false;
     {
         const platform::WaitCursor wait;
         dataset->open();
-        report->setTitle(QStringLiteral("   ") + name + QStringLiteral(" за период с ") +
-                         shortDate(from) + QStringLiteral(" по ") + shortDate(to));
-        prepared = report->QuickRep1.prepare();
+        report.setTitle(QStringLiteral("   ") + name + QStringLiteral(" за период с ") +
+                        shortDate(from) + QStringLiteral(" по ") + shortDate(to));
+        prepared = report.preparePages();
     }
     if (!prepared) {
-        platform::Messages::error(QStringLiteral("Ошибка"), report->QuickRep1.errorText());
+        platform::Messages::error(QStringLiteral("Ошибка"), report.errorText());
         return;
     }
-    platform::ReportPreview::showModal(report->QuickRep1, this);
+    platform::ReportPreview::showModal(report.pages(), this);
 }
 
 void TForm18::Button4Click()
 {
-    showReport(m_program->Form16, QStringLiteral("Отчет по рабочим"));
+    showReport(*m_workerSummary, QStringLiteral("Отчет по рабочим"));
 }
 
 void TForm18::Button2Click()
 {
-    showReport(m_program->Form17, QStringLiteral("Отчет по продукции"));
+    showReport(*m_productSummary, QStringLiteral("Отчет по продукции"));
 }
 
 void TForm18::Button1Click()
 {
-    showReport(m_program->Form20, QStringLiteral("Детальный отчет по рабочим"));
+    showReport(*m_workerDetail, QStringLiteral("Детальный отчет по рабочим"));
 }
 
 void TForm18::Button3Click()
 {
-    showReport(m_program->Form21, QStringLiteral("Детальный отчет по продукции"));
+    showReport(*m_productDetail, QStringLiteral("Детальный отчет по продукции"));
 }
 
 void TForm18::Button6Click()

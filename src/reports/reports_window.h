@@ -2,6 +2,8 @@
 
 #include "platform/form.h"
 
+#include <memory>
+
 class QDate;
 class QDateEdit;
 class QPushButton;
@@ -14,7 +16,7 @@ class RadioGroup;
 } // namespace platform
 
 namespace reports {
-class PeriodReportLayout;
+class PeriodReport;
 }
 
 // Reports window: period reports in print preview and the product export.
@@ -24,6 +26,7 @@ class TForm18 : public platform::Form
 
 public:
     explicit TForm18(Program &program, QWidget *parent = nullptr);
+    ~TForm18() override;
 
     // The menu's showing for the period from `from` up to, not including, `to`.
     void showForPeriod(const QDate &from, const QDate &to);
@@ -42,6 +45,12 @@ public:
     // The product summary that "Excel" writes.
     platform::Dataset *XLS_Rep;
 
+    // What the four report buttons print, each report on its own dataset.
+    reports::PeriodReport &workerSummaryReport() const;
+    reports::PeriodReport &productSummaryReport() const;
+    reports::PeriodReport &workerDetailReport() const;
+    reports::PeriodReport &productDetailReport() const;
+
     void Button4Click(); // "Отчет по рабочим"
     void Button2Click(); // "Отчет по продукции"
     void Button1Click(); // "Детальный отчет по рабочим"
@@ -49,12 +58,17 @@ public:
     void Button6Click(); // the product summary into a new workbook
 
 private:
-    // Fills the layout's dataset for the period and product kind, titles it
-    // and shows its preview; the dataset is closed again afterwards.
-    void showReport(reports::PeriodReportLayout *report, const QString &name);
+    // Fills the report's dataset for the period and product kind, titles the
+    // report and shows its pages in the preview; the dataset is closed again
+    // afterwards.
+    void showReport(reports::PeriodReport &report, const QString &name);
     // "Вид продукции" as the dataset's client-side filter.
     void applyProductKind(platform::Dataset *dataset) const;
 
-    Program *m_program;
     TDataModule6 *m_dm;
+    // What Button4, Button2, Button1 and Button3 print.
+    std::unique_ptr<reports::PeriodReport> m_workerSummary;
+    std::unique_ptr<reports::PeriodReport> m_productSummary;
+    std::unique_ptr<reports::PeriodReport> m_workerDetail;
+    std::unique_ptr<reports::PeriodReport> m_productDetail;
 };

@@ -7,6 +7,8 @@
 #include "platform/controls.h"
 #include "platform/data_grid.h"
 #include "platform/dataset.h"
+#include "platform/messages.h"
+#include "platform/report_preview.h"
 #include "platform/sql_error.h"
 #include "platform/wait_cursor.h"
 #include "timesheets/month_selector.h"
@@ -52,7 +54,9 @@ platform::DataGrid *makeShiftGrid(const QString &name)
 } // namespace
 
 TForm19::TForm19(Program &program, QWidget *parent)
-    : platform::Form(parent), m_program(&program), m_dm(program.DataModule6)
+    : platform::Form(parent)
+    , m_dm(program.DataModule6)
+    , m_printReport(std::make_unique<timesheets::ShiftTimesheetReport>(*m_dm))
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Табель по времени"));
@@ -134,6 +138,11 @@ TForm19::TForm19(Program &program, QWidget *parent)
 }
 
 TForm19::~TForm19() = default;
+
+timesheets::ShiftTimesheetReport &TForm19::printReport() const
+{
+    return *m_printReport;
+}
 
 QList<platform::Dataset *> TForm19::gridQueries() const
 {
@@ -242,7 +251,7 @@ void TForm19::Button5Click()
 
 void TForm19::Button2Click()
 {
-    platform::Dataset *report = m_program->Form15->H_Tabel;
+    platform::Dataset *report = m_printReport->dataset();
     report->close();
     report->setParam(QStringLiteral("mnth"), Month->month());
     report->setParam(QStringLiteral("yea"), Month->year());
@@ -288,14 +297,16 @@ void TForm19::Button2Click()
 
 void TForm19::Button6Click()
 {
-    TForm15 *print = m_program->Form15;
-    platform::Dataset *report = print->H_Tabel;
+    platform::Dataset *report = m_printReport->dataset();
     report->close();
     report->setParam(QStringLiteral("mnth"), Month->month());
     report->setParam(QStringLiteral("yea"), Month->year());
     report->open();
-    print->preview(ComboBox1->currentText() + QLatin1Char(' ') + QString::number(Month->year()) +
-                       QStringLiteral(" г."),
-                   this);
+    m_printReport->setTitle(ComboBox1->currentText() + QLatin1Char(' ') +
+                            QString::number(Month->year()) + QStringLiteral(" г."));
+    if (m_printReport->preparePages())
+        platform::ReportPreview::showModal(m_printReport->pages(), this);
+    else
+        platform::Messages::error(QStringLiteral("Ошибка"), m_printReport->errorText());
     report->close();
 }

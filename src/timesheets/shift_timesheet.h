@@ -22,7 +22,8 @@ struct GridColumn;
 } // namespace platform
 namespace timesheets {
 class MonthSelector;
-}
+class ShiftTimesheetReport;
+} // namespace timesheets
 
 // Shift-time timesheet: a month's hours per worker and day, one tab per shift.
 class TForm19 : public platform::Form
@@ -66,6 +67,9 @@ public:
     // Each showing: the export button's caption back to "Excel".
     void FormActivate();
 
+    // What "Печать" prints, on its own dataset.
+    timesheets::ShiftTimesheetReport &printReport() const;
+
     // How a cell of a shift grid is drawn: day cells by their hours and column,
     // the total bold on light blue; the selected row as the grid draws it.
     platform::CellLook cellLook(const platform::DataGrid *grid, const platform::Dataset &ds,
@@ -77,9 +81,9 @@ private:
     void openGrids();
     void closeGrids();
 
-    Program *m_program;
     TDataModule6 *m_dm;
     timesheets::MonthDays m_days; // of the month the grids show
     // The window's own sheet writer, kept from its first export on.
     std::unique_ptr<SheetWriter> m_writer;
+    std::unique_ptr<timesheets::ShiftTimesheetReport> m_printReport;
 };

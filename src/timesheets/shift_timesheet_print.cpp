@@ -1,11 +1,5 @@
 #include "timesheets/shift_timesheet_print.h"
 
-#include "app/data_module.h"
-#include "app/program.h"
-#include "platform/dataset.h"
-#include "platform/messages.h"
-#include "platform/report_engine.h"
-#include "platform/report_preview.h"
 #include "timesheets/timesheet_controls.h"
 
 #include <QStringList>
@@ -30,18 +24,19 @@ QString reportStatement()
 
 } // namespace
 
-TForm15::TForm15(Program &program, QWidget *parent)
-    : platform::Form(parent)
-    , QuickRep1(timesheetLayout())
-    , m_program(&program)
-    , m_dm(program.DataModule6)
+namespace timesheets {
+
+ShiftTimesheetReport::ShiftTimesheetReport(const TDataModule6 &dm)
+    : DatasetReport(dm, QStringLiteral("H_Tabel"), reportStatement(), layout())
 {
-    setObjectName(QStringLiteral("Form15"));
-    H_Tabel = m_dm->dataset(QStringLiteral("H_Tabel"), this);
-    H_Tabel->setSql(reportStatement());
 }
 
-platform::ReportLayout TForm15::timesheetLayout()
+void ShiftTimesheetReport::setTitle(const QString &title)
+{
+    setText(QStringLiteral("QRLabel33"), title);
+}
+
+platform::ReportLayout ShiftTimesheetReport::layout()
 {
     platform::ReportLayout layout;
     layout.title = QStringLiteral("Табель по времени");
@@ -87,13 +82,4 @@ platform::ReportLayout TForm15::timesheetLayout()
     return layout;
 }
 
-void TForm15::preview(const QString &title, QWidget *owner)
-{
-    platform::ReportEngine engine(QuickRep1, H_Tabel);
-    engine.setText(QStringLiteral("QRLabel33"), title);
-    if (!engine.prepare()) {
-        platform::Messages::error(QStringLiteral("Ошибка"), engine.errorText());
-        return;
-    }
-    platform::ReportPreview::showModal(engine, owner);
-}
+} // namespace timesheets

@@ -23,15 +23,16 @@ ReportButton reportButton(const Program &program, Report report)
     TForm18 *w = program.Form18;
     switch (report) {
         case Workers:
-            return {w->Button4, program.Form16, QStringLiteral("Отчет по рабочим")};
+            return {w->Button4, &w->workerSummaryReport(), QStringLiteral("Отчет по рабочим")};
         case Products:
-            return {w->Button2, program.Form17, QStringLiteral("Отчет по продукции")};
+            return {w->Button2, &w->productSummaryReport(), QStringLiteral("Отчет по продукции")};
         case WorkerDetail:
-            return {w->Button1, program.Form20, QStringLiteral("Детальный отчет по рабочим")};
+            return {w->Button1, &w->workerDetailReport(),
+                    QStringLiteral("Детальный отчет по рабочим")};
         case ProductDetail:
             break;
     }
-    return {w->Button3, program.Form21, QStringLiteral("Детальный отчет по продукции")};
+    return {w->Button3, &w->productDetailReport(), QStringLiteral("Детальный отчет по продукции")};
 }
 
 QString expectedTitle(const QString &name, const QDate &from, const QDate &to)
@@ -108,17 +109,17 @@ MarchPlant addMarchPlant(TestDatabase &db)
     return p;
 }
 
-PrintedReport pressReport(QPushButton *button, reports::PeriodReportLayout *layout,
+PrintedReport pressReport(QPushButton *button, reports::PeriodReport *report,
                           const QString &pdfPath, int previewTimeoutMs)
 {
     PrintedReport printed;
     onNextModal(
-        [&printed, layout, pdfPath](QDialog *d) {
+        [&printed, report, pdfPath](QDialog *d) {
             auto *preview = qobject_cast<platform::ReportPreview *>(d);
             if (!preview)
                 return d->reject();
             printed.previewShown = true;
-            printed.title = layout->title();
+            printed.title = report->title();
             preview->previewWidget()->updatePreview();
             printed.previewPages = preview->previewWidget()->pageCount();
             preview->setPdfPathChooser([pdfPath](QWidget *) { return pdfPath; });
@@ -132,7 +133,7 @@ PrintedReport pressReport(QPushButton *button, reports::PeriodReportLayout *layo
         qFatal("pressReport: the wait for a preview did not end");
     if (printed.previewShown)
         printed.pages = pdfPages(pdfPath);
-    printed.datasetOpenAfter = layout->dataset()->isOpen();
+    printed.datasetOpenAfter = report->dataset()->isOpen();
     return printed;
 }
 

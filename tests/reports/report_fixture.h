@@ -13,7 +13,7 @@ class QPushButton;
 class TestDatabase;
 
 namespace reports {
-class PeriodReportLayout;
+class PeriodReport;
 }
 
 // A small plant with production in March 2025 whose report figures are
@@ -41,7 +41,7 @@ Q_DECLARE_METATYPE(Report)
 struct ReportButton
 {
     QPushButton *button;
-    reports::PeriodReportLayout *layout;
+    reports::PeriodReport *report;
     QString name; // as the title names it
 };
 ReportButton reportButton(const Program &program, Report report);
@@ -66,7 +66,7 @@ struct PrintedReport
 // Presses a report button of the reports window; while the preview is open,
 // saves the report as PDF through the preview's own button and closes it.
 // Returns once the preview has come, or has not come within the timeout.
-PrintedReport pressReport(QPushButton *button, reports::PeriodReportLayout *layout,
+PrintedReport pressReport(QPushButton *button, reports::PeriodReport *report,
                           const QString &pdfPath, int previewTimeoutMs = 10000);
 
 // The text of every page of a PDF, as `pdftotext -layout` reads it.

@@ -111,7 +111,7 @@ private slots:
             shown = d == t.program->Form18;
             for (const auto &[report, total] : reports) {
                 const ReportButton r = reportButton(*t.program, report);
-                printed << pressReport(r.button, r.layout,
+                printed << pressReport(r.button, r.report,
                                        m_dir.filePath(QStringLiteral("menu%1.pdf").arg(report)));
             }
             d->reject();
@@ -144,7 +144,7 @@ private slots:
             QVERIFY(w->Button3->isEnabled());
             w->DTPicker1->setDate(kMarch);
             w->DTPicker2->setDate(kApril);
-            printed = pressReport(w->Button3, t.program->Form21,
+            printed = pressReport(w->Button3, &w->productDetailReport(),
                                   m_dir.filePath(QStringLiteral("acceptance.pdf")));
         }));
         QVERIFY(printed.previewShown);

@@ -507,7 +507,7 @@ private slots:
             QCOMPARE(capture.opened.size(), 2);
         });
         QVERIFY(t.messages.boxes.isEmpty());
-        QVERIFY(!t.program->Form15->H_Tabel->isOpen());
+        QVERIFY(!t.program->Form19->printReport().dataset()->isOpen());
 
         XlsxReadback sheet;
         QCOMPARE(sheet.load(capture.lastWorkbook()), QString());
@@ -594,7 +594,7 @@ private slots:
         });
         QVERIFY(t.messages.boxes.isEmpty());
         QVERIFY(previewTitle.contains(QStringLiteral("Табель по времени")));
-        QVERIFY(!t.program->Form15->H_Tabel->isOpen());
+        QVERIFY(!t.program->Form19->printReport().dataset()->isOpen());
 
         const QList<QStringList> pages = pdfPages(pdf);
         QVERIFY(pages.size() >= 2);
