@@ -341,7 +341,7 @@ void TForm1::setTimesheetMenuEnabled(bool enabled)
 
 void TForm1::setShiftFilter(const QString &ok)
 {
-    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+    for (platform::Dataset *ds : m_dm->shiftDatasets())
         ds->setParam(QStringLiteral("ok"), ok);
 }
 
@@ -378,11 +378,11 @@ void TForm1::FormActivate()
     DateT->setDate(QDate::currentDate());
     if (isWeekend(DateT->date()))
         CBox1->setChecked(true);
-    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4}) {
+    for (platform::Dataset *ds : m_dm->shiftDatasets()) {
         ds->close();
         ds->setFiltered(false);
     }
-    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4}) {
+    for (platform::Dataset *ds : m_dm->shiftDatasets()) {
         ds->setParam(QStringLiteral("data"), DateT->date());
         ds->open();
     }
@@ -395,9 +395,9 @@ void TForm1::DateTChange()
 {
     {
         platform::WaitCursor wait;
-        for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+        for (platform::Dataset *ds : m_dm->shiftDatasets())
             ds->close();
-        for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4}) {
+        for (platform::Dataset *ds : m_dm->shiftDatasets()) {
             ds->setParam(QStringLiteral("data"), DateT->date());
             ds->open();
         }
@@ -442,9 +442,9 @@ void TForm1::updateDayOffLook()
 
 void TForm1::reopenAllShifts()
 {
-    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+    for (platform::Dataset *ds : m_dm->shiftDatasets())
         ds->close();
-    for (platform::Dataset *ds : {m_dm->Smena1, m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+    for (platform::Dataset *ds : m_dm->shiftDatasets())
         ds->open();
 }
 
@@ -495,10 +495,7 @@ void TForm1::DBGrid2DblClick()
                                               : QStringLiteral("ok"));
     updtOK.setParam(QStringLiteral("id"), CurQuery->integer(QStringLiteral("id")));
     updtOK.exec();
-    const int rec = CurQuery->recNo();
-    CurQuery->close();
-    CurQuery->open();
-    CurQuery->setRecNo(rec);
+    CurQuery->refresh();
 }
 
 void TForm1::Button1Click()
@@ -534,11 +531,7 @@ void TForm1::changeRecord(TForm11::Mode mode)
 void TForm1::openPainting(TForm33::Mode mode)
 {
     m_program->Form33->showForShare(mode);
-    const int rec = CurQuery->isEmpty() ? 0 : CurQuery->recNo();
-    CurQuery->close();
-    CurQuery->open();
-    if (!CurQuery->isEmpty() && rec > 0)
-        CurQuery->setRecNo(rec);
+    CurQuery->refresh();
 }
 
 void TForm1::Button6Click()

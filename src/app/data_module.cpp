@@ -155,6 +155,11 @@ platform::Dataset *TDataModule6::shiftDataset(int smena) const
     }
 }
 
+std::array<platform::Dataset *, 4> TDataModule6::shiftDatasets() const
+{
+    return {Smena1, Smena2, Smena3, Smena4};
+}
+
 bool TDataModule6::CheckCount(const QString &sql, const QVariantMap &params, const QString &message)
 {
     Control->close();

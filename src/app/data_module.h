@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <array>
 
 // "mark; kind; product kind": how an operation is described in the record
 // editor's operation box. Product kind 0 is a finished product, any other blanks.
@@ -30,6 +31,8 @@ public:
 
     // The shift dataset of a shift number; anything but 2, 3, 4 means shift 1.
     platform::Dataset *shiftDataset(int smena) const;
+    // The four shift datasets, shift 1 first.
+    std::array<platform::Dataset *, 4> shiftDatasets() const;
 
     // A dataset of a window, on the one connection, owned by `owner`.
     platform::Dataset *dataset(const QString &name, QObject *owner) const;

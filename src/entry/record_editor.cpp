@@ -619,7 +619,7 @@ void TForm11::Button1Click()
     if (outcome == Outcome::Changed) {
         platform::Messages::error(kErrorTitle, entry::changedMeanwhileMessage());
         // Opened again from the sheet, the record shows what the other workstation wrote.
-        refreshKeepingRecord(shiftRecords);
+        shiftRecords->refresh();
         return;
     }
 
@@ -633,21 +633,12 @@ void TForm11::Button1Click()
     Button3->setEnabled(false);
     Button4->setEnabled(false);
 
-    refreshKeepingRecord(shiftRecords);
+    shiftRecords->refresh();
     for (platform::Dataset *ds : {m_dm->H_Tabel_1, m_dm->H_Tabel_2, m_dm->H_Tabel_3})
         ds->close();
     reopenPerson();
     DBGrid1->setEnabled(true);
     CheckBox1->setEnabled(true);
-}
-
-void TForm11::refreshKeepingRecord(platform::Dataset *ds)
-{
-    const int rec = ds->isOpen() && !ds->isEmpty() ? ds->recNo() : 0;
-    ds->close();
-    ds->open();
-    if (!ds->isEmpty() && rec >= 1)
-        ds->setRecNo(rec);
 }
 
 void TForm11::reopenPerson()
@@ -766,7 +757,7 @@ void TForm11::saveHelpers(bool keepOpen)
         setEntryEnabled(true);
         person->close();
         setHelperPanelEnabled(false);
-        refreshKeepingRecord(m_program->Form1->CurQuery);
+        m_program->Form1->CurQuery->refresh();
     }
     if (!keepOpen)
         accept();

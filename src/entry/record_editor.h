@@ -153,8 +153,6 @@ private:
     void saveHelpers(bool keepOpen);
     void discardPendingHelpers();
     void reopenPerson();
-    // Closes and reopens the sheet's dataset, back on its record number.
-    static void refreshKeepingRecord(platform::Dataset *ds);
 
     Program *m_program;
     TDataModule6 *m_dm;

@@ -116,12 +116,7 @@ void TForm22::Button1Click()
 {
     if (!DBGrid1->savePending())
         return;
-    platform::Dataset *oper = m_dm->Oper;
-    const int rec = oper->recNo();
-    oper->close();
-    oper->open();
-    if (rec > 0)
-        oper->setRecNo(rec);
+    m_dm->Oper->refresh();
     accept();
 }
 
