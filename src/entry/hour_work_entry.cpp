@@ -4,7 +4,6 @@
 #include "core/reserved_ids.h"
 
 #include "entry/entry_limits.h"
-#include "entry/hour_work_list.h"
 #include "entry/row_version.h"
 #include "platform/controls.h"
 #include "platform/dataset.h"
@@ -115,9 +114,11 @@ TForm24::TForm24(Program &program, QWidget *parent)
     setFixedSize(sizeHint());
 }
 
-void TForm24::showForNew()
+bool TForm24::showForNew(const HourWorkListDay &day)
 {
     Tag = NewRow;
+    m_day = day;
+    m_rowId = 0;
     Edit1->clear();
     Edit2->clear();
     Edit6->setText(QStringLiteral("0"));
@@ -127,13 +128,16 @@ void TForm24::showForNew()
     WorkerId = 0;
     openKinds();
     setKind(core::kUtilityWorkOperation);
-    exec();
+    const int result = exec();
     type_work->close();
+    return result == QDialog::Accepted;
 }
 
-void TForm24::showForChange(const platform::Dataset &row)
+bool TForm24::showForChange(const platform::Dataset &row, const HourWorkListDay &day)
 {
     Tag = ChangeRow;
+    m_day = day;
+    m_rowId = row.integer(QStringLiteral("id"));
     Edit1->setText(row.field(QStringLiteral("fio")).toString());
     Edit2->setText(row.field(QStringLiteral("s_caption")).toString());
     Edit6->setText(row.text(QStringLiteral("cnt")));
@@ -160,8 +164,9 @@ void TForm24::showForChange(const platform::Dataset &row)
              {QStringLiteral("d_date"), row.field(QStringLiteral("d_date")).toDate()}});
     openKinds();
     setKind(row.field(QStringLiteral("id_o")));
-    exec();
+    const int result = exec();
     type_work->close();
+    return result == QDialog::Accepted;
 }
 
 void TForm24::openKinds()
@@ -238,8 +243,7 @@ void TForm24::Button1Click()
                                   QStringLiteral("Нужно завести количество!"));
         return;
     }
-    TForm25 *list = m_program->Form25;
-    const int dayOff = list->CBox1->isChecked() ? 1 : 0;
+    const int dayOff = m_day.dayOff ? 1 : 0;
     const int night = CBox1->isChecked() ? 1 : 0;
     // The kind's price per hour, doubled on a day off and a fifth more at night,
     // computed and written exactly: 33.3333 at night is 39.99996.
@@ -260,9 +264,8 @@ void TForm24::Button1Click()
         Edit6->setFocus();
         return;
     }
-    const QDate date = list->DTPcker1->date();
-    const int rowId = list->fatigue->integer(QStringLiteral("id"));
-    const int rec = list->fatigue->recNo();
+    const QDate date = m_day.date;
+    const int rowId = m_rowId;
 
     std::vector<HourWorkDay> days{{WorkerId, kind, night, NomenclatureId, date}};
     bool gone = false;
@@ -278,7 +281,7 @@ void TForm24::Button1Click()
             write.setParam(QStringLiteral("d_date"), date);
             write.setParam(QStringLiteral("i_mnth"), date.month());
             write.setParam(QStringLiteral("i_year"), date.year());
-            write.setParam(QStringLiteral("i_smena"), list->ShiftNumber);
+            write.setParam(QStringLiteral("i_smena"), m_day.shift);
         } else {
             // The combination the row leaves, as the database holds it now.
             m_oldRow->close();
@@ -325,6 +328,5 @@ void TForm24::Button1Click()
                                   QStringLiteral("Позиция уже удалена из списка."));
     if (changed)
         platform::Messages::error(QStringLiteral("Ошибка"), entry::changedMeanwhileMessage());
-    list->reread(rec);
     accept();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/form.h"
 
+#include <QDate>
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -13,6 +15,14 @@ namespace platform {
 class Dataset;
 class LookupComboBox;
 } // namespace platform
+
+// The day the hour-work list shows, which the entry writes its row for.
+struct HourWorkListDay
+{
+    QDate date;
+    bool dayOff = false; // "Выходной": the price is doubled
+    int shift = 1;       // written into new rows
+};
 
 // Entry of one utility-work or average-piece-rate row (worker, group, kind, hours).
 class TForm24 : public platform::Form
@@ -27,9 +37,10 @@ public:
         ChangeRow = 1, // "Изменить": the list's current row
     };
     // The list's showings: an empty row of utility work, or the row given
-    // (a list without rows gives empty boxes).
-    void showForNew();
-    void showForChange(const platform::Dataset &row);
+    // (a list without rows gives empty boxes). True when "Записать" ended the
+    // showing: the list then reads its rows again.
+    bool showForNew(const HourWorkListDay &day);
+    bool showForChange(const platform::Dataset &row, const HourWorkListDay &day);
 
     QGroupBox *GroupBox1; // "Закрыто мастером"
     QLineEdit *Edit1;     // "ФИО", picked from the worker list
@@ -65,6 +76,8 @@ private:
     Program *m_program;
     TDataModule6 *m_dm;
     platform::Dataset *m_oldRow; // the row being changed, locked
+    HourWorkListDay m_day;
+    int m_rowId = 0; // the changed row's id; 0 for a new row or an empty list
     // The changed row's version (xmin) when the entry opened; empty when the
     // row no longer held what the list showed.
     QString m_version;

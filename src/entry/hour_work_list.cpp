@@ -154,6 +154,11 @@ void TForm25::updateDayOffLook()
     platform::setBold(CBox1, on);
 }
 
+HourWorkListDay TForm25::shownDay() const
+{
+    return {DTPcker1->date(), CBox1->isChecked(), ShiftNumber};
+}
+
 void TForm25::reread(int rec)
 {
     fatigue->close();
@@ -166,14 +171,18 @@ void TForm25::Button5Click()
 {
     if (m_readOnly)
         return;
-    m_program->Form24->showForNew();
+    const int rec = fatigue->recNo();
+    if (m_program->Form24->showForNew(shownDay()))
+        reread(rec);
 }
 
 void TForm25::Button6Click()
 {
     if (m_readOnly)
         return;
-    m_program->Form24->showForChange(*fatigue);
+    const int rec = fatigue->recNo();
+    if (m_program->Form24->showForChange(*fatigue, shownDay()))
+        reread(rec);
 }
 
 void TForm25::Button7Click()

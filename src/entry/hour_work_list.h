@@ -10,6 +10,7 @@ class QDateEdit;
 class QPushButton;
 class Program;
 class TDataModule6;
+struct HourWorkListDay;
 
 namespace platform {
 class DataGrid;
@@ -49,6 +50,8 @@ public:
 
     // Reads the day's rows again, back on record number `rec` when it is above 0.
     void reread(int rec);
+    // The day shown, as the entry writes its rows for it.
+    HourWorkListDay shownDay() const;
 
     void FormActivate();
     void DTPcker1Change();
