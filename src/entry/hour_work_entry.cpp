@@ -59,8 +59,6 @@ TForm24::TForm24(Program &program, QWidget *parent)
     cb_type_work->setListSource(type_work, QStringLiteral("id"), QStringLiteral("vid"));
     Edit6 = platform::makeDigitsEdit(QStringLiteral("Edit6"), QStringLiteral("0"));
     Edit6->setMaximumWidth(60);
-    // Nine digits always read back as an int.
-    Edit6->setMaxLength(9);
     DBEdit1 = platform::makeReadOnlyEdit(QStringLiteral("DBEdit1"));
     DBEdit1->setEnabled(false);
     DBEdit1->setMaximumWidth(90);

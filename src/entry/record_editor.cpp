@@ -41,9 +41,6 @@ namespace {
 
 constexpr int kRecordIdentityLock = platform::advisory::kRecordIdentity;
 
-// Whole numbers typed into the integer columns: nine digits always fit.
-constexpr int kDigits = 9;
-
 const QString kErrorTitle = QStringLiteral("Ошибка");
 
 bool isPainting(const QString &description)
@@ -196,8 +193,6 @@ TForm11::TForm11(Program &program, QWidget *parent)
     Label6->setBuddy(Edit5);
     DTimeP = platform::makeDatePicker(QStringLiteral("DTimeP"));
     Edit4 = platform::makeDigitsEdit(QStringLiteral("Edit4"), QStringLiteral("0"));
-    for (QLineEdit *e : {Edit3, Edit6, Edit5, Edit4})
-        e->setMaxLength(kDigits);
     Edit8 = platform::makeReadOnlyEdit(QStringLiteral("Edit8"));
     Edit7 = platform::makeReadOnlyEdit(QStringLiteral("Edit7"));
     Edit9 = platform::makeReadOnlyEdit(QStringLiteral("Edit9"));

@@ -101,30 +101,6 @@ DigitsEdit::DigitsEdit(int maxDigits, QWidget *parent)
     });
 }
 
-bool DigitsEdit::event(QEvent *event)
-{
-    // Before the event can type or paste anything.
-    takeOverMaxLength();
-    return QLineEdit::event(event);
-}
-
-void DigitsEdit::takeOverMaxLength()
-{
-    // A caller's setMaxLength would make the line edit cut a long paste down
-    // to the limit without a word; the limit is kept here instead.
-    if (maxLength() == kUncut)
-        return;
-    m_maxDigits = maxLength();
-    const int cursor = cursorPosition();
-    const int selected = selectionStart();
-    const int selectedLength = selectedText().size();
-    setMaxLength(kUncut);
-    if (selected >= 0)
-        setSelection(selected, selectedLength);
-    else
-        setCursorPosition(cursor);
-}
-
 void DigitsEdit::explainRefusal()
 {
     m_refusal = m_validator->refusal;

@@ -34,8 +34,8 @@ constexpr int kIntegerDigits = 9;
 // A box for a whole number typed as digits. A key or a paste that would leave
 // anything but the digits 0-9, or more digits than the box takes, is refused
 // whole: the box keeps its text and says why at itself (a tooltip shown at
-// once and kept as its toolTip until the next accepted edit). Nothing is cut.
-// The box's maxLength set by a caller becomes its digit limit.
+// once and kept as its toolTip until the next accepted edit). Nothing is cut:
+// the limit is the box's own, never the line edit's maxLength.
 class DigitsEdit : public QLineEdit
 {
 public:
@@ -43,11 +43,7 @@ public:
 
     int maxDigits() const { return m_maxDigits; }
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
-    void takeOverMaxLength();
     void explainRefusal();
 
     int m_maxDigits;

@@ -26,7 +26,7 @@ private slots:
     void digitsBoxRefusesWholeWhatItCannotHold_data()
     {
         QTest::addColumn<QString>("before");
-        QTest::addColumn<int>("callerLimit"); // a window's own setMaxLength, 0 for none
+        QTest::addColumn<int>("limit"); // the box's digit limit, 0 for the usual nine
         QTest::addColumn<bool>("selectAll");
         QTest::addColumn<bool>("paste");
         QTest::addColumn<QString>("input");
@@ -39,9 +39,8 @@ private slots:
                                                << "";
         QTest::newRow("typed past the limit") << "123456789" << 0 << false << false << "0"
                                               << "123456789" << nine;
-        QTest::newRow("typed past a window's own limit")
-            << "123456789" << 9 << false << false << "0"
-            << "123456789" << nine;
+        QTest::newRow("typed past a limit of nine") << "123456789" << 9 << false << false << "0"
+                                                    << "123456789" << nine;
         QTest::newRow("typed past a limit of one") << "5" << 1 << false << false << "5"
                                                    << "5"
                                                    << "Не больше 1 цифры";
@@ -52,9 +51,8 @@ private slots:
                                                 << "";
         QTest::newRow("pasted past the limit") << "" << 0 << false << true << "9999999999"
                                                << "" << nine;
-        QTest::newRow("pasted past a window's own limit")
-            << "" << 9 << false << true << "9999999999"
-            << "" << nine;
+        QTest::newRow("pasted past a limit of nine") << "" << 9 << false << true << "9999999999"
+                                                     << "" << nine;
         QTest::newRow("pasted after digits, past the limit")
             << "12345" << 9 << false << true << "67890"
             << "12345" << nine;
@@ -68,17 +66,16 @@ private slots:
     void digitsBoxRefusesWholeWhatItCannotHold()
     {
         QFETCH(QString, before);
-        QFETCH(int, callerLimit);
+        QFETCH(int, limit);
         QFETCH(bool, selectAll);
         QFETCH(bool, paste);
         QFETCH(QString, input);
         QFETCH(QString, after);
         QFETCH(QString, why);
-        QLineEdit *box = platform::makeDigitsEdit(QStringLiteral("Edit3"), before);
+        QLineEdit *box = limit > 0
+                             ? platform::makeDigitsEdit(QStringLiteral("Edit3"), before, limit)
+                             : platform::makeDigitsEdit(QStringLiteral("Edit3"), before);
         const std::unique_ptr<QLineEdit> owner(box);
-        // As the record editor does after making its boxes.
-        if (callerLimit > 0)
-            box->setMaxLength(callerLimit);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box));
         if (selectAll)
