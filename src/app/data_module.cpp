@@ -75,7 +75,7 @@ TDataModule6::TDataModule6(QObject *parent)
 {
     setObjectName(QStringLiteral("DataModule6"));
     ADO_DB = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-    for (platform::Command *c : {&DelSmena, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+    for (platform::Command *c : {&DelSmena, &SQL_exec, &Oper_ed, &Oper_del})
         c->setDatabase(ADO_DB);
 
     Workers =
@@ -103,7 +103,7 @@ TDataModule6::~TDataModule6()
     // Every copy of the connection must be gone before it can be removed.
     for (platform::Dataset *ds : findChildren<platform::Dataset *>())
         ds->setDatabase(QSqlDatabase());
-    for (platform::Command *c : {&DelSmena, &SQL_exec, &Oper_ins, &Oper_ed, &Oper_del})
+    for (platform::Command *c : {&DelSmena, &SQL_exec, &Oper_ed, &Oper_del})
         c->setDatabase(QSqlDatabase());
     ADO_DB.close();
     ADO_DB = QSqlDatabase();

@@ -57,7 +57,6 @@ public:
     // General-purpose commands: the caller sets the statement and its parameters.
     platform::Command DelSmena;
     platform::Command SQL_exec;
-    platform::Command Oper_ins;
     platform::Command Oper_ed;
     platform::Command Oper_del;
 
