@@ -8,10 +8,10 @@
 // Prints the month, the rows priced and one line per round, then CROSS_JOIN_MS=... and
 // OURS_MS=... (medians); exits 1 when a run leaves different prices.
 #include "app/connection_string.h"
-#include "app/data_module.h"
-#include "entry/hour_work_list.h"
-#include "platform/dataset.h"
-#include "platform/sql_error.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/sql_error.h"
+#include "ui/entry/hour_work_list_window.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -36,7 +36,7 @@ const char *kGiven =
 
 int runGiven(QSqlDatabase db, const QDate &first)
 {
-    platform::Command update(db, QString::fromUtf8(kGiven));
+    db::Command update(db, QString::fromUtf8(kGiven));
     update.setParam(QStringLiteral("first_day"), first);
     update.setParam(QStringLiteral("next_month"), first.addMonths(1));
     update.setParam(QStringLiteral("month"), first.month());
@@ -46,9 +46,9 @@ int runGiven(QSqlDatabase db, const QDate &first)
 
 void resetPrices(QSqlDatabase db, const QDate &first)
 {
-    platform::Command reset(db, QStringLiteral("update accounts_dep.fatigue set price = -1 "
-                                               "where i_mnth = :month and i_year = :year "
-                                               "and id_o = 7778"));
+    db::Command reset(db, QStringLiteral("update accounts_dep.fatigue set price = -1 "
+                                         "where i_mnth = :month and i_year = :year "
+                                         "and id_o = 7778"));
     reset.setParam(QStringLiteral("month"), first.month());
     reset.setParam(QStringLiteral("year"), first.year());
     reset.exec();
@@ -57,7 +57,7 @@ void resetPrices(QSqlDatabase db, const QDate &first)
 // Every row of the month, "id=price", in id order.
 QStringList monthPrices(QSqlDatabase db, const QDate &first)
 {
-    platform::Dataset rows;
+    db::Dataset rows;
     rows.setDatabase(db);
     rows.setSql(
         QStringLiteral("select id, price::text as price from accounts_dep.fatigue "
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "usage: avg_rate_bench DATABASE SERVER ROUNDS\n";
         return 2;
     }
-    TDataModule6 dm;
+    db::Database dm;
     QString error;
     if (!dm.openConnection(app::connectionString(args.mid(0, 2)), &error)) {
         QTextStream(stderr) << error << "\n";
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     QSqlDatabase db = dm.ADO_DB;
     QTextStream out(stdout);
     try {
-        platform::Dataset busiest;
+        db::Dataset busiest;
         busiest.setDatabase(db);
         busiest.setSql(QStringLiteral(
             "select i_year, i_mnth, count(*) as cnt from accounts_dep.fatigue "
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
                           busiest.integer(QStringLiteral("i_mnth")), 1);
         const int rows = busiest.integer(QStringLiteral("cnt"));
         busiest.close();
-        platform::Dataset counts;
+        db::Dataset counts;
         counts.setDatabase(db);
         counts.setSql(QStringLiteral(
             "select (select count(*) from accounts_dep.smena where data >= :first_day "
@@ -165,7 +165,7 @@ int main(int argc, char **argv)
             out.flush();
         }
         out << "CROSS_JOIN_MS=" << median(given) << "\nOURS_MS=" << median(ours) << "\n";
-    } catch (const platform::SqlError &e) {
+    } catch (const db::SqlError &e) {
         QTextStream(stderr) << e.text() << "\n" << e.statement() << "\n";
         return 1;
     }

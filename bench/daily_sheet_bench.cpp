@@ -6,8 +6,8 @@
 // Prints every timed refresh as "REFRESH_MS <database> <ms>", a summary per database, and
 // "BUSIEST_DAY=dd.MM.yyyy".
 #include "app/connection_string.h"
-#include "app/data_module.h"
-#include "platform/sql_error.h"
+#include "db/database.h"
+#include "db/sql_error.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -23,8 +23,8 @@ namespace {
 struct Side
 {
     QString database;
-    std::unique_ptr<TDataModule6> dm;
-    QList<platform::Dataset *> shifts;
+    std::unique_ptr<db::Database> dm;
+    QList<db::Dataset *> shifts;
     std::vector<double> times; // milliseconds per refresh of the four shifts
     int rows = 0;
 };
@@ -33,7 +33,7 @@ struct Side
 int refresh(const Side &side)
 {
     int rows = 0;
-    for (platform::Dataset *ds : side.shifts) {
+    for (db::Dataset *ds : side.shifts) {
         ds->close();
         ds->open();
         rows += ds->recordCount();
@@ -58,14 +58,14 @@ int main(int argc, char **argv)
     try {
         QDate day;
         for (const QString &database : args.mid(2)) {
-            Side side{database, std::make_unique<TDataModule6>(), {}, {}, 0};
+            Side side{database, std::make_unique<db::Database>(), {}, {}, 0};
             QString error;
             if (!side.dm->openConnection(app::connectionString({database, server}), &error)) {
                 QTextStream(stderr) << database << ": " << error << "\n";
                 return 1;
             }
             if (!day.isValid()) {
-                platform::Dataset *control = side.dm->Control;
+                db::Dataset *control = side.dm->Control;
                 control->setSql(
                     QStringLiteral("select data, count(*) as cnt from accounts_dep.smena "
                                    "group by data order by count(*) desc, data limit 1"));
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
                 control->close();
             }
             side.shifts = {side.dm->Smena1, side.dm->Smena2, side.dm->Smena3, side.dm->Smena4};
-            for (platform::Dataset *ds : side.shifts) {
+            for (db::Dataset *ds : side.shifts) {
                 ds->setParam(QStringLiteral("data"), day);
                 ds->setParam(QStringLiteral("ok"), QStringLiteral("ta"));
             }
@@ -103,7 +103,7 @@ int main(int argc, char **argv)
                 << t.back() << " ms over " << repetitions << " runs\n";
         }
         out << "BUSIEST_DAY=" << day.toString(QStringLiteral("dd.MM.yyyy")) << "\n";
-    } catch (const platform::SqlError &e) {
+    } catch (const db::SqlError &e) {
         QTextStream(stderr) << e.text() << "\n";
         return 1;
     }

@@ -11,15 +11,15 @@
 //       a month change of each window to warm up, then REPETITIONS timed ones each:
 //       "CLIENT_MS <payroll|utility|average> <ms>" and a summary of what the windows show
 #include "app/connection_string.h"
-#include "app/data_module.h"
 #include "app/program.h"
 #include "core/reserved_ids.h"
-#include "platform/dataset.h"
-#include "platform/grouped_grid.h"
-#include "platform/sql_error.h"
-#include "timesheets/month_selector.h"
-#include "timesheets/nomenclature_timesheet.h"
-#include "timesheets/payroll_summary.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/sql_error.h"
+#include "ui/timesheets/month_selector.h"
+#include "ui/timesheets/nomenclature_timesheet_window.h"
+#include "ui/timesheets/payroll_summary_window.h"
+#include "ui/widgets/grouped_grid.h"
 
 #include <QApplication>
 #include <QDate>
@@ -75,9 +75,9 @@ bool writeScript(const QString &path, int year, int month)
     return true;
 }
 
-QString busiestMonth(TDataModule6 &dm)
+QString busiestMonth(db::Database &dm)
 {
-    platform::Dataset *control = dm.Control;
+    db::Dataset *control = dm.Control;
     control->setSql(
         QStringLiteral("select y, m from ("
                        " select extract(year from data)::int y, extract(month from data)::int m"
@@ -99,11 +99,11 @@ QString busiestMonth(TDataModule6 &dm)
 void whileShown(QDialog *window, const std::function<void()> &show,
                 const std::function<void()> &work)
 {
-    std::optional<platform::SqlError> failure;
+    std::optional<db::SqlError> failure;
     QTimer::singleShot(0, window, [window, &work, &failure] {
         try {
             work();
-        } catch (const platform::SqlError &e) {
+        } catch (const db::SqlError &e) {
             failure = e;
         }
         window->reject();
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
 
         const int repetitions = qMax(1, args.value(5).toInt());
         const QDate day(year, month, 15);
-        const auto timed = [&out, repetitions](const QString &name, platform::GroupedGrid *grid,
+        const auto timed = [&out, repetitions](const QString &name, widgets::GroupedGrid *grid,
                                                const std::function<void()> &monthChange) {
             monthChange(); // the showing's own, warms the server and the plans
             for (int i = 0; i < repetitions; ++i) {
@@ -158,16 +158,17 @@ int main(int argc, char **argv)
                 << grid->groupedModel()->groupCount() << " groups\n";
         };
 
-        TForm30 *payroll = program.Form30;
+        PayrollSummaryWindow *payroll = program.Form30;
         whileShown(
             payroll, [&] { payroll->showForMonth(day); },
             [&] {
                 timed(QStringLiteral("payroll"), payroll->DBGridEh1,
                       [payroll] { payroll->ComboBox1Change(); });
             });
-        TForm31 *groups = program.Form31;
-        for (const auto &[mode, name] : {std::pair{TForm31::UtilityWork, "utility"},
-                                         std::pair{TForm31::AveragePieceRate, "average"}}) {
+        NomenclatureTimesheetWindow *groups = program.Form31;
+        for (const auto &[mode, name] :
+             {std::pair{NomenclatureTimesheetWindow::UtilityWork, "utility"},
+              std::pair{NomenclatureTimesheetWindow::AveragePieceRate, "average"}}) {
             whileShown(
                 groups, [&] { groups->showForMode(mode, day); },
                 [&] {
@@ -175,7 +176,7 @@ int main(int argc, char **argv)
                           [groups] { groups->ComboBox1Change(); });
                 });
         }
-    } catch (const platform::SqlError &e) {
+    } catch (const db::SqlError &e) {
         QTextStream(stderr) << e.statement() << "\n" << e.text() << "\n";
         return 1;
     }

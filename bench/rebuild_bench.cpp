@@ -11,10 +11,10 @@
 //   rebuild_bench DATABASE SERVER hash
 //       a digest of every timesheet row
 #include "app/connection_string.h"
-#include "app/data_module.h"
-#include "platform/dataset.h"
-#include "platform/sql_error.h"
-#include "timesheets/timesheet_rows.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/sql_error.h"
+#include "db/timesheet_rows.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -35,18 +35,18 @@ QVariant number(const QVariant &field)
 // Shift rows, one day at a time (the values bound).
 void perDayShift(QSqlDatabase db, int year, int month)
 {
-    platform::Command command(
+    db::Command command(
         db,
         QStringLiteral("delete from accounts_dep.h_tabel where smena>0 and month=:m and year=:y"));
     command.setParam(QStringLiteral("m"), month);
     command.setParam(QStringLiteral("y"), year);
     command.exec();
-    platform::Dataset dt;
+    db::Dataset dt;
     dt.setDatabase(db);
     dt.setSql(
         QStringLiteral(" select smena, w_id, sum(time) as tim from accounts_dep.smena "
                        "where data=:data group by smena,w_id;"));
-    platform::Dataset control;
+    db::Dataset control;
     control.setDatabase(db);
     const QDate first(year, month, 1);
     for (int day = 1; day <= first.daysInMonth(); ++day) {
@@ -88,19 +88,19 @@ void perDayShift(QSqlDatabase db, int year, int month)
 // Hour-work rows, one day at a time (the values bound).
 void perDayHourWork(QSqlDatabase db, int year, int month)
 {
-    platform::Command command(
+    db::Command command(
         db,
         QStringLiteral("delete from accounts_dep.h_tabel where smena=0 and month=:m and year=:y"));
     command.setParam(QStringLiteral("m"), month);
     command.setParam(QStringLiteral("y"), year);
     command.exec();
-    platform::Dataset dt;
+    db::Dataset dt;
     dt.setDatabase(db);
     dt.setSql(
         QStringLiteral(" select f.id_p, f.id_o, f.i_night, sum(f.cnt) as tim, f.id_nom "
                        "from accounts_dep.fatigue f where f.d_date =:data group by f.id_p, "
                        "f.id_o, f.i_night, f.id_nom order by id_p;"));
-    platform::Dataset control;
+    db::Dataset control;
     control.setDatabase(db);
     const QDate first(year, month, 1);
     for (int day = 1; day <= first.daysInMonth(); ++day) {
@@ -119,7 +119,7 @@ void perDayHourWork(QSqlDatabase db, int year, int month)
                 QStringLiteral("select count(w_id) as cnt from accounts_dep.h_tabel "
                                "h_tabel where w_id=:p and i_type=:o and i_night=:n and "
                                "month=:m and year=:y and id_nom=:g"));
-            for (const QString &name : platform::parameterNames(control.sql()))
+            for (const QString &name : db::parameterNames(control.sql()))
                 control.setParam(name, row.value(name));
             control.open();
             const int count = control.integer(QStringLiteral("cnt"));
@@ -133,7 +133,7 @@ void perDayHourWork(QSqlDatabase db, int year, int month)
                     : QStringLiteral("insert into accounts_dep.h_tabel(i_type, w_id, i_night, "
                                      "month, year, d%1, id_nom) values(:o, :p, :n, :m, :y, :t, :g)")
                           .arg(day));
-            for (const QString &name : platform::parameterNames(command.sql()))
+            for (const QString &name : db::parameterNames(command.sql()))
                 command.setParam(name, row.value(name));
             command.exec();
         }
@@ -147,7 +147,7 @@ QString tableDigest(QSqlDatabase db)
     QString days;
     for (int d = 1; d <= 31; ++d)
         days += QStringLiteral(", d%1").arg(d);
-    platform::Dataset digest;
+    db::Dataset digest;
     digest.setDatabase(db);
     digest.setSql(
         QStringLiteral("select count(*) as cnt, md5(coalesce(string_agg(r, ';' order by r), '')) "
@@ -216,7 +216,7 @@ int main(int argc, char **argv)
                "       rebuild_bench DATABASE SERVER hash\n";
         return 2;
     }
-    TDataModule6 dm;
+    db::Database dm;
     QString error;
     if (!dm.openConnection(app::connectionString(args.mid(0, 2)), &error)) {
         QTextStream(stderr) << error << "\n";
@@ -247,7 +247,7 @@ int main(int argc, char **argv)
             return 0;
         }
 
-        platform::Dataset busiest;
+        db::Dataset busiest;
         busiest.setDatabase(db);
         busiest.setSql(
             QStringLiteral("select date_trunc('month', data)::date as month_start, count(*) as cnt "
@@ -282,7 +282,7 @@ int main(int argc, char **argv)
             }
         }
         out << "FINAL_DIGEST=" << tableDigest(db) << "\n";
-    } catch (const platform::SqlError &e) {
+    } catch (const db::SqlError &e) {
         QTextStream(stderr) << e.statement() << "\n" << e.text() << "\n";
         return 1;
     }

@@ -4,12 +4,12 @@
 //   report_bench SERVER DATABASE RUNS
 // One untimed run warms the server and the fonts first. Prints each timed run as
 // "QUERY_MS <ms>" and "PAGES_MS <ms>", then ROWS=, PAGES=, FROM= and TO=.
-#include "app/data_module.h"
 #include "app/program.h"
-#include "platform/dataset.h"
-#include "platform/report_preview.h"
-#include "platform/sql_error.h"
-#include "reports/report_layouts.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/sql_error.h"
+#include "report/period_reports.h"
+#include "report/report_preview.h"
 
 #include <QApplication>
 #include <QDate>
@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     if (!program.start({args.at(1), args.at(0)}))
         return 1;
     try {
-        platform::Dataset *control = program.DataModule6->Control;
+        db::Dataset *control = program.DataModule6->Control;
         control->setSql(
             QStringLiteral("select min(data) as d1, max(data) as d2 "
                            "from accounts_dep.smena"));
@@ -44,8 +44,8 @@ int main(int argc, char **argv)
         const QDate to = control->field(QStringLiteral("d2")).toDate().addDays(1);
         control->close();
 
-        reports::WorkerDetailReport report(*program.DataModule6);
-        platform::Dataset *dataset = report.dataset();
+        report::WorkerDetailReport report(*program.DataModule6);
+        db::Dataset *dataset = report.dataset();
         report.setPeriod(from, to);
         dataset->setFiltered(false);
         int rows = 0;
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
                 err << report.errorText() << "\n";
                 return 1;
             }
-            platform::ReportPreview preview(report.pages());
+            report::ReportPreview preview(report.pages());
             preview.previewWidget()->updatePreview();
             const double pagesMs = timer.nsecsElapsed() / 1e6;
             pages = preview.previewWidget()->pageCount();
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
         out << "ROWS=" << rows << "\nPAGES=" << pages
             << "\nFROM=" << from.toString(QStringLiteral("dd.MM.yyyy"))
             << "\nTO=" << to.toString(QStringLiteral("dd.MM.yyyy")) << "\n";
-    } catch (const platform::SqlError &e) {
+    } catch (const db::SqlError &e) {
         err << e.text() << "\n";
         return 1;
     }

@@ -1,7 +1,7 @@
 #include "app/application_setup.h"
 #include "app/login_window.h"
 #include "app/program.h"
-#include "platform/messages.h"
+#include "ui/widgets/messages.h"
 
 #include <QApplication>
 
@@ -23,7 +23,7 @@ int main(int argc, char **argv)
             return 1;
         return QApplication::exec();
     } catch (const std::exception &e) {
-        platform::Messages::error(QStringLiteral("Ошибка"), QString::fromLocal8Bit(e.what()));
+        widgets::Messages::error(QStringLiteral("Ошибка"), QString::fromLocal8Bit(e.what()));
         return 1;
     }
 }

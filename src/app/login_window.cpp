@@ -1,12 +1,13 @@
 #include "app/login_window.h"
 
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
 #include "app/program.h"
 #include "app/role_restrictions.h"
 #include "core/access_codes.h"
-#include "platform/messages.h"
-#include "platform/sql_error.h"
+#include "db/database.h"
+#include "db/sql_error.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/guard.h"
+#include "ui/widgets/messages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,7 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TForm23::TForm23(Program &program, QWidget *parent) : platform::Form(parent), m_program(&program)
+LoginWindow::LoginWindow(Program &program, QWidget *parent)
+    : widgets::Form(parent), m_program(&program)
 {
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Авторизация"));
@@ -53,34 +55,34 @@ TForm23::TForm23(Program &program, QWidget *parent) : platform::Form(parent), m_
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { reject(); });
     connect(Timer1, &QTimer::timeout, this, [this] { m_program->terminate(); });
-    connect(this, &platform::Form::activated, this, [this] { FormActivate(); });
+    connect(this, &widgets::Form::activated, this, [this] { FormActivate(); });
 }
 
 namespace {
 constexpr int kTitleBarExtras = 140; // pixels: icon, buttons and margins of a title bar
 } // namespace
 
-void TForm23::FormActivate()
+void LoginWindow::FormActivate()
 {
-    platform::guarded([this] { m_program->Form1->VersionCheck(); });
-    const platform::BuildStamp stamp = m_program->buildStamp;
+    widgets::guarded([this] { m_program->Form1->VersionCheck(); });
+    const core::BuildStamp stamp = m_program->buildStamp;
     setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(stamp.date).arg(stamp.time));
     // Wide enough for the whole caption beside the title bar's icon and buttons.
     setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarExtras);
 }
 
-void TForm23::Button1Click()
+void LoginWindow::Button1Click()
 {
     using core::Role;
-    TForm1 *sheet = m_program->Form1;
+    DailySheetWindow *sheet = m_program->Form1;
     const QString code = core::trimmedCode(Edit1->text());
     sheet->CurSmena = 1;
     const Role role = core::roleForCode(code);
     sheet->UserRole = role;
     sheet->setTimesheetMenuEnabled(role == Role::Full);
     if (role == Role::Rejected) {
-        platform::Messages::error(QStringLiteral("Ошибка"),
-                                  QStringLiteral("Введены неверные данные."));
+        widgets::Messages::error(QStringLiteral("Ошибка"),
+                                 QStringLiteral("Введены неверные данные."));
         return;
     }
     app::applyRoleRestrictions(role, *m_program);
@@ -88,7 +90,7 @@ void TForm23::Button1Click()
     runSession();
 }
 
-void TForm23::runSession()
+void LoginWindow::runSession()
 {
     hide();
     m_program->Form1->exec();
@@ -96,7 +98,7 @@ void TForm23::runSession()
     m_program->terminate();
 }
 
-void TForm23::reject()
+void LoginWindow::reject()
 {
     // The login window is the main window: "Отмена", Esc and its close box end the program.
     QDialog::reject();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "ui/widgets/form.h"
 
 class QLineEdit;
 class QPushButton;
@@ -8,12 +8,12 @@ class QTimer;
 class Program;
 
 // Login window: takes the access code and runs the session in the daily sheet.
-class TForm23 : public platform::Form
+class LoginWindow : public widgets::Form
 {
     Q_OBJECT
 
 public:
-    explicit TForm23(Program &program, QWidget *parent = nullptr);
+    explicit LoginWindow(Program &program, QWidget *parent = nullptr);
 
     QLineEdit *Edit1;
     QPushButton *Button1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/build_stamp.h"
+#include "core/build_stamp.h"
 
 #include <QStringList>
 
@@ -8,38 +8,40 @@
 #include <memory>
 #include <vector>
 
-class TDataModule6;
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm7;
-class TForm8;
-class TForm9;
-class TForm10;
-class TForm11;
-class TForm18;
-class TForm19;
-class TForm22;
-class TForm23;
-class TForm24;
-class TForm25;
-class TForm26;
-class TForm27;
-class TForm29;
-class TForm30;
-class TForm31;
-class TForm33;
-class TForm132;
-class TForm134;
+namespace db {
+class Database;
+}
+class DailySheetWindow;
+class WorkerEditorDialog;
+class ProductListDialog;
+class OperationListDialog;
+class WorkerListDialog;
+class ProductEditorDialog;
+class OperationKindListDialog;
+class OperationKindEditorDialog;
+class OperationEditorDialog;
+class RecordEditorDialog;
+class ReportsWindow;
+class ShiftTimesheetWindow;
+class PriceGridWindow;
+class LoginWindow;
+class HourWorkEntryDialog;
+class HourWorkListWindow;
+class NomenclatureGroupListDialog;
+class PieceworkTimesheetWindow;
+class NomenclatureGroupEditorDialog;
+class PayrollSummaryWindow;
+class NomenclatureTimesheetWindow;
+class PaintingOperatorWindow;
+class HoursDialog;
+class OperationChooserDialog;
 
 // Owns the data module and every window of the program; windows reach each
 // other through it. Created once at start-up.
 class Program
 {
 public:
-    explicit Program(platform::BuildStamp stamp = platform::BuildStamp::compiled());
+    explicit Program(core::BuildStamp stamp = core::BuildStamp::compiled());
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
@@ -59,33 +61,33 @@ public:
     std::function<void()> onTerminate;
     bool terminated() const { return m_terminated; }
 
-    platform::BuildStamp buildStamp;
+    core::BuildStamp buildStamp;
 
-    TDataModule6 *DataModule6 = nullptr;
-    TForm1 *Form1 = nullptr;
-    TForm23 *Form23 = nullptr;
-    TForm2 *Form2 = nullptr;
-    TForm3 *Form3 = nullptr;
-    TForm4 *Form4 = nullptr;
-    TForm5 *Form5 = nullptr;
-    TForm7 *Form7 = nullptr;
-    TForm8 *Form8 = nullptr;
-    TForm9 *Form9 = nullptr;
-    TForm10 *Form10 = nullptr;
-    TForm11 *Form11 = nullptr;
-    TForm18 *Form18 = nullptr;
-    TForm19 *Form19 = nullptr;
-    TForm22 *Form22 = nullptr;
-    TForm24 *Form24 = nullptr;
-    TForm25 *Form25 = nullptr;
-    TForm26 *Form26 = nullptr;
-    TForm27 *Form27 = nullptr;
-    TForm29 *Form29 = nullptr;
-    TForm31 *Form31 = nullptr;
-    TForm30 *Form30 = nullptr;
-    TForm132 *Form132 = nullptr;
-    TForm33 *Form33 = nullptr;
-    TForm134 *Form134 = nullptr;
+    db::Database *DataModule6 = nullptr;
+    DailySheetWindow *Form1 = nullptr;
+    LoginWindow *Form23 = nullptr;
+    WorkerEditorDialog *Form2 = nullptr;
+    ProductListDialog *Form3 = nullptr;
+    OperationListDialog *Form4 = nullptr;
+    WorkerListDialog *Form5 = nullptr;
+    ProductEditorDialog *Form7 = nullptr;
+    OperationKindListDialog *Form8 = nullptr;
+    OperationKindEditorDialog *Form9 = nullptr;
+    OperationEditorDialog *Form10 = nullptr;
+    RecordEditorDialog *Form11 = nullptr;
+    ReportsWindow *Form18 = nullptr;
+    ShiftTimesheetWindow *Form19 = nullptr;
+    PriceGridWindow *Form22 = nullptr;
+    HourWorkEntryDialog *Form24 = nullptr;
+    HourWorkListWindow *Form25 = nullptr;
+    NomenclatureGroupListDialog *Form26 = nullptr;
+    PieceworkTimesheetWindow *Form27 = nullptr;
+    NomenclatureGroupEditorDialog *Form29 = nullptr;
+    NomenclatureTimesheetWindow *Form31 = nullptr;
+    PayrollSummaryWindow *Form30 = nullptr;
+    HoursDialog *Form132 = nullptr;
+    PaintingOperatorWindow *Form33 = nullptr;
+    OperationChooserDialog *Form134 = nullptr;
 
 private:
     void createWindows();

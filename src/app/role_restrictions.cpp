@@ -1,12 +1,12 @@
 #include "app/role_restrictions.h"
 
-#include "app/daily_sheet.h"
 #include "app/program.h"
-#include "entry/hour_work_list.h"
-#include "entry/painting_operator.h"
-#include "platform/data_grid.h"
-#include "platform/radio_group.h"
-#include "reports/reports_window.h"
+#include "ui/entry/hour_work_list_window.h"
+#include "ui/entry/painting_operator_window.h"
+#include "ui/reports/reports_window.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/radio_group.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -19,8 +19,8 @@ namespace app {
 void applyRoleRestrictions(core::Role role, Program &program)
 {
     using core::Role;
-    TForm1 *sheet = program.Form1;
-    TForm18 *reports = program.Form18;
+    DailySheetWindow *sheet = program.Form1;
+    ReportsWindow *reports = program.Form18;
     auto off = [](std::initializer_list<QWidget *> widgets) {
         for (QWidget *w : widgets)
             w->setEnabled(false);

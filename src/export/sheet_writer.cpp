@@ -1,9 +1,9 @@
 #include "export/sheet_writer.h"
 
 #include "export/xlsx_backend.h"
-#include "platform/messages.h"
+#include "ui/widgets/messages.h"
 
-using platform::Messages;
+using widgets::Messages;
 
 namespace {
 

@@ -1,10 +1,11 @@
 // A server that goes away under a running session: one message, no crash, and
 // the next action works once the server is back.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "platform/sql_error.h"
+#include "db/database.h"
+#include "db/sql_error.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/guard.h"
 
 #include <QEventLoop>
 #include <QTest>
@@ -26,7 +27,7 @@ void dropClientSessions(TestDatabase &db)
 class SlowReader : public MessageRecorder
 {
 public:
-    void show(const QString &title, const QString &text, platform::Messages::Icon icon) override
+    void show(const QString &title, const QString &text, widgets::Messages::Icon icon) override
     {
         MessageRecorder::show(title, text, icon);
         QEventLoop reading;
@@ -78,9 +79,9 @@ private slots:
 
         // The user's next action after another drop: one box, then it works again.
         dropClientSessions(t.db);
-        QVERIFY(!platform::guarded([&] { t.program->Form1->Button8Click(); }));
+        QVERIFY(!widgets::guarded([&] { t.program->Form1->Button8Click(); }));
         QCOMPARE(reader.boxes.size(), 2);
-        QVERIFY(platform::guarded([&] { t.program->Form1->Button8Click(); }));
+        QVERIFY(widgets::guarded([&] { t.program->Form1->Button8Click(); }));
         QCOMPARE(reader.boxes.size(), 2);
         QVERIFY(t.program->DataModule6->Smena1->isOpen());
     }

@@ -1,13 +1,14 @@
 // The daily sheet: what it shows, its date and shifts, delete, confirmation,
 // the record editor's prefill and the windows it opens.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "entry/record_editor.h"
-#include "platform/data_grid.h"
-#include "platform/sql_error.h"
+#include "db/database.h"
+#include "db/sql_error.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/entry/record_editor_dialog.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/guard.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -42,12 +43,12 @@ struct Plant
 void openSheet(TestProgram &t, const QString &code, const QDate &date)
 {
     t.activateSheet(code);
-    TForm1 *sheet = t.program->Form1;
+    DailySheetWindow *sheet = t.program->Form1;
     sheet->DateT->setDate(date);
     sheet->DateTChange();
 }
 
-int rowOf(platform::Dataset *ds, const QString &fio)
+int rowOf(db::Dataset *ds, const QString &fio)
 {
     for (int r = 0; r < ds->recordCount(); ++r) {
         if (ds->value(r, QStringLiteral("fio")).toString().trimmed() == fio)
@@ -83,8 +84,8 @@ private slots:
             t.db.addRecord({kMonday, 1, r.worker, p.product, p.plainOp, QStringLiteral("12.5"), 10,
                             2, 0, 8, r.ok});
         openSheet(t, QStringLiteral("3857"), kMonday);
-        platform::Dataset *ds = t.program->DataModule6->Smena1;
-        TForm1 *sheet = t.program->Form1;
+        db::Dataset *ds = t.program->DataModule6->Smena1;
+        DailySheetWindow *sheet = t.program->Form1;
         QCOMPARE(ds->recordCount(), 3); // the record without a mark is not listed
         QCOMPARE(rowOf(ds, QStringLiteral("Орлов О.О.")), -1);
         const int okColumn = 10;
@@ -99,7 +100,7 @@ private slots:
         for (const auto &e : expected) {
             const int row = rowOf(ds, e.fio);
             QVERIFY(row >= 0);
-            const platform::CellLook look = sheet->DBGrid2->cellLook(row, okColumn);
+            const models::CellLook look = sheet->DBGrid2->cellLook(row, okColumn);
             QCOMPARE(look.text.value(), e.colour);
             QVERIFY(look.bold.value());
             QVERIFY(!sheet->DBGrid2->cellLook(row, 0).text.has_value());
@@ -122,7 +123,7 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(bool, dayOff);
         TestProgram t;
-        TForm1 *sheet = t.program->Form1;
+        DailySheetWindow *sheet = t.program->Form1;
         openSheet(t, QStringLiteral("3857"), date);
         QCOMPARE(sheet->CBox1->isChecked(), dayOff);
         QCOMPARE(sheet->CBox1->font().bold(), dayOff);
@@ -135,8 +136,8 @@ private slots:
         Plant p(t.db);
         t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp});
         openSheet(t, QStringLiteral("3857"), QDate(2026, 12, 1));
-        TForm1 *sheet = t.program->Form1;
-        platform::Dataset *ds = t.program->DataModule6->Smena1;
+        DailySheetWindow *sheet = t.program->Form1;
+        db::Dataset *ds = t.program->DataModule6->Smena1;
         QCOMPARE(ds->recordCount(), 0);
         // Typing a date and leaving the box reloads nothing.
         sheet->DateT->setDate(kMonday);
@@ -156,7 +157,7 @@ private slots:
         const QDate today = QDate::currentDate();
         t.db.addRecord({today, 1, p.ivanov, p.product, p.plainOp});
         t.db.addRecord({today, 2, p.petrov, p.product, p.plainOp});
-        TForm1 *sheet = t.program->Form1;
+        DailySheetWindow *sheet = t.program->Form1;
         t.activateSheet();
         QCOMPARE(sheet->DateT->date(), today);
         QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 1);
@@ -204,7 +205,7 @@ private slots:
                                  "d8) values(?, 12, 2026, 2, 8, nullif(?, '')::int)"),
                   {p.ivanov, otherDay});
         openSheet(t, QStringLiteral("3857"), kMonday);
-        TForm1 *sheet = t.program->Form1;
+        DailySheetWindow *sheet = t.program->Form1;
         sheet->RadioButton2->setChecked(true);
         t.messages.answers.enqueue(answer);
         sheet->Button3Click();
@@ -245,7 +246,7 @@ private slots:
                   {p.ivanov});
         openSheet(t, QStringLiteral("3857"), kMonday);
         t.messages.answers.enqueue(true);
-        QVERIFY(!platform::guarded([&] { t.program->Form1->Button3Click(); }));
+        QVERIFY(!widgets::guarded([&] { t.program->Form1->Button3Click(); }));
         QCOMPARE(t.messages.boxes.size(), 2);
         QVERIFY(t.messages.boxes.at(1).text.contains(QStringLiteral("timesheet locked")));
         QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 2);
@@ -295,7 +296,7 @@ private slots:
         const int id = t.db.addRecord(
             {kMonday, 1, p.petrov, p.product, p.plainOp, QStringLiteral("1"), 1, 0, 0, 8, before});
         openSheet(t, code, kMonday);
-        platform::Dataset *ds = t.program->DataModule6->Smena1;
+        db::Dataset *ds = t.program->DataModule6->Smena1;
         ds->setRecNo(2);
         t.program->Form1->DBGrid2DblClick();
         QCOMPARE(
@@ -310,7 +311,7 @@ private slots:
     {
         TestProgram t;
         openSheet(t, QStringLiteral("3857"), kMonday);
-        TForm11 *editor = t.program->Form11;
+        RecordEditorDialog *editor = t.program->Form11;
         editor->Edit1->setText(QStringLiteral("старое"));
         editor->Edit4->setText(QStringLiteral("7"));
         editor->RecordId = 55;
@@ -346,9 +347,9 @@ private slots:
         t.db.addRecord(
             {kMonday, 1, p.petrov, p.product, p.paintOp, QStringLiteral("3.33335"), 3, 0, 9, 7});
         openSheet(t, QStringLiteral("3857"), kMonday);
-        platform::Dataset *ds = t.program->DataModule6->Smena1;
+        db::Dataset *ds = t.program->DataModule6->Smena1;
         ds->setRecNo(2);
-        TForm11 *editor = t.program->Form11;
+        RecordEditorDialog *editor = t.program->Form11;
         int tagWhileShown = -1;
         onNextModal([&](QDialog *d) {
             tagWhileShown = editor->Tag;
@@ -409,7 +410,7 @@ private slots:
                         QStringLiteral("54"), 1, 0, operation == 7779 ? 0 : operation, 3});
         openSheet(t, QStringLiteral("3857"), kMonday);
         QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 1);
-        TForm11 *editor = t.program->Form11;
+        RecordEditorDialog *editor = t.program->Form11;
         editor->setWindowTitle(QStringLiteral("не открыт"));
         bool shown = false;
         if (opens) {

@@ -1,5 +1,5 @@
 // The data module's helpers and the statements of its shared datasets.
-#include "app/data_module.h"
+#include "db/database.h"
 #include "support/message_recorder.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -15,7 +15,7 @@ private slots:
     {
         TABEL_REQUIRE_DATABASE();
         TestDatabase db;
-        TDataModule6 dm;
+        db::Database dm;
         QVERIFY(dm.openConnection(db.connectionString()));
         MessageRecorder messages;
 

@@ -1,20 +1,20 @@
 // The windows the daily sheet opens to every role ("Покраска", "Бригада",
 // "Ср.сд./хоз. работы"): the read-only role may look in them, and nothing it
 // does there writes.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "entry/hour_work_list.h"
-#include "entry/operation_chooser.h"
-#include "entry/painting_operator.h"
-#include "entry/pending_rows.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "reference/worker_list.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/pending_rows.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/entry/hour_work_list_window.h"
+#include "ui/entry/operation_chooser_dialog.h"
+#include "ui/entry/painting_operator_window.h"
+#include "ui/reference/worker_list_dialog.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/data_grid.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -71,14 +71,14 @@ bool showsAWindow(const std::function<void()> &action)
     return !QTest::qWaitFor([] { return !modalPending(); }, 2000) || shown;
 }
 
-void pickWorker(TestProgram &t, TForm33 *window, const QString &fio)
+void pickWorker(TestProgram &t, PaintingOperatorWindow *window, const QString &fio)
 {
-    QVERIFY(whileModal<TForm5>([window] { window->Button3->click(); },
-                               [&](TForm5 *list) {
-                                   QVERIFY(t.program->DataModule6->Workers->locate(
-                                       QStringLiteral("fio"), fio));
-                                   list->Button2->click();
-                               }));
+    QVERIFY(whileModal<WorkerListDialog>([window] { window->Button3->click(); },
+                                         [&](WorkerListDialog *list) {
+                                             QVERIFY(t.program->DataModule6->Workers->locate(
+                                                 QStringLiteral("fio"), fio));
+                                             list->Button2->click();
+                                         }));
 }
 
 QList<bool> enabled(std::initializer_list<QWidget *> widgets)
@@ -114,24 +114,24 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         QVERIFY(t.login(code, [&] {
-            TForm1 *sheet = t.program->Form1;
+            DailySheetWindow *sheet = t.program->Form1;
             // The sheet's openers stay enabled for every role.
             QCOMPARE(enabled({sheet->Button5, sheet->Button6, sheet->Button7}),
                      QList<bool>(3, true));
             for (QPushButton *opener : {sheet->Button6, sheet->Button7}) {
-                QVERIFY(
-                    whileModal<TForm33>([opener] { opener->click(); },
-                                        [&](TForm33 *w) {
-                                            QCOMPARE(enabled({w->Button3, w->Button1, w->Button2}),
-                                                     (QList<bool>{true, writes, true}));
-                                            pickWorker(t, w, QStringLiteral("Операторов Б.Б."));
-                                            QCOMPARE(enabled({w->Button5, w->Button7, w->Button1}),
-                                                     QList<bool>(3, writes));
-                                        }));
+                QVERIFY(whileModal<PaintingOperatorWindow>(
+                    [opener] { opener->click(); },
+                    [&](PaintingOperatorWindow *w) {
+                        QCOMPARE(enabled({w->Button3, w->Button1, w->Button2}),
+                                 (QList<bool>{true, writes, true}));
+                        pickWorker(t, w, QStringLiteral("Операторов Б.Б."));
+                        QCOMPARE(enabled({w->Button5, w->Button7, w->Button1}),
+                                 QList<bool>(3, writes));
+                    }));
             }
-            QVERIFY(whileModal<TForm25>(
+            QVERIFY(whileModal<HourWorkListWindow>(
                 [sheet] { sheet->Button5->click(); },
-                [&](TForm25 *w) {
+                [&](HourWorkListWindow *w) {
                     QCOMPARE(enabled({w->Button5, w->Button6, w->Button7, w->Button1}),
                              QList<bool>(4, writes));
                     QCOMPARE(enabled({w->DTPcker1, w->CBox1, w->Button8}), QList<bool>(3, true));
@@ -161,11 +161,11 @@ private slots:
         const QString before = writable(t.db);
 
         QVERIFY(t.login(QStringLiteral("vultra"), [&] {
-            TForm1 *sheet = t.program->Form1;
+            DailySheetWindow *sheet = t.program->Form1;
             for (QPushButton *opener : {sheet->Button6, sheet->Button7}) {
-                QVERIFY(whileModal<TForm33>(
+                QVERIFY(whileModal<PaintingOperatorWindow>(
                     [opener] { opener->click(); },
-                    [&](TForm33 *w) {
+                    [&](PaintingOperatorWindow *w) {
                         // Picking a worker shows the pending rows and removes none.
                         pickWorker(t, w, QStringLiteral("Операторов Б.Б."));
                         QCOMPARE(w->painting_temp->recordCount(), 1);
@@ -176,7 +176,7 @@ private slots:
                         w->Button7Click();
                         w->Button1Click();
                         QVERIFY(w->isVisible());
-                        TForm134 *chooser = t.program->Form134;
+                        OperationChooserDialog *chooser = t.program->Form134;
                         chooser->painting->close();
                         chooser->painting->setParam(QStringLiteral("i_smena"), 1);
                         chooser->painting->setParam(QStringLiteral("d_date"), today);
@@ -186,9 +186,9 @@ private slots:
                         QCOMPARE(writable(t.db), before);
                     }));
             }
-            QVERIFY(whileModal<TForm25>(
+            QVERIFY(whileModal<HourWorkListWindow>(
                 [sheet] { sheet->Button5->click(); },
-                [&](TForm25 *w) {
+                [&](HourWorkListWindow *w) {
                     QCOMPARE(w->fatigue->recordCount(), 1);
                     QVERIFY(!showsAWindow([w] { w->Button5Click(); }));
                     QVERIFY(!showsAWindow([w] { w->Button6Click(); }));

@@ -1,22 +1,22 @@
 // What the daily sheet sets up before it shows another window, and what it
 // restores afterwards.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "entry/hour_work_list.h"
-#include "entry/operation_chooser.h"
-#include "entry/painting_operator.h"
-#include "platform/data_grid.h"
-#include "platform/lookup_combo_box.h"
-#include "reference/nomenclature_group_list.h"
-#include "reference/worker_list.h"
-#include "reports/reports_window.h"
+#include "db/database.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
-#include "timesheets/nomenclature_timesheet.h"
-#include "timesheets/payroll_summary.h"
-#include "timesheets/piecework_timesheet.h"
-#include "timesheets/shift_timesheet.h"
+#include "ui/entry/hour_work_list_window.h"
+#include "ui/entry/operation_chooser_dialog.h"
+#include "ui/entry/painting_operator_window.h"
+#include "ui/reference/nomenclature_group_list_dialog.h"
+#include "ui/reference/worker_list_dialog.h"
+#include "ui/reports/reports_window.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/timesheets/nomenclature_timesheet_window.h"
+#include "ui/timesheets/payroll_summary_window.h"
+#include "ui/timesheets/piecework_timesheet_window.h"
+#include "ui/timesheets/shift_timesheet_window.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/lookup_combo_box.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,7 +91,7 @@ private slots:
         onNextModal([&](QDialog *d) {
             shownName = d->objectName();
             shownCaption = d->windowTitle();
-            shownTag = static_cast<platform::Form *>(d)->Tag;
+            shownTag = static_cast<widgets::Form *>(d)->Tag;
             d->reject();
         });
         action->trigger();
@@ -107,7 +107,7 @@ private slots:
         TestProgram t;
         t.db.addWorker(QStringLiteral("Иванов И.И."));
         t.activateSheet();
-        TForm5 *workers = t.program->Form5;
+        WorkerListDialog *workers = t.program->Form5;
         workers->Button2->setText(QStringLiteral("Выбрать"));
         workers->Button1->hide();
         int rows = -1;
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(rows, 1);
         QVERIFY(!t.program->DataModule6->Workers->isOpen());
 
-        TForm26 *groups = t.program->Form26;
+        NomenclatureGroupListDialog *groups = t.program->Form26;
         t.db.addGroup(QStringLiteral("Рамы"));
         bool open = false;
         onNextModal([&](QDialog *d) {
@@ -165,7 +165,7 @@ private slots:
         QFETCH(double, factor);
         TestProgram t;
         t.activateSheet();
-        TForm33 *window = t.program->Form33;
+        PaintingOperatorWindow *window = t.program->Form33;
         window->Edit1->setText(QStringLiteral("Прежний"));
         window->WorkerId = 12;
         // Each mode sets the chooser's filter whatever the last showing left.
@@ -186,7 +186,7 @@ private slots:
             t.program->Form1->Button7Click();
         QCOMPARE(seenCaption, caption);
         // Painting mode keeps the chooser to the painting kinds; crew mode lists all.
-        platform::Dataset *ops = t.program->Form134->painting;
+        db::Dataset *ops = t.program->Form134->painting;
         QCOMPARE(ops->filtered(), painting);
         if (painting)
             QCOMPARE(ops->filter(), QStringLiteral("v_id=2 or v_id=3"));

@@ -1,14 +1,14 @@
 // Start-up: connection string, access codes and roles, the version check.
 #include "app/connection_string.h"
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
 #include "app/login_window.h"
 #include "core/access_codes.h"
-#include "platform/data_grid.h"
-#include "platform/radio_group.h"
-#include "reports/reports_window.h"
+#include "db/database.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/reports/reports_window.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/radio_group.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +41,7 @@ QString expected(const QString &db, const QString &server,
 }
 
 // Names of the disabled controls among those a role may switch off.
-QStringList disabledOnSheet(TForm1 *sheet)
+QStringList disabledOnSheet(DailySheetWindow *sheet)
 {
     QStringList off;
     const QList<QWidget *> widgets = {sheet->Button1,      sheet->Button2,      sheet->Button3,
@@ -64,7 +64,7 @@ QStringList disabledOnSheet(TForm1 *sheet)
     return off;
 }
 
-QStringList disabledOnReports(TForm18 *reports)
+QStringList disabledOnReports(ReportsWindow *reports)
 {
     QStringList off;
     for (QWidget *w :
@@ -165,7 +165,7 @@ private slots:
         QFETCH(QStringList, reportsOff);
         QFETCH(int, reportKind);
         TestProgram t;
-        TForm1 *sheet = t.program->Form1;
+        DailySheetWindow *sheet = t.program->Form1;
         QStringList seenOff;
         int ok = -1;
         QVERIFY(t.login(code, [&] {
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(code->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, code),
                  int('*'));
 
-        TForm1 *sheet = t.program->Form1;
+        DailySheetWindow *sheet = t.program->Form1;
         QCOMPARE(sheet->minimumSize(), sheet->maximumSize());
         QVERIFY(!(sheet->windowFlags() & Qt::WindowMaximizeButtonHint));
     }

@@ -1,18 +1,18 @@
 // The bounds both entry windows keep a record within, so that no month's sums
 // overflow the timesheets' numeric(10,2) columns.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "entry/hour_work_entry.h"
-#include "entry/hour_work_list.h"
-#include "entry/record_editor.h"
-#include "platform/dataset.h"
-#include "reference/nomenclature_group_list.h"
-#include "reference/operation_list.h"
-#include "reference/worker_list.h"
+#include "db/database.h"
+#include "db/dataset.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/entry/hour_work_entry_dialog.h"
+#include "ui/entry/hour_work_list_window.h"
+#include "ui/entry/record_editor_dialog.h"
+#include "ui/reference/nomenclature_group_list_dialog.h"
+#include "ui/reference/operation_list_dialog.h"
+#include "ui/reference/worker_list_dialog.h"
+#include "ui/sheet/daily_sheet_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,31 +44,31 @@ void writeRecord(TestProgram &t, const QString &price, const QString &quantity,
         t.db.addProduct(QStringLiteral("КР-12"), t.db.addGroup(QStringLiteral("Каркасы")));
     const int op = t.db.addOperation(product, t.db.addKind(QStringLiteral("Резка")), 0, price);
     t.activateSheet();
-    TForm1 *sheet = t.program->Form1;
+    DailySheetWindow *sheet = t.program->Form1;
     sheet->DateT->setDate(kTuesday);
     sheet->DateTChange();
     sheet->RadioButton1->setChecked(true);
-    QVERIFY(
-        whileModal<TForm11>([sheet] { sheet->Button1Click(); },
-                            [&](TForm11 *e) {
-                                QVERIFY(whileModal<TForm5>([e] { e->Button3->click(); },
-                                                           [](TForm5 *list) {
-                                                               QVERIFY(list->listDataset()->locate(
-                                                                   QStringLiteral("fio"),
-                                                                   QStringLiteral("Иванов И.И.")));
-                                                               list->Button2->click();
-                                                           }));
-                                QVERIFY(whileModal<TForm4>([e] { e->Button4->click(); },
-                                                           [&](TForm4 *list) {
-                                                               QVERIFY(list->listDataset()->locate(
-                                                                   QStringLiteral("id"), op));
-                                                               list->Button2->click();
-                                                           }));
-                                typeInto(e->Edit3, quantity);
-                                typeInto(e->Edit6, hours);
-                                e->Button1->click();
-                                *focus = e->focusWidget();
-                            }));
+    QVERIFY(whileModal<RecordEditorDialog>(
+        [sheet] { sheet->Button1Click(); },
+        [&](RecordEditorDialog *e) {
+            QVERIFY(whileModal<WorkerListDialog>([e] { e->Button3->click(); },
+                                                 [](WorkerListDialog *list) {
+                                                     QVERIFY(list->listDataset()->locate(
+                                                         QStringLiteral("fio"),
+                                                         QStringLiteral("Иванов И.И.")));
+                                                     list->Button2->click();
+                                                 }));
+            QVERIFY(whileModal<OperationListDialog>([e] { e->Button4->click(); },
+                                                    [&](OperationListDialog *list) {
+                                                        QVERIFY(list->listDataset()->locate(
+                                                            QStringLiteral("id"), op));
+                                                        list->Button2->click();
+                                                    }));
+            typeInto(e->Edit3, quantity);
+            typeInto(e->Edit6, hours);
+            e->Button1->click();
+            *focus = e->focusWidget();
+        }));
 }
 
 // An hour-work row of utility work priced `price` an hour, through the entry window.
@@ -80,28 +80,28 @@ void writeHours(TestProgram &t, const QString &price, const QString &hours, QWid
                              "where o_id=7777"),
               {price});
     t.activateSheet();
-    TForm1 *sheet = t.program->Form1;
+    DailySheetWindow *sheet = t.program->Form1;
     sheet->DateT->setDate(kTuesday);
-    QVERIFY(whileModal<TForm25>(
+    QVERIFY(whileModal<HourWorkListWindow>(
         [sheet] { sheet->Button5Click(); },
-        [&](TForm25 *list) {
-            QVERIFY(whileModal<TForm24>(
+        [&](HourWorkListWindow *list) {
+            QVERIFY(whileModal<HourWorkEntryDialog>(
                 [list] { list->Button5->click(); },
-                [&](TForm24 *entry) {
-                    QVERIFY(whileModal<TForm5>([entry] { entry->Button3->click(); },
-                                               [&](TForm5 *workers) {
-                                                   QVERIFY(t.program->DataModule6->Workers->locate(
-                                                       QStringLiteral("fio"),
-                                                       QStringLiteral("Иванов И.И.")));
-                                                   workers->Button2->click();
-                                               }));
-                    QVERIFY(whileModal<TForm26>([entry] { entry->Button4->click(); },
-                                                [&](TForm26 *groups) {
-                                                    QVERIFY(groups->item->locate(
-                                                        QStringLiteral("s_caption"),
-                                                        QStringLiteral("Каркасы")));
-                                                    groups->Button3->click();
-                                                }));
+                [&](HourWorkEntryDialog *entry) {
+                    QVERIFY(whileModal<WorkerListDialog>(
+                        [entry] { entry->Button3->click(); },
+                        [&](WorkerListDialog *workers) {
+                            QVERIFY(t.program->DataModule6->Workers->locate(
+                                QStringLiteral("fio"), QStringLiteral("Иванов И.И.")));
+                            workers->Button2->click();
+                        }));
+                    QVERIFY(whileModal<NomenclatureGroupListDialog>(
+                        [entry] { entry->Button4->click(); },
+                        [&](NomenclatureGroupListDialog *groups) {
+                            QVERIFY(groups->item->locate(QStringLiteral("s_caption"),
+                                                         QStringLiteral("Каркасы")));
+                            groups->Button3->click();
+                        }));
                     entry->Edit6->clear();
                     typeText(entry->Edit6, hours);
                     entry->Button1->click();
@@ -190,7 +190,7 @@ private slots:
             return;
         }
         QCOMPARE(t.messages.lines(), QStringList{QStringLiteral("Ошибка: ") + refusal});
-        QCOMPARE(t.messages.boxes.first().icon, platform::Messages::Icon::Error);
+        QCOMPARE(t.messages.boxes.first().icon, widgets::Messages::Icon::Error);
         QCOMPARE(rows, 0);
         // The box to correct has the focus.
         QVERIFY(focus);

@@ -1,21 +1,21 @@
 // Utility work and average piece rate: the day's list, the entry window, the
 // timesheet day of every change and the month's average piece rate.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
 #include "core/reserved_ids.h"
-#include "entry/hour_work_entry.h"
-#include "entry/hour_work_list.h"
+#include "db/database.h"
+#include "db/dataset.h"
 #include "entry/server_refusal.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "platform/lookup_combo_box.h"
-#include "reference/nomenclature_group_list.h"
-#include "reference/worker_list.h"
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/entry/hour_work_entry_dialog.h"
+#include "ui/entry/hour_work_list_window.h"
+#include "ui/reference/nomenclature_group_list_dialog.h"
+#include "ui/reference/worker_list_dialog.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/lookup_combo_box.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -31,43 +31,44 @@ constexpr int kAveragePieceRate = core::kAveragePieceRateOperation;
 const QDate kTuesday(2026, 3, 10);
 
 // The list from the daily sheet's button, on `date`.
-void inList(TestProgram &t, const QDate &date, const std::function<void(TForm25 *)> &fn)
+void inList(TestProgram &t, const QDate &date, const std::function<void(HourWorkListWindow *)> &fn)
 {
-    TForm1 *sheet = t.program->Form1;
+    DailySheetWindow *sheet = t.program->Form1;
     sheet->DateT->setDate(date);
-    QVERIFY(whileModal<TForm25>([sheet] { sheet->Button5Click(); }, fn));
+    QVERIFY(whileModal<HourWorkListWindow>([sheet] { sheet->Button5Click(); }, fn));
 }
 
-void throughEntry(QPushButton *opener, const std::function<void(TForm24 *)> &fn)
+void throughEntry(QPushButton *opener, const std::function<void(HourWorkEntryDialog *)> &fn)
 {
-    QVERIFY(whileModal<TForm24>([opener] { opener->click(); }, fn));
+    QVERIFY(whileModal<HourWorkEntryDialog>([opener] { opener->click(); }, fn));
 }
 
-void pickWorker(TestProgram &t, TForm24 *entry, const QString &fio)
+void pickWorker(TestProgram &t, HourWorkEntryDialog *entry, const QString &fio)
 {
-    QVERIFY(whileModal<TForm5>([entry] { entry->Button3->click(); },
-                               [&](TForm5 *list) {
-                                   QVERIFY(t.program->DataModule6->Workers->locate(
-                                       QStringLiteral("fio"), fio));
-                                   list->Button2->click();
-                               }));
+    QVERIFY(whileModal<WorkerListDialog>([entry] { entry->Button3->click(); },
+                                         [&](WorkerListDialog *list) {
+                                             QVERIFY(t.program->DataModule6->Workers->locate(
+                                                 QStringLiteral("fio"), fio));
+                                             list->Button2->click();
+                                         }));
     // The picked worker lands in the entry's own box.
     QCOMPARE(entry->Edit1->text(), fio.trimmed());
 }
 
-void pickGroup(TForm24 *entry, TForm26 *groups, const QString &caption)
+void pickGroup(HourWorkEntryDialog *entry, NomenclatureGroupListDialog *groups,
+               const QString &caption)
 {
-    QVERIFY(whileModal<TForm26>([entry] { entry->Button4->click(); },
-                                [&](TForm26 *list) {
-                                    QVERIFY(
-                                        groups->item->locate(QStringLiteral("s_caption"), caption));
-                                    list->Button3->click();
-                                }));
+    QVERIFY(whileModal<NomenclatureGroupListDialog>([entry] { entry->Button4->click(); },
+                                                    [&](NomenclatureGroupListDialog *list) {
+                                                        QVERIFY(groups->item->locate(
+                                                            QStringLiteral("s_caption"), caption));
+                                                        list->Button3->click();
+                                                    }));
     QCOMPARE(entry->Edit2->text(), caption);
 }
 
 // The user chooses a kind in the drop-down.
-void chooseKind(TForm24 *entry, int kind)
+void chooseKind(HourWorkEntryDialog *entry, int kind)
 {
     const int index = entry->cb_type_work->findData(kind);
     QVERIFY(index >= 0);
@@ -75,7 +76,7 @@ void chooseKind(TForm24 *entry, int kind)
     emit entry->cb_type_work->activated(index);
 }
 
-void typeHours(TForm24 *entry, const QString &hours)
+void typeHours(HourWorkEntryDialog *entry, const QString &hours)
 {
     entry->Edit6->clear();
     typeText(entry->Edit6, hours);
@@ -91,9 +92,9 @@ struct Row
 };
 
 // "Добавить" in the list, the row filled in as a user would, "Записать".
-void addRow(TestProgram &t, TForm25 *list, const Row &row)
+void addRow(TestProgram &t, HourWorkListWindow *list, const Row &row)
 {
-    throughEntry(list->Button5, [&](TForm24 *entry) {
+    throughEntry(list->Button5, [&](HourWorkEntryDialog *entry) {
         pickWorker(t, entry, row.worker);
         pickGroup(entry, t.program->Form26, row.group);
         if (row.kind != kUtilityWork)
@@ -191,10 +192,10 @@ private slots:
         const int worker = t.db.addWorker(QStringLiteral("Иванов И.И."));
         const int group = t.db.addGroup(QStringLiteral("Каркасы"));
         t.activateSheet();
-        inList(t, kTuesday, [&](TForm25 *list) {
+        inList(t, kTuesday, [&](HourWorkListWindow *list) {
             list->CBox1->setChecked(dayOff);
-            throughEntry(list->Button5, [&](TForm24 *entry) {
-                QCOMPARE(entry->Tag, int(TForm24::NewRow));
+            throughEntry(list->Button5, [&](HourWorkEntryDialog *entry) {
+                QCOMPARE(entry->Tag, int(HourWorkEntryDialog::NewRow));
                 QCOMPARE(entry->cb_type_work->keyValue().toInt(), kUtilityWork);
                 QCOMPARE(entry->cb_type_work->currentText(), QStringLiteral("Хоз. работы"));
                 QCOMPARE(entry->Edit6->text(), QStringLiteral("0"));
@@ -265,7 +266,7 @@ private slots:
         t.db.addGroup(QStringLiteral("Каркасы"));
         t.db.exec(QStringLiteral("update accounts_dep.norm set price=33.3333 where o_id=7777"));
         t.activateSheet();
-        inList(t, kTuesday, [&](TForm25 *list) {
+        inList(t, kTuesday, [&](HourWorkListWindow *list) {
             list->CBox1->setChecked(dayOff);
             addRow(t, list,
                    {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
@@ -292,13 +293,13 @@ private slots:
         t.activateSheet();
         const QString otherChange =
             QStringLiteral("update accounts_dep.fatigue set cnt=6 where id_p=?");
-        inList(t, kTuesday, [&](TForm25 *list) {
+        inList(t, kTuesday, [&](HourWorkListWindow *list) {
             addRow(t, list,
                    {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
                     QStringLiteral("5")});
             if (beforeOpening)
                 t.db.exec(otherChange, {worker});
-            throughEntry(list->Button6, [&](TForm24 *entry) {
+            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
                 QCOMPARE(entry->Edit6->text(), QStringLiteral("5"));
                 if (!beforeOpening)
                     t.db.exec(otherChange, {worker}); // the test's own second connection
@@ -313,7 +314,7 @@ private slots:
             QCOMPARE(list->fatigue->integer(QStringLiteral("cnt")), 6);
             QCOMPARE(t.db.scalar(QStringLiteral("select cnt from accounts_dep.fatigue")).toInt(),
                      6);
-            throughEntry(list->Button6, [&](TForm24 *entry) {
+            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
                 QCOMPARE(entry->Edit6->text(), QStringLiteral("6"));
                 typeHours(entry, QStringLiteral("7"));
                 entry->Button1->click();
@@ -336,7 +337,7 @@ private slots:
         const QString aa = QStringLiteral("Аверин А.А.");
         t.activateSheet();
         t.messages.answers << true << true;
-        inList(t, kTuesday, [&](TForm25 *list) {
+        inList(t, kTuesday, [&](HourWorkListWindow *list) {
             addRow(t, list, {aa, QStringLiteral("Каркасы"), kUtilityWork, QStringLiteral("4")});
             addRow(t, list, {aa, QStringLiteral("Каркасы"), kUtilityWork, QStringLiteral("3")});
             QCOMPARE(hourRow(t, a, kUtilityWork, g1, days), (QStringList{"7", "-"}));
@@ -349,8 +350,8 @@ private slots:
 
             // The 3 hours move to another group: both groups' day is recomputed.
             QVERIFY(list->fatigue->locate(QStringLiteral("cnt"), 3));
-            throughEntry(list->Button6, [&](TForm24 *entry) {
-                QCOMPARE(entry->Tag, int(TForm24::ChangeRow));
+            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
+                QCOMPARE(entry->Tag, int(HourWorkEntryDialog::ChangeRow));
                 QCOMPARE(entry->Edit1->text(), aa);
                 QCOMPARE(entry->Edit6->text(), QStringLiteral("3"));
                 QVERIFY(!entry->CBox1->isEnabled());
@@ -362,7 +363,7 @@ private slots:
 
             // The 4 hours go to another worker: the day empties, the row keeps its other day.
             QVERIFY(list->fatigue->locate(QStringLiteral("cnt"), 4));
-            throughEntry(list->Button6, [&](TForm24 *entry) {
+            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
                 pickWorker(t, entry, QStringLiteral("Борисов Б.Б."));
                 entry->Button1->click();
             });
@@ -429,7 +430,7 @@ private slots:
         addHours(a, kUtilityWork, first, 0, 0);
         addHours(a, kAveragePieceRate, last.addDays(1), 0, 0);
         t.activateSheet();
-        inList(t, listDate, [&](TForm25 *list) {
+        inList(t, listDate, [&](HourWorkListWindow *list) {
             list->Button1->click();
             QCOMPARE(list->fatigue->recordCount(), 0); // nothing on the list's own day
         });
@@ -460,9 +461,9 @@ private slots:
                                  "200)"),
                   {group, worker, saturday});
         t.activateSheet();
-        TForm25 *window = t.program->Form25;
+        HourWorkListWindow *window = t.program->Form25;
         window->CBox1->setChecked(true);
-        inList(t, kTuesday, [&](TForm25 *list) {
+        inList(t, kTuesday, [&](HourWorkListWindow *list) {
             QVERIFY(list->CBox1->isChecked());
             QCOMPARE(list->fatigue->recordCount(), 0);
             list->DTPcker1->setDate(saturday);
@@ -476,7 +477,7 @@ private slots:
             QVERIFY(list->CBox1->isChecked());
             list->CBox1->setChecked(false);
         });
-        inList(t, saturday, [&](TForm25 *list) {
+        inList(t, saturday, [&](HourWorkListWindow *list) {
             QVERIFY(!list->CBox1->isChecked());
             QCOMPARE(list->fatigue->recordCount(), 1);
         });
@@ -489,10 +490,10 @@ private slots:
         t.db.addGroup(QStringLiteral("Каркасы"));
         t.activateSheet();
         t.messages.answers << false;
-        inList(t, kTuesday, [&](TForm25 *list) {
+        inList(t, kTuesday, [&](HourWorkListWindow *list) {
             // Nothing to change or delete: empty boxes, and no question.
             list->Button7->click();
-            throughEntry(list->Button6, [&](TForm24 *entry) {
+            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
                 QVERIFY(entry->Edit1->text().isEmpty());
                 QVERIFY(entry->Edit2->text().isEmpty());
                 QCOMPARE(entry->WorkerId, 0);
@@ -500,7 +501,7 @@ private slots:
                 entry->Button1->click();
                 QVERIFY(entry->isVisible());
             });
-            throughEntry(list->Button5, [&](TForm24 *entry) {
+            throughEntry(list->Button5, [&](HourWorkEntryDialog *entry) {
                 pickWorker(t, entry, QStringLiteral("Иванов И.И."));
                 typeHours(entry, QStringLiteral("8"));
                 entry->Button1->click();
@@ -540,7 +541,7 @@ private slots:
         if (action == QLatin1String("delete"))
             t.messages.answers << true;
         const QString before = QStringLiteral("select id_nom, cnt from accounts_dep.fatigue");
-        inList(t, kTuesday, [&](TForm25 *list) {
+        inList(t, kTuesday, [&](HourWorkListWindow *list) {
             addRow(t, list,
                    {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
                     QStringLiteral("5")});
@@ -551,7 +552,7 @@ private slots:
                 list->Button7->click();
             } else {
                 throughEntry(action == QLatin1String("add") ? list->Button5 : list->Button6,
-                             [&](TForm24 *entry) {
+                             [&](HourWorkEntryDialog *entry) {
                                  pickWorker(t, entry, QStringLiteral("Иванов И.И."));
                                  pickGroup(entry, t.program->Form26, QStringLiteral("Рамы"));
                                  typeHours(entry, QStringLiteral("7"));

@@ -1,18 +1,18 @@
 // Painting operator and crew helper: the worker pick, the chooser of the day's
 // records, the share rate, the pending list and the one record "Сохранить" writes.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "entry/operation_chooser.h"
-#include "entry/painting_operator.h"
+#include "db/database.h"
+#include "db/dataset.h"
 #include "entry/server_refusal.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "reference/hours_dialog.h"
-#include "reference/worker_list.h"
 #include "support/dataset_values.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/entry/operation_chooser_dialog.h"
+#include "ui/entry/painting_operator_window.h"
+#include "ui/reference/hours_dialog.h"
+#include "ui/reference/worker_list_dialog.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/data_grid.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -54,14 +54,15 @@ Plant makePlant(TestDatabase &db)
 }
 
 // The sheet on kDay, shift 1, with the painting window shown in `mode`.
-void inShareWindow(TestProgram &t, TForm33::Mode mode, const std::function<void(TForm33 *)> &fn)
+void inShareWindow(TestProgram &t, PaintingOperatorWindow::Mode mode,
+                   const std::function<void(PaintingOperatorWindow *)> &fn)
 {
-    TForm1 *sheet = t.program->Form1;
+    DailySheetWindow *sheet = t.program->Form1;
     sheet->DateT->setDate(kDay);
     sheet->DateTChange();
-    QVERIFY(whileModal<TForm33>(
+    QVERIFY(whileModal<PaintingOperatorWindow>(
         [&] {
-            if (mode == TForm33::Painting)
+            if (mode == PaintingOperatorWindow::Painting)
                 sheet->Button6Click();
             else
                 sheet->Button7Click();
@@ -69,30 +70,31 @@ void inShareWindow(TestProgram &t, TForm33::Mode mode, const std::function<void(
         fn));
 }
 
-void pickWorker(TestProgram &t, TForm33 *window, const QString &fio)
+void pickWorker(TestProgram &t, PaintingOperatorWindow *window, const QString &fio)
 {
-    QVERIFY(whileModal<TForm5>([&] { window->Button3->click(); },
-                               [&](TForm5 *list) {
-                                   QVERIFY(t.program->DataModule6->Workers->locate(
-                                       QStringLiteral("fio"), fio));
-                                   list->Button2->click();
-                               }));
+    QVERIFY(whileModal<WorkerListDialog>([&] { window->Button3->click(); },
+                                         [&](WorkerListDialog *list) {
+                                             QVERIFY(t.program->DataModule6->Workers->locate(
+                                                 QStringLiteral("fio"), fio));
+                                             list->Button2->click();
+                                         }));
 }
 
 // "Добавить", the record of `recordId` in the chooser, and `hours` typed into
 // the hours dialog.
-void addShare(TForm33 *window, int recordId, const QString &hours)
+void addShare(PaintingOperatorWindow *window, int recordId, const QString &hours)
 {
-    QVERIFY(whileModal<TForm134>([&] { window->Button5->click(); },
-                                 [&](TForm134 *c) {
-                                     QVERIFY(c->painting->locate(QStringLiteral("id"), recordId));
-                                     QVERIFY(whileModal<TForm132>([&] { c->Button1->click(); },
-                                                                  [&](TForm132 *dialog) {
-                                                                      dialog->Edit1->setText(hours);
-                                                                      dialog->Button1->click();
-                                                                  }));
-                                     QVERIFY(!c->isVisible());
-                                 }));
+    QVERIFY(whileModal<OperationChooserDialog>(
+        [&] { window->Button5->click(); },
+        [&](OperationChooserDialog *c) {
+            QVERIFY(c->painting->locate(QStringLiteral("id"), recordId));
+            QVERIFY(whileModal<HoursDialog>([&] { c->Button1->click(); },
+                                            [&](HoursDialog *dialog) {
+                                                dialog->Edit1->setText(hours);
+                                                dialog->Button1->click();
+                                            }));
+            QVERIFY(!c->isVisible());
+        }));
 }
 
 int pendingCount(TestProgram &t)
@@ -126,19 +128,22 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<int>("operation");
         // Pay 120 over 8 hours.
-        QTest::newRow("painting") << int(TForm33::Painting) << "15" << 8 << 8 << "3"
+        QTest::newRow("painting") << int(PaintingOperatorWindow::Painting) << "15" << 8 << 8 << "3"
                                   << "18.00"
                                   << "54.00" << 7780;
-        QTest::newRow("crew helper") << int(TForm33::CrewHelper) << "15" << 8 << 8 << "3"
-                                     << "10.50"
-                                     << "31.50" << 7781;
+        QTest::newRow("crew helper")
+            << int(PaintingOperatorWindow::CrewHelper) << "15" << 8 << 8 << "3"
+            << "10.50"
+            << "31.50" << 7781;
         // 1.75 x 1.2 / 4 = 0.525 and 0.15 x 0.7 = 0.105: halves go to the even cent.
-        QTest::newRow("painting, half to even") << int(TForm33::Painting) << "1.75" << 1 << 4 << "2"
-                                                << "0.52"
-                                                << "1.04" << 7780;
-        QTest::newRow("crew, half to even") << int(TForm33::CrewHelper) << "0.15" << 1 << 1 << "10"
-                                            << "0.10"
-                                            << "1.00" << 7781;
+        QTest::newRow("painting, half to even")
+            << int(PaintingOperatorWindow::Painting) << "1.75" << 1 << 4 << "2"
+            << "0.52"
+            << "1.04" << 7780;
+        QTest::newRow("crew, half to even")
+            << int(PaintingOperatorWindow::CrewHelper) << "0.15" << 1 << 1 << "10"
+            << "0.10"
+            << "1.00" << 7781;
     }
     void shareRateAndTheSavedRecord()
     {
@@ -159,7 +164,7 @@ private slots:
         r.color = 12;
         const int record = t.db.addRecord(r);
         t.activateSheet();
-        inShareWindow(t, TForm33::Mode(mode), [&](TForm33 *window) {
+        inShareWindow(t, PaintingOperatorWindow::Mode(mode), [&](PaintingOperatorWindow *window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             QCOMPARE(window->Edit1->text(), QStringLiteral("Операторов Б.Б."));
             addShare(window, record, hours);
@@ -207,7 +212,7 @@ private slots:
                      .toString(),
                  hours);
         // The sheet, read again, shows the share as a row of its own.
-        platform::Dataset *shift = t.program->Form1->CurQuery;
+        db::Dataset *shift = t.program->Form1->CurQuery;
         QVERIFY(shift->locate(QStringLiteral("o_id"), operation));
         QCOMPARE(shift->integer(QStringLiteral("w_id")), p.operator_);
         QCOMPARE(shift->recordCount(), 2);
@@ -219,9 +224,9 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("kinds");
         QTest::newRow("painting: painting kinds only")
-            << int(TForm33::Painting) << QStringList{"Грунтовка", "Покраска"};
-        QTest::newRow("crew helper: every record")
-            << int(TForm33::CrewHelper) << QStringList{"Грунтовка", "Покраска", "Резка"};
+            << int(PaintingOperatorWindow::Painting) << QStringList{"Грунтовка", "Покраска"};
+        QTest::newRow("crew helper: every record") << int(PaintingOperatorWindow::CrewHelper)
+                                                   << QStringList{"Грунтовка", "Покраска", "Резка"};
     }
     void chooserListsTheShiftsRecordsWithTime()
     {
@@ -240,11 +245,11 @@ private slots:
         t.db.addRecord({kDay, 2, p.painter, p.product, p.paintOp});
         t.db.addRecord({kDay.addDays(1), 1, p.painter, p.product, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, TForm33::Mode(mode), [&](TForm33 *window) {
+        inShareWindow(t, PaintingOperatorWindow::Mode(mode), [&](PaintingOperatorWindow *window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
-            QVERIFY(whileModal<TForm134>(
+            QVERIFY(whileModal<OperationChooserDialog>(
                 [&] { window->Button5->click(); },
-                [&](TForm134 *chooser) {
+                [&](OperationChooserDialog *chooser) {
                     QCOMPARE(fieldValues(chooser->painting, QStringLiteral("vid")), kinds);
                     QCOMPARE(chooser->DBGrid2->model()->rowCount(), kinds.size());
                 }));
@@ -259,7 +264,7 @@ private slots:
         const Plant p = makePlant(t.db);
         t.db.addRecord({kDay, 1, p.painter, p.product, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, TForm33::Painting, [&](TForm33 *window) {
+        inShareWindow(t, PaintingOperatorWindow::Painting, [&](PaintingOperatorWindow *window) {
             QVERIFY(!window->Button5->isEnabled());
             QVERIFY(!window->Button7->isEnabled());
             bool chooserShown = false;
@@ -277,7 +282,7 @@ private slots:
             QVERIFY(!window->isVisible());
         });
         // A worker picked, nothing added: "Сохранить" writes nothing either.
-        inShareWindow(t, TForm33::CrewHelper, [&](TForm33 *window) {
+        inShareWindow(t, PaintingOperatorWindow::CrewHelper, [&](PaintingOperatorWindow *window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             QVERIFY(window->Button5->isEnabled());
             window->Button1->click();
@@ -299,7 +304,7 @@ private slots:
         const int second = t.db.addRecord(r);
         t.activateSheet();
         t.messages.answers << false << true;
-        inShareWindow(t, TForm33::Painting, [&](TForm33 *window) {
+        inShareWindow(t, PaintingOperatorWindow::Painting, [&](PaintingOperatorWindow *window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             addShare(window, first, QStringLiteral("3"));
             addShare(window, second, QStringLiteral("2"));
@@ -334,7 +339,7 @@ private slots:
                                  "f_count, f_time, color) values(?, ?, ?, 18, 3, 0)"),
                   {p.product, p.operator_, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, TForm33::Painting, [&](TForm33 *window) {
+        inShareWindow(t, PaintingOperatorWindow::Painting, [&](PaintingOperatorWindow *window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             // The old rows are gone before the lists are read: both agree.
             QCOMPARE(window->painting_temp->recordCount(), 0);
@@ -344,8 +349,9 @@ private slots:
             QCOMPARE(pendingCount(t), 1);
             // A cancelled pick keeps the worker; its pending rows go, from the
             // table and the lists alike.
-            QVERIFY(whileModal<TForm5>([&] { window->Button3->click(); },
-                                       [](TForm5 *list) { list->Button4->click(); }));
+            QVERIFY(whileModal<WorkerListDialog>(
+                [&] { window->Button3->click(); },
+                [](WorkerListDialog *list) { list->Button4->click(); }));
             QCOMPARE(window->WorkerId, p.operator_);
             QCOMPARE(window->Edit1->text(), QStringLiteral("Операторов Б.Б."));
             QCOMPARE(pendingCount(t), 0);
@@ -372,20 +378,20 @@ private slots:
         const Plant p = makePlant(t.db);
         const int record = t.db.addRecord({kDay, 1, p.painter, p.product, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, TForm33::Painting, [&](TForm33 *window) {
+        inShareWindow(t, PaintingOperatorWindow::Painting, [&](PaintingOperatorWindow *window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
-            QVERIFY(whileModal<TForm134>([&] { window->Button5->click(); },
-                                         [&](TForm134 *chooser) {
-                                             QVERIFY(whileModal<TForm132>(
-                                                 [&] { chooser->Button1->click(); },
-                                                 [](TForm132 *dialog) {
-                                                     dialog->Edit1->setText(QStringLiteral("0"));
-                                                     dialog->Button1->click();
-                                                 }));
-                                             // Refused by the hours dialog: the chooser stays for
-                                             // another choice.
-                                             QVERIFY(chooser->isVisible());
-                                         }));
+            QVERIFY(whileModal<OperationChooserDialog>(
+                [&] { window->Button5->click(); },
+                [&](OperationChooserDialog *chooser) {
+                    QVERIFY(whileModal<HoursDialog>([&] { chooser->Button1->click(); },
+                                                    [](HoursDialog *dialog) {
+                                                        dialog->Edit1->setText(QStringLiteral("0"));
+                                                        dialog->Button1->click();
+                                                    }));
+                    // Refused by the hours dialog: the chooser stays for
+                    // another choice.
+                    QVERIFY(chooser->isVisible());
+                }));
             QCOMPARE(pendingCount(t), 0);
             refuseOnServer(t.db, QStringLiteral("insert"),
                            QStringLiteral("accounts_dep.painting_temp"));
@@ -407,7 +413,7 @@ private slots:
         const Plant p = makePlant(t.db);
         const int record = t.db.addRecord({kDay, 1, p.painter, p.product, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, TForm33::CrewHelper, [&](TForm33 *window) {
+        inShareWindow(t, PaintingOperatorWindow::CrewHelper, [&](PaintingOperatorWindow *window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             addShare(window, record, QStringLiteral("3"));
             // The record goes in, then removing the pending rows fails.

@@ -1,21 +1,22 @@
 // Pending rows of an editing that never ended (helpers of a record, painting and
 // crew shares) are removed when the next editing starts; those of an editing
 // still open, here or at another workstation, stay, also across a reconnect.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "entry/operation_chooser.h"
-#include "entry/painting_operator.h"
-#include "entry/pending_rows.h"
-#include "entry/record_editor.h"
-#include "platform/dataset.h"
-#include "platform/sql_error.h"
-#include "reference/hours_dialog.h"
-#include "reference/worker_list.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/pending_rows.h"
+#include "db/sql_error.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/entry/operation_chooser_dialog.h"
+#include "ui/entry/painting_operator_window.h"
+#include "ui/entry/record_editor_dialog.h"
+#include "ui/reference/hours_dialog.h"
+#include "ui/reference/worker_list_dialog.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/guard.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -92,7 +93,7 @@ int advisoryLocks(TestDatabase &db)
 // sheet's record (its helpers) or "Бригада" (shares).
 void inEditing(TestProgram &t, PendingRows rows, const std::function<void(QDialog *)> &fn)
 {
-    TForm1 *sheet = t.program->Form1;
+    DailySheetWindow *sheet = t.program->Form1;
     if (rows == PendingRows::Helpers) {
         QVERIFY(
             sheet->shiftDataset()->locate(QStringLiteral("fio"), QStringLiteral("Иванов И.И.")));
@@ -105,27 +106,27 @@ void inEditing(TestProgram &t, PendingRows rows, const std::function<void(QDialo
 void pickInWorkerList(TestProgram &t, QPushButton *opener, const QString &fio,
                       const QString &hours = {})
 {
-    QVERIFY(whileModal<TForm5>([opener] { opener->click(); },
-                               [&](TForm5 *list) {
-                                   QVERIFY(t.program->DataModule6->Workers->locate(
-                                       QStringLiteral("fio"), fio));
-                                   if (hours.isEmpty()) {
-                                       list->Button2->click();
-                                       return;
-                                   }
-                                   QVERIFY(whileModal<TForm132>([list] { list->Button2->click(); },
-                                                                [&](TForm132 *d) {
-                                                                    typeText(d->Edit1, hours);
-                                                                    d->Button1->click();
-                                                                }));
-                               }));
+    QVERIFY(whileModal<WorkerListDialog>(
+        [opener] { opener->click(); },
+        [&](WorkerListDialog *list) {
+            QVERIFY(t.program->DataModule6->Workers->locate(QStringLiteral("fio"), fio));
+            if (hours.isEmpty()) {
+                list->Button2->click();
+                return;
+            }
+            QVERIFY(whileModal<HoursDialog>([list] { list->Button2->click(); },
+                                            [&](HoursDialog *d) {
+                                                typeText(d->Edit1, hours);
+                                                d->Button1->click();
+                                            }));
+        }));
 }
 
 // The editing's key after it has written its first pending row.
 int startPending(TestProgram &t, PendingRows rows, QDialog *window)
 {
     if (rows == PendingRows::Helpers) {
-        auto *editor = static_cast<TForm11 *>(window);
+        auto *editor = static_cast<RecordEditorDialog *>(window);
         editor->Button1->click();
         QStyleOptionButton option;
         option.initFrom(editor->CheckBox1);
@@ -134,7 +135,7 @@ int startPending(TestProgram &t, PendingRows rows, QDialog *window)
         QTest::mouseClick(editor->CheckBox1, Qt::LeftButton, Qt::NoModifier, box.center());
         return editor->PendingKey;
     }
-    auto *share = static_cast<TForm33 *>(window);
+    auto *share = static_cast<PaintingOperatorWindow *>(window);
     pickInWorkerList(t, share->Button3, QStringLiteral("Сидоров С.С."));
     return share->WorkerId;
 }
@@ -143,19 +144,19 @@ int startPending(TestProgram &t, PendingRows rows, QDialog *window)
 void addThroughWindow(TestProgram &t, const Plant &p, PendingRows rows, QDialog *window)
 {
     if (rows == PendingRows::Helpers) {
-        pickInWorkerList(t, static_cast<TForm11 *>(window)->Button5, QStringLiteral("Сидоров С.С."),
-                         QStringLiteral("2"));
+        pickInWorkerList(t, static_cast<RecordEditorDialog *>(window)->Button5,
+                         QStringLiteral("Сидоров С.С."), QStringLiteral("2"));
         return;
     }
-    QVERIFY(whileModal<TForm134>(
-        [window] { static_cast<TForm33 *>(window)->Button5->click(); },
-        [&](TForm134 *chooser) {
+    QVERIFY(whileModal<OperationChooserDialog>(
+        [window] { static_cast<PaintingOperatorWindow *>(window)->Button5->click(); },
+        [&](OperationChooserDialog *chooser) {
             QVERIFY(chooser->painting->locate(QStringLiteral("id"), p.record));
-            QVERIFY(whileModal<TForm132>([chooser] { chooser->Button1->click(); },
-                                         [](TForm132 *d) {
-                                             typeText(d->Edit1, QStringLiteral("2"));
-                                             d->Button1->click();
-                                         }));
+            QVERIFY(whileModal<HoursDialog>([chooser] { chooser->Button1->click(); },
+                                            [](HoursDialog *d) {
+                                                typeText(d->Edit1, QStringLiteral("2"));
+                                                d->Button1->click();
+                                            }));
         }));
 }
 
@@ -230,13 +231,13 @@ private slots:
 
             // The server ends the client's session, and its locks with it; the
             // next action reports it and the one after reconnects.
-            platform::Dataset backend;
+            db::Dataset backend;
             backend.setDatabase(t.program->DataModule6->ADO_DB);
             backend.setSql(QStringLiteral("select pg_backend_pid() as pid"));
             backend.open();
             t.db.exec(QStringLiteral("select pg_terminate_backend(?, 5000)"),
                       {backend.integer(QStringLiteral("pid"))});
-            QVERIFY(!platform::guarded([&] { t.program->Form1->Button8Click(); }));
+            QVERIFY(!widgets::guarded([&] { t.program->Form1->Button8Click(); }));
             addThroughWindow(t, p, kind, window);
             QCOMPARE(pendingOf(t.db, kind, key), 3);
             QCOMPARE(sweepElsewhere(), 0);

@@ -1,20 +1,20 @@
 // The production record editor: prices, the checks of "Запись", the timesheet
 // day, the helper workers of a record and two workstations writing at once.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
 #include "core/reserved_ids.h"
-#include "entry/pending_rows.h"
-#include "entry/record_editor.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "reference/hours_dialog.h"
-#include "reference/operation_list.h"
-#include "reference/worker_list.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/pending_rows.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/entry/record_editor_dialog.h"
+#include "ui/reference/hours_dialog.h"
+#include "ui/reference/operation_list_dialog.h"
+#include "ui/reference/worker_list_dialog.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/data_grid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,7 +62,7 @@ struct Plant
     int ivanov, petrov, sidorov, orlov, product, cut, paint;
 };
 
-TForm1 *sheetOf(TestProgram &t)
+DailySheetWindow *sheetOf(TestProgram &t)
 {
     return t.program->Form1;
 }
@@ -71,7 +71,7 @@ TForm1 *sheetOf(TestProgram &t)
 void openSheet(TestProgram &t, const QDate &date, int shift = 1, bool dayOff = false)
 {
     t.activateSheet();
-    TForm1 *sheet = sheetOf(t);
+    DailySheetWindow *sheet = sheetOf(t);
     sheet->DateT->setDate(date);
     sheet->DateTChange();
     sheet->CBox1->setChecked(dayOff);
@@ -81,38 +81,39 @@ void openSheet(TestProgram &t, const QDate &date, int shift = 1, bool dayOff = f
 }
 
 // "Добавить" on the sheet; `inEditor` works in the editor while it is up.
-void newRecord(TestProgram &t, const std::function<void(TForm11 *)> &inEditor)
+void newRecord(TestProgram &t, const std::function<void(RecordEditorDialog *)> &inEditor)
 {
-    QVERIFY(whileModal<TForm11>([&] { sheetOf(t)->Button1Click(); }, inEditor));
+    QVERIFY(whileModal<RecordEditorDialog>([&] { sheetOf(t)->Button1Click(); }, inEditor));
 }
 
 // "Изменить" (or "Копия") on the sheet's row of `fio`.
 void changeRecord(TestProgram &t, const QString &fio,
-                  const std::function<void(TForm11 *)> &inEditor, bool copy = false)
+                  const std::function<void(RecordEditorDialog *)> &inEditor, bool copy = false)
 {
-    platform::Dataset *ds = sheetOf(t)->shiftDataset();
+    db::Dataset *ds = sheetOf(t)->shiftDataset();
     QVERIFY(ds->locate(QStringLiteral("fio"), fio));
-    QVERIFY(whileModal<TForm11>(
+    QVERIFY(whileModal<RecordEditorDialog>(
         [&] { copy ? sheetOf(t)->Copy1Click() : sheetOf(t)->Button2Click(); }, inEditor));
 }
 
-void pickWorker(TForm11 *e, const QString &fio)
+void pickWorker(RecordEditorDialog *e, const QString &fio)
 {
-    QVERIFY(whileModal<TForm5>([e] { e->Button3->click(); },
-                               [&](TForm5 *list) {
-                                   QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
-                                   list->Button2->click();
-                               }));
+    QVERIFY(whileModal<WorkerListDialog>([e] { e->Button3->click(); },
+                                         [&](WorkerListDialog *list) {
+                                             QVERIFY(list->listDataset()->locate(
+                                                 QStringLiteral("fio"), fio));
+                                             list->Button2->click();
+                                         }));
 }
 
-void pickOperation(TForm11 *e, int operationId)
+void pickOperation(RecordEditorDialog *e, int operationId)
 {
-    QVERIFY(whileModal<TForm4>([e] { e->Button4->click(); },
-                               [&](TForm4 *list) {
-                                   QVERIFY(list->listDataset()->locate(QStringLiteral("id"),
-                                                                       operationId));
-                                   list->Button2->click();
-                               }));
+    QVERIFY(whileModal<OperationListDialog>([e] { e->Button4->click(); },
+                                            [&](OperationListDialog *list) {
+                                                QVERIFY(list->listDataset()->locate(
+                                                    QStringLiteral("id"), operationId));
+                                                list->Button2->click();
+                                            }));
 }
 
 // Leaves a box for the next control, as Tab does.
@@ -130,7 +131,7 @@ void enter(QLineEdit *box, const QString &text)
 }
 
 // Worker, operation, quantity, time and rejects, as a foreman fills them.
-void fill(TForm11 *e, const QString &fio, int operationId, const QString &quantity,
+void fill(RecordEditorDialog *e, const QString &fio, int operationId, const QString &quantity,
           const QString &time, const QString &rejects = QStringLiteral("0"))
 {
     pickWorker(e, fio);
@@ -142,7 +143,7 @@ void fill(TForm11 *e, const QString &fio, int operationId, const QString &quanti
 }
 
 // A mouse click on the helper box's indicator.
-void clickHelperBox(TForm11 *e)
+void clickHelperBox(RecordEditorDialog *e)
 {
     QStyleOptionButton option;
     option.initFrom(e->CheckBox1);
@@ -152,18 +153,19 @@ void clickHelperBox(TForm11 *e)
 }
 
 // "Добавить" of the helper panel: the worker list in its helper mode, then the hours.
-void addHelper(TForm11 *e, const QString &fio, const QString &hours)
+void addHelper(RecordEditorDialog *e, const QString &fio, const QString &hours)
 {
-    QVERIFY(whileModal<TForm5>([e] { e->Button5->click(); },
-                               [&](TForm5 *list) {
-                                   QCOMPARE(list->Tag, 11);
-                                   QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
-                                   QVERIFY(whileModal<TForm132>([list] { list->Button2->click(); },
-                                                                [&](TForm132 *d) {
-                                                                    typeText(d->Edit1, hours);
-                                                                    d->Button1->click();
-                                                                }));
-                               }));
+    QVERIFY(whileModal<WorkerListDialog>(
+        [e] { e->Button5->click(); },
+        [&](WorkerListDialog *list) {
+            QCOMPARE(list->Tag, 11);
+            QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
+            QVERIFY(whileModal<HoursDialog>([list] { list->Button2->click(); },
+                                            [&](HoursDialog *d) {
+                                                typeText(d->Edit1, hours);
+                                                d->Button1->click();
+                                            }));
+        }));
 }
 
 // The shift-1 timesheet row of December 2026 as "d1=5 d7=8"; "" without a row.
@@ -237,7 +239,7 @@ int onlyId(TestDatabase &db, const QString &where, const QVariantList &params)
     return rows.size() == 1 ? rows[0][0].toInt() : -rows.size();
 }
 
-bool entryLocked(TForm11 *e)
+bool entryLocked(RecordEditorDialog *e)
 {
     for (QWidget *w : {static_cast<QWidget *>(e->Edit1), static_cast<QWidget *>(e->Edit2),
                        static_cast<QWidget *>(e->Edit3), static_cast<QWidget *>(e->Edit4),
@@ -338,7 +340,7 @@ private slots:
         TestProgram t;
         const Plant p(t.db, base);
         openSheet(t, kMonday, shift, dayOff);
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("3"), QStringLiteral("8"),
                  QStringLiteral("1"));
             // Shown in the Russian number format, written with a point.
@@ -353,7 +355,7 @@ private slots:
         QCOMPARE(recordRow(t.db, id),
                  expectedRow(p.ivanov, p.product, p.cut, price, 3, 1, kMonday, shift, 0, 8));
         // The sheet of that shift shows it at once, with its pay.
-        platform::Dataset *ds = sheetOf(t)->shiftDataset();
+        db::Dataset *ds = sheetOf(t)->shiftDataset();
         QCOMPARE(ds->recordCount(), 1);
         QCOMPARE(sheetOf(t)->DBGrid2->cellText(0, QStringLiteral("summa")), pay);
     }
@@ -412,7 +414,7 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         openSheet(t, kMonday);
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             if (worker)
                 pickWorker(e, QStringLiteral("Петров П.П."));
             if (operation)
@@ -454,7 +456,7 @@ private slots:
         const Plant p(t.db);
         const int op = t.db.addOperation(p.product, t.db.addKind(kind), 0, QStringLiteral("5"));
         openSheet(t, kMonday);
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             // Coming from the other kind of operation, with a colour typed.
             fill(e, QStringLiteral("Петров П.П."), painting ? p.cut : p.paint, QStringLiteral("2"),
                  QStringLiteral("8"));
@@ -486,7 +488,7 @@ private slots:
         // The same identity in another shift is another record.
         t.db.addRecord({kMonday, 2, p.ivanov, p.product, p.cut, QStringLiteral("2"), 5});
         openSheet(t, kMonday);
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("9"), QStringLiteral("4"));
             e->Button1->click();
             QCOMPARE(t.messages.lines(), QStringList{kDuplicate});
@@ -519,8 +521,8 @@ private slots:
             t.db.addRecord({kMonday, 1, p.petrov, p.product, p.cut, QStringLiteral("2"), 3});
         openSheet(t, kMonday);
         // The same worker, operation and day with another quantity: an update.
-        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
-            QCOMPARE(e->Tag, int(TForm11::ChangeRecord));
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
+            QCOMPARE(e->Tag, int(RecordEditorDialog::ChangeRecord));
             enter(e->Edit3, QStringLiteral("7"));
             e->Button1->click();
             QVERIFY(entryLocked(e));
@@ -533,7 +535,7 @@ private slots:
             t.db.scalar("select vvod::date from accounts_dep.smena where id=?", {ivanov}).toDate(),
             QDate::currentDate());
         // Petrov's record turned into Ivanov's would be a second one of his.
-        changeRecord(t, QStringLiteral("Петров П.П."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Петров П.П."), [&](RecordEditorDialog *e) {
             pickWorker(e, QStringLiteral("Иванов И.И."));
             e->Button1->click();
             QVERIFY(!entryLocked(e));
@@ -550,7 +552,7 @@ private slots:
         const Plant p(t.db);
         const int id = t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.cut});
         openSheet(t, kMonday);
-        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             // Another workstation deletes it while the editor is open.
             t.db.exec("delete from accounts_dep.smena where id=?", {id});
             pickWorker(e, QStringLiteral("Петров П.П."));
@@ -582,7 +584,7 @@ private slots:
         openSheet(t, kMonday);
         if (beforeOpening)
             t.db.exec(otherChange, {id});
-        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             QCOMPARE(e->Edit3->text(), QStringLiteral("5"));
             if (!beforeOpening)
                 t.db.exec(otherChange, {id}); // the test's own second connection
@@ -598,7 +600,7 @@ private slots:
         QCOMPARE(timesheetRow(t.db, p.ivanov), QString());
 
         // Opened again, it shows the other workstation's figures and takes the change.
-        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             QCOMPARE(e->Edit3->text(), QStringLiteral("9"));
             QCOMPARE(e->Edit6->text(), QStringLiteral("6"));
             enter(e->Edit3, QStringLiteral("7"));
@@ -617,7 +619,7 @@ private slots:
         const Plant p(t.db);
         const int id = t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.cut});
         openSheet(t, kMonday);
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
             fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("2"), QStringLiteral("8"));
             // The operation picker's colour rule closes it for other operations.
@@ -628,7 +630,7 @@ private slots:
             QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
         });
         // A plain record being changed: open and empty; a colour typed is written.
-        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
             QVERIFY(e->Edit5->text().isEmpty());
             typeText(e->Edit5, QStringLiteral("4"));
@@ -654,7 +656,7 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         openSheet(t, kMonday);
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("5"), QStringLiteral("8"),
                  rejects);
             e->Button1->click();
@@ -671,7 +673,7 @@ private slots:
         } else {
             QCOMPARE(t.messages.lines(),
                      QStringList{QStringLiteral("Ошибка: Брак больше количества!")});
-            QCOMPARE(t.messages.boxes.first().icon, platform::Messages::Icon::Error);
+            QCOMPARE(t.messages.boxes.first().icon, widgets::Messages::Icon::Error);
         }
         QCOMPARE(records(t.db), written ? 1 : 0);
         QCOMPARE(timesheetRow(t.db, p.ivanov), written ? QStringLiteral("d7=8") : QString());
@@ -686,8 +688,8 @@ private slots:
         openSheet(t, kMonday);
         changeRecord(
             t, QStringLiteral("Иванов И.И."),
-            [&](TForm11 *e) {
-                QCOMPARE(e->Tag, int(TForm11::CopyRecord));
+            [&](RecordEditorDialog *e) {
+                QCOMPARE(e->Tag, int(RecordEditorDialog::CopyRecord));
                 // A copy of the same identity is refused until something differs.
                 e->Button1->click();
                 QCOMPARE(t.messages.lines(), QStringList{kDuplicate});
@@ -703,7 +705,7 @@ private slots:
         QCOMPARE(copy, t.program->Form11->RecordId);
         QCOMPARE(recordRow(t.db, copy),
                  expectedRow(p.petrov, p.product, p.paint, "3", 5, 1, kMonday, 1, 4, 6));
-        QCOMPARE(t.program->Form11->Tag, int(TForm11::NoMode));
+        QCOMPARE(t.program->Form11->Tag, int(RecordEditorDialog::NoMode));
     }
 
     void timesheetDayFollowsTheRecord()
@@ -719,7 +721,7 @@ private slots:
             {p.ivanov});
         openSheet(t, kMonday);
         auto add = [&](const QString &fio, const QString &time) {
-            newRecord(t, [&](TForm11 *e) {
+            newRecord(t, [&](RecordEditorDialog *e) {
                 fill(e, fio, p.cut, QStringLiteral("1"), time);
                 e->Button1->click();
                 QVERIFY(entryLocked(e));
@@ -730,7 +732,7 @@ private slots:
         QCOMPARE(timesheetRow(t.db, p.petrov), QStringLiteral("d7=6"));
         add(QStringLiteral("Иванов И.И."), QStringLiteral("5"));
         QCOMPARE(timesheetRow(t.db, p.ivanov), QStringLiteral("d1=8 d7=5"));
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Петров П.П."), p.paint, QStringLiteral("1"),
                  QStringLiteral("2"));
             typeText(e->Edit5, QStringLiteral("1"));
@@ -739,7 +741,7 @@ private slots:
         QCOMPARE(timesheetRow(t.db, p.petrov), QStringLiteral("d7=8"));
 
         // Moved to another worker and day: both days are right at once.
-        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             pickWorker(e, QStringLiteral("Сидоров С.С."));
             e->DTimeP->setDate(tuesday);
             e->Button1->click();
@@ -749,16 +751,16 @@ private slots:
         QCOMPARE(timesheetRow(t.db, p.sidorov), QStringLiteral("d8=5"));
         // The day left keeps the hours of the records still there.
         QVERIFY(sheetOf(t)->shiftDataset()->locate(QStringLiteral("o_id"), p.paint));
-        QVERIFY(whileModal<TForm11>([&] { sheetOf(t)->Button2Click(); },
-                                    [&](TForm11 *e) {
-                                        e->DTimeP->setDate(tuesday);
-                                        e->Button1->click();
-                                    }));
+        QVERIFY(whileModal<RecordEditorDialog>([&] { sheetOf(t)->Button2Click(); },
+                                               [&](RecordEditorDialog *e) {
+                                                   e->DTimeP->setDate(tuesday);
+                                                   e->Button1->click();
+                                               }));
         QCOMPARE(timesheetRow(t.db, p.petrov), QStringLiteral("d7=6 d8=2"));
         // A row with no day left goes.
         sheetOf(t)->DateT->setDate(tuesday);
         sheetOf(t)->DateTChange();
-        changeRecord(t, QStringLiteral("Сидоров С.С."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Сидоров С.С."), [&](RecordEditorDialog *e) {
             pickWorker(e, QStringLiteral("Петров П.П."));
             e->Button1->click();
         });
@@ -773,7 +775,7 @@ private slots:
         const Plant p(t.db);
         openSheet(t, kMonday);
         refuse(t.db, QStringLiteral("accounts_dep.h_tabel"), QStringLiteral("insert or update"));
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("4"), QStringLiteral("8"));
             e->Button1->click();
             QCOMPARE(t.messages.boxes.size(), 1);
@@ -805,7 +807,7 @@ private slots:
         openSheet(t, kMonday);
         // The day left is written first, the day reached refuses.
         refuse(t.db, QStringLiteral("accounts_dep.h_tabel"), QStringLiteral("insert"));
-        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             pickWorker(e, QStringLiteral("Петров П.П."));
             e->Button1->click();
             QVERIFY(!entryLocked(e));
@@ -862,7 +864,7 @@ private slots:
         const Plant p(t.db, price);
         openSheet(t, kMonday);
         int recordId = 0;
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, quantity, time, rejects);
             e->Button1->click();
             recordId = e->RecordId;
@@ -900,7 +902,7 @@ private slots:
                  expectedRow(p.ivanov, p.product, p.cut, price, quantity.toInt(), rejects.toInt(),
                              kMonday, 1, 0, time.toInt()));
         // The sheet lists the helper as a record of its own; the hours count in his day.
-        platform::Dataset *ds = sheetOf(t)->shiftDataset();
+        db::Dataset *ds = sheetOf(t)->shiftDataset();
         QCOMPARE(ds->recordCount(), 2);
         QVERIFY(ds->locate(QStringLiteral("w_id"), p.sidorov));
         QCOMPARE(ds->number(QStringLiteral("summa")), amount.toDouble());
@@ -912,7 +914,7 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         openSheet(t, kMonday);
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("0"));
             e->Button1->click();
@@ -949,7 +951,7 @@ private slots:
         const Plant p(t.db);
         openSheet(t, kMonday);
         t.messages.answers << false << true;
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
             e->Button1->click();
@@ -986,7 +988,7 @@ private slots:
         const Plant p(t.db);
         openSheet(t, kMonday);
         t.messages.answers << save;
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
             e->Button1->click();
@@ -996,10 +998,10 @@ private slots:
             addHelper(e, QStringLiteral("Орлов О.О."), QStringLiteral("3"));
             e->Button8->click();
             QCOMPARE(t.messages.boxes.size(), 1);
-            QCOMPARE(t.messages.boxes[0].icon, platform::Messages::Icon::Warning);
+            QCOMPARE(t.messages.boxes[0].icon, widgets::Messages::Icon::Warning);
             // The window stays, empty for the next record, in the entry state.
             QVERIFY(e->isVisible());
-            QCOMPARE(e->Tag, int(TForm11::NewRecord));
+            QCOMPARE(e->Tag, int(RecordEditorDialog::NewRecord));
             QCOMPARE(e->windowTitle(), QStringLiteral("Заведение новой позиции (11)"));
             QVERIFY(e->Edit1->text().isEmpty() && e->Edit2->text().isEmpty());
             QVERIFY(e->Edit3->text().isEmpty());
@@ -1028,7 +1030,7 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         openSheet(t, kMonday);
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
             e->Button1->click();
@@ -1040,7 +1042,7 @@ private slots:
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.person_temp"), 0);
         QCOMPARE(records(t.db), 1);
         // The record written stays; an empty list saves nothing and only closes.
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
             e->Button1->click();
@@ -1072,7 +1074,7 @@ private slots:
         t.program->Form11->RecordId = earlier;
         openSheet(t, kMonday);
         int firstKey = 0;
-        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             e->Button1->click();
             firstKey = e->PendingKey;
             QVERIFY(firstKey < 0);
@@ -1083,7 +1085,7 @@ private slots:
             e->Button2->click();
         });
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.person_temp"), 3);
-        changeRecord(t, QStringLiteral("Иванов И.И."), [&](TForm11 *e) {
+        changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             e->Button1->click();
             QVERIFY(e->PendingKey < 0 && e->PendingKey != firstKey);
             clickHelperBox(e);
@@ -1106,7 +1108,7 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         openSheet(t, kMonday);
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
             e->Button1->click();
@@ -1138,34 +1140,34 @@ private slots:
         for (int worker : {p.ivanov, p.petrov, p.sidorov})
             t.db.addRecord({kMonday, 1, worker, p.product, p.cut});
         openSheet(t, kMonday);
-        platform::Dataset *ds = sheetOf(t)->shiftDataset();
+        db::Dataset *ds = sheetOf(t)->shiftDataset();
         ds->setRecNo(2);
-        platform::Dataset *timesheet = t.program->DataModule6->H_Tabel_1;
+        db::Dataset *timesheet = t.program->DataModule6->H_Tabel_1;
         timesheet->setParam(QStringLiteral("mnth"), 12);
         timesheet->setParam(QStringLiteral("yea"), 2026);
         timesheet->setParam(QStringLiteral("date1"), QDate(2026, 12, 1));
         timesheet->setParam(QStringLiteral("date2"), QDate(2027, 1, 1));
         timesheet->open();
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             QCOMPARE(e->focusWidget(), e->Button3);
             // A click on the read-only boxes opens their pickers.
-            QVERIFY(
-                whileModal<TForm5>([e] { QTest::mouseClick(e->Edit1, Qt::LeftButton); },
-                                   [&](TForm5 *list) {
-                                       QCOMPARE(list->Tag, 1);
-                                       QVERIFY(list->listDataset()->locate(
-                                           QStringLiteral("fio"), QStringLiteral("Орлов О.О.")));
-                                       list->Button2->click();
-                                   }));
+            QVERIFY(whileModal<WorkerListDialog>(
+                [e] { QTest::mouseClick(e->Edit1, Qt::LeftButton); },
+                [&](WorkerListDialog *list) {
+                    QCOMPARE(list->Tag, 1);
+                    QVERIFY(list->listDataset()->locate(QStringLiteral("fio"),
+                                                        QStringLiteral("Орлов О.О.")));
+                    list->Button2->click();
+                }));
             QCOMPARE(e->Edit1->text(), QStringLiteral("Орлов О.О."));
             QCOMPARE(e->WorkerId, p.orlov);
-            QVERIFY(whileModal<TForm4>([e] { QTest::mouseClick(e->Edit2, Qt::LeftButton); },
-                                       [&](TForm4 *list) {
-                                           QCOMPARE(list->Tag, 1);
-                                           QVERIFY(list->listDataset()->locate(QStringLiteral("id"),
-                                                                               p.cut));
-                                           list->Button2->click();
-                                       }));
+            QVERIFY(whileModal<OperationListDialog>(
+                [e] { QTest::mouseClick(e->Edit2, Qt::LeftButton); },
+                [&](OperationListDialog *list) {
+                    QCOMPARE(list->Tag, 1);
+                    QVERIFY(list->listDataset()->locate(QStringLiteral("id"), p.cut));
+                    list->Button2->click();
+                }));
             QCOMPARE(e->OperationId, p.cut);
             QCOMPARE(e->Edit2->text(), QStringLiteral("КР-12; Резка; Готовая продукция"));
             // Leaving an emptied quantity or time fills in 0 and recomputes.
@@ -1222,10 +1224,10 @@ private slots:
                 try {
                     if (!db.open())
                         throw std::runtime_error("cannot connect");
-                    platform::Transaction transaction(db);
+                    db::Transaction transaction(db);
                     entry::lockRecordIdentity(db, identity);
                     if (entry::countRecords(db, identity, 0) == 0) {
-                        platform::Command insert(
+                        db::Command insert(
                             db,
                             QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, "
                                            "kol_vo, data, smena, color, time) values(:w_id, :i_id, "
@@ -1242,7 +1244,7 @@ private slots:
                         insert.exec();
                     }
                     holding = true;
-                    platform::Dataset waiting;
+                    db::Dataset waiting;
                     waiting.setDatabase(db);
                     waiting.setSql(
                         QStringLiteral("select count(*) as cnt from pg_locks "
@@ -1265,7 +1267,7 @@ private slots:
             }
             QSqlDatabase::removeDatabase(name);
         });
-        newRecord(t, [&](TForm11 *e) {
+        newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("3"), QStringLiteral("8"));
             while (!holding)
                 QThread::msleep(5);

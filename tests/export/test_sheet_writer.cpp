@@ -348,7 +348,7 @@ void SheetWriterTest::writeFailures()
     QStringList twice = lines + lines;
     QCOMPARE(messages.lines(), twice);
     for (const MessageRecorder::Box &box : messages.boxes)
-        QVERIFY(box.icon == platform::Messages::Icon::Stop);
+        QVERIFY(box.icon == widgets::Messages::Icon::Stop);
 }
 
 void SheetWriterTest::autofitWidths()
@@ -427,7 +427,7 @@ void SheetWriterTest::rowsOutOfOrder()
     };
     QCOMPARE(messages.lines(), (QStringList{refused(1, 2), refused(4, 2), refused(3, 1)}));
     for (const MessageRecorder::Box &box : messages.boxes)
-        QVERIFY(box.icon == platform::Messages::Icon::Stop);
+        QVERIFY(box.icon == widgets::Messages::Icon::Stop);
 
     struct Expected
     {
@@ -670,7 +670,7 @@ void SheetWriterTest::showSavesEachWorkbookAndOpensIt()
     // A file in a folder that does not exist cannot be opened.
     QVERIFY(!writer.open(m_dir->filePath(QStringLiteral("нет/x.xlsx"))));
     QCOMPARE(messages.lines(), QStringList{kCannotOpenFile});
-    QCOMPARE(messages.boxes.first().icon, platform::Messages::Icon::Stop);
+    QCOMPARE(messages.boxes.first().icon, widgets::Messages::Icon::Stop);
 }
 
 void SheetWriterTest::showFailures_data()
@@ -708,7 +708,7 @@ void SheetWriterTest::showFailures()
     writer.writeCell(1, 1, 1, QStringLiteral("данные"), false, false, false);
     QVERIFY(!writer.setVisible(true));
     for (const MessageRecorder::Box &box : messages.boxes)
-        QVERIFY(box.icon == platform::Messages::Icon::Stop);
+        QVERIFY(box.icon == widgets::Messages::Icon::Stop);
 
     auto &backend = static_cast<XlsxBackend &>(writer.backend());
     QCOMPARE(backend.savedFiles().size(), savedFiles);

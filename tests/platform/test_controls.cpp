@@ -1,11 +1,11 @@
 // The digits box, the radio group and the lookup combo box the windows build on.
-#include "platform/controls.h"
-#include "platform/dataset.h"
-#include "platform/lookup_combo_box.h"
-#include "platform/radio_group.h"
+#include "db/dataset.h"
 #include "support/keyboard.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/lookup_combo_box.h"
+#include "ui/widgets/radio_group.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -72,9 +72,8 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, after);
         QFETCH(QString, why);
-        QLineEdit *box = limit > 0
-                             ? platform::makeDigitsEdit(QStringLiteral("Edit3"), before, limit)
-                             : platform::makeDigitsEdit(QStringLiteral("Edit3"), before);
+        QLineEdit *box = limit > 0 ? widgets::makeDigitsEdit(QStringLiteral("Edit3"), before, limit)
+                                   : widgets::makeDigitsEdit(QStringLiteral("Edit3"), before);
         const std::unique_ptr<QLineEdit> owner(box);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box));
@@ -99,10 +98,10 @@ private slots:
 
     void radioGroupIndex()
     {
-        platform::RadioGroup group(QStringLiteral("Вид продукции"),
-                                   {QStringLiteral("Все"), QStringLiteral("Готовая продукция"),
-                                    QStringLiteral("Заготовки")});
-        QSignalSpy changed(&group, &platform::RadioGroup::itemIndexChanged);
+        widgets::RadioGroup group(QStringLiteral("Вид продукции"),
+                                  {QStringLiteral("Все"), QStringLiteral("Готовая продукция"),
+                                   QStringLiteral("Заготовки")});
+        QSignalSpy changed(&group, &widgets::RadioGroup::itemIndexChanged);
         group.setItemIndex(1);
         QCOMPARE(group.itemIndex(), 1);
         QVERIFY(group.button(1)->isChecked());
@@ -126,13 +125,13 @@ private slots:
         conn.setDatabaseName(db.connectionString());
         QVERIFY(conn.open());
         {
-            platform::Dataset years;
+            db::Dataset years;
             years.setDatabase(conn);
             years.setSql(QStringLiteral(
                 "select distinct ht.year from accounts_dep.h_tabel ht order by year"));
-            platform::LookupComboBox box;
+            widgets::LookupComboBox box;
             box.setListSource(&years, QStringLiteral("year"), QStringLiteral("year"));
-            QSignalSpy chosen(&box, &platform::LookupComboBox::keyChosen);
+            QSignalSpy chosen(&box, &widgets::LookupComboBox::keyChosen);
             box.setKeyValue(2026); // before the list is open
             QCOMPARE(box.currentIndex(), -1);
             years.open();

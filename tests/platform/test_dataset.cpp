@@ -1,14 +1,15 @@
 // Dataset, its grid model and the rounding rules, against the real driver.
-#include "platform/connection.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "platform/dataset_model.h"
-#include "platform/decimal.h"
-#include "platform/rounding.h"
-#include "platform/sql_error.h"
+#include "core/decimal.h"
+#include "core/number_format.h"
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/sql_error.h"
+#include "models/dataset_model.h"
 #include "support/message_recorder.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/guard.h"
 
 #include <QAbstractItemModelTester>
 #include <QSqlDatabase>
@@ -43,7 +44,7 @@ private slots:
 
     void boundParametersKeepQuotes()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(
             QStringLiteral("select id, fio from accounts_dep.person where fio=:fio or fio=:FIO"));
@@ -56,7 +57,7 @@ private slots:
 
     void russianOrderAndNavigation()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(
             QStringLiteral("select fio, upper(fio) as up from accounts_dep.person order by fio"));
@@ -80,7 +81,7 @@ private slots:
 
     void filterNeverQueriesAndKeepsRows()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(QStringLiteral("select fio from accounts_dep.person order by fio"));
         ds.open();
@@ -98,29 +99,29 @@ private slots:
 
     void rejectedStatementThrowsWithServerText()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(QStringLiteral("select nothing from accounts_dep.person"));
         try {
             ds.open();
             QFAIL("no error");
-        } catch (const platform::SqlError &e) {
+        } catch (const db::SqlError &e) {
             QVERIFY(e.text().contains(QStringLiteral("nothing")));
         }
         QVERIFY(!ds.isOpen());
         MessageRecorder messages;
-        platform::Command cmd(m_conn, QStringLiteral("insert into accounts_dep.nowhere values(1)"));
-        QVERIFY(!platform::guarded([&] { cmd.exec(); }));
+        db::Command cmd(m_conn, QStringLiteral("insert into accounts_dep.nowhere values(1)"));
+        QVERIFY(!widgets::guarded([&] { cmd.exec(); }));
         QCOMPARE(messages.boxes.size(), 1);
         QVERIFY(messages.boxes.at(0).text.contains(QStringLiteral("nowhere")));
     }
 
     void transactionRollsBackUnlessCommitted()
     {
-        platform::Command insert(
-            m_conn, QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
-        platform::Command broken(
-            m_conn, QStringLiteral("insert into accounts_dep.vid_oper(nothing) values(1)"));
+        db::Command insert(m_conn,
+                           QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+        db::Command broken(m_conn,
+                           QStringLiteral("insert into accounts_dep.vid_oper(nothing) values(1)"));
         auto count = [this] {
             return m_db
                 ->scalar(QStringLiteral(
@@ -129,8 +130,8 @@ private slots:
         };
         // A failure between two statements keeps neither.
         MessageRecorder messages;
-        QVERIFY(!platform::guarded([&] {
-            platform::Transaction tr(m_conn);
+        QVERIFY(!widgets::guarded([&] {
+            db::Transaction tr(m_conn);
             insert.setParam(QStringLiteral("vid"), QStringLiteral("T1"));
             insert.exec();
             broken.exec();
@@ -140,7 +141,7 @@ private slots:
         }));
         QCOMPARE(count(), 0);
         {
-            platform::Transaction tr(m_conn);
+            db::Transaction tr(m_conn);
             insert.setParam(QStringLiteral("vid"), QStringLiteral("T3"));
             insert.exec();
             tr.commit();
@@ -174,7 +175,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QVariant, value);
         QFETCH(QString, error);
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(sql);
         QString seen;
@@ -182,17 +183,17 @@ private slots:
             if (!name.isEmpty())
                 ds.setParam(name, value);
             ds.open();
-        } catch (const platform::SqlError &e) {
+        } catch (const db::SqlError &e) {
             seen = e.text();
         }
         QCOMPARE(seen, error);
-        platform::Command command(m_conn, sql);
+        db::Command command(m_conn, sql);
         seen.clear();
         try {
             if (!name.isEmpty())
                 command.setParam(name, value);
             command.exec();
-        } catch (const platform::SqlError &e) {
+        } catch (const db::SqlError &e) {
             seen = e.text();
         }
         QCOMPARE(seen, error);
@@ -200,7 +201,7 @@ private slots:
 
     void decimalsAreBoundAsRoundedText()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(QStringLiteral("select :price::numeric as price, :rate::float8 = 15.75 as same"));
         ds.setDecimal(QStringLiteral("price"), 1.03125, 4);
@@ -211,23 +212,23 @@ private slots:
         // A new statement starts without the old one's values.
         ds.close();
         ds.setSql(QStringLiteral("select :price::numeric as price"));
-        QVERIFY_THROWS_EXCEPTION(platform::SqlError, ds.open());
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, ds.open());
     }
 
     void unreadableFilterIsReported()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(QStringLiteral("select fio from accounts_dep.person"));
         ds.open();
-        QVERIFY_THROWS_EXCEPTION(platform::SqlError, ds.setFilter(QStringLiteral("fio like")));
+        QVERIFY_THROWS_EXCEPTION(db::SqlError, ds.setFilter(QStringLiteral("fio like")));
         QCOMPARE(ds.recordCount(), 5); // the rows are still all there
     }
 
     void transactionsDoNotNestAndGiveAutocommitBack()
     {
-        platform::Command insert(
-            m_conn, QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+        db::Command insert(m_conn,
+                           QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
         const auto visibleElsewhere = [this](const QString &vid) {
             return m_db
                 ->scalar(QStringLiteral("select count(*) from accounts_dep.vid_oper "
@@ -236,17 +237,17 @@ private slots:
                 .toInt();
         };
         MessageRecorder messages;
-        QVERIFY(!platform::guarded([&] {
-            platform::Transaction outer(m_conn);
-            platform::Transaction inner(m_conn);
+        QVERIFY(!widgets::guarded([&] {
+            db::Transaction outer(m_conn);
+            db::Transaction inner(m_conn);
         }));
         QCOMPARE(messages.boxes.size(), 1);
         QCOMPARE(messages.boxes.at(0).text,
                  QStringLiteral("Вложенная транзакция на одном соединении не допускается."));
-        QVERIFY(!platform::Transaction::active(m_conn));
+        QVERIFY(!db::Transaction::active(m_conn));
         // After a failed action the next single statement commits by itself.
-        QVERIFY(!platform::guarded([&] {
-            platform::Transaction tr(m_conn);
+        QVERIFY(!widgets::guarded([&] {
+            db::Transaction tr(m_conn);
             insert.setParam(QStringLiteral("vid"), QStringLiteral("A1"));
             insert.exec();
             throw std::runtime_error("cut short");
@@ -262,7 +263,7 @@ private slots:
     // fails once with the lost-connection message, the next one reconnects.
     void lostConnectionIsReopenedForTheNextStatement()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(QStringLiteral("select count(*) as cnt from accounts_dep.person"));
         ds.open();
@@ -275,19 +276,19 @@ private slots:
         };
         MessageRecorder messages;
         dropOtherSessions();
-        QVERIFY(!platform::guarded([&] { ds.open(); }));
+        QVERIFY(!widgets::guarded([&] { ds.open(); }));
         QCOMPARE(messages.boxes.size(), 1);
         QVERIFY(messages.boxes.at(0).text.startsWith(
             QStringLiteral("Соединение с сервером базы данных потеряно.")));
-        QVERIFY(platform::guarded([&] { ds.open(); }));
+        QVERIFY(widgets::guarded([&] { ds.open(); }));
         QCOMPARE(ds.integer(QStringLiteral("cnt")), 5);
         ds.close();
 
         // Lost inside a transaction: nothing of it stays, and autocommit is back.
-        platform::Command insert(
-            m_conn, QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
-        QVERIFY(!platform::guarded([&] {
-            platform::Transaction tr(m_conn);
+        db::Command insert(m_conn,
+                           QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
+        QVERIFY(!widgets::guarded([&] {
+            db::Transaction tr(m_conn);
             insert.setParam(QStringLiteral("vid"), QStringLiteral("L1"));
             insert.exec();
             dropOtherSessions();
@@ -305,10 +306,10 @@ private slots:
 
     void gridModelFollowsDataset()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(QStringLiteral("select fio, id from accounts_dep.person order by fio"));
-        platform::DataGrid grid;
+        widgets::DataGrid grid;
         grid.setColumns({{QStringLiteral("fio"), QStringLiteral("ФИО")},
                          {QStringLiteral("id"), QStringLiteral("Код"), false}});
         grid.setDataset(&ds);
@@ -347,7 +348,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, decimals);
         QFETCH(double, expected);
-        QCOMPARE(platform::roundHalfEven(value, decimals), expected);
+        QCOMPARE(core::roundHalfEven(value, decimals), expected);
     }
 
     // Exact products of the texts the server and the driver give.
@@ -380,28 +381,28 @@ private slots:
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(QString, product);
-        const std::optional<platform::Decimal> x = platform::Decimal::parse(a);
-        const std::optional<platform::Decimal> y = platform::Decimal::parse(b);
+        const std::optional<core::Decimal> x = core::Decimal::parse(a);
+        const std::optional<core::Decimal> y = core::Decimal::parse(b);
         QVERIFY(x && y);
         // A product past exact arithmetic gives no text: it would be refused.
-        const platform::Decimal p = *x * *y;
+        const core::Decimal p = *x * *y;
         QCOMPARE(p.isExact() ? p.toString() : QString(), product);
     }
 
     void decimalComparesMagnitudes()
     {
         const auto d = [](const char *text) {
-            return *platform::Decimal::parse(QString::fromLatin1(text));
+            return *core::Decimal::parse(QString::fromLatin1(text));
         };
-        const auto absGreater = [](const platform::Decimal &a, const platform::Decimal &b) {
+        const auto absGreater = [](const core::Decimal &a, const core::Decimal &b) {
             return a.abs().compare(b) > 0;
         };
         QVERIFY(absGreater(d("99999.991"), d("99999.99")));
         QVERIFY(!absGreater(d("99999.990"), d("99999.99")));
         QVERIFY(absGreater(d("-100000"), d("99999.99")));
         QVERIFY(absGreater(d("1e30"), d("0.000000000000000001")));
-        QVERIFY(!platform::Decimal::parse(u"abc"));
-        QVERIFY(!platform::Decimal::parse(u"inf"));
+        QVERIFY(!core::Decimal::parse(u"abc"));
+        QVERIFY(!core::Decimal::parse(u"inf"));
     }
 
     void formatNumber_data()
@@ -429,16 +430,16 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, mask);
         QFETCH(QString, expected);
-        QCOMPARE(platform::formatNumber(value, mask), expected);
+        QCOMPARE(core::formatNumber(value, mask), expected);
     }
 
     void plainNumber()
     {
-        QCOMPARE(platform::plainNumber(12.5, QStringLiteral("C")), QStringLiteral("12.5"));
-        QCOMPARE(platform::plainNumber(12.5, QStringLiteral("ru_RU")), QStringLiteral("12,5"));
-        QCOMPARE(platform::plainNumber(50.0, QStringLiteral("C")), QStringLiteral("50"));
-        QCOMPARE(platform::plainNumber(0.1 + 0.2, QStringLiteral("C")), QStringLiteral("0.3"));
-        QCOMPARE(platform::plainNumber(1e-5, QStringLiteral("C")), QStringLiteral("0.00001"));
+        QCOMPARE(core::plainNumber(12.5, QStringLiteral("C")), QStringLiteral("12.5"));
+        QCOMPARE(core::plainNumber(12.5, QStringLiteral("ru_RU")), QStringLiteral("12,5"));
+        QCOMPARE(core::plainNumber(50.0, QStringLiteral("C")), QStringLiteral("50"));
+        QCOMPARE(core::plainNumber(0.1 + 0.2, QStringLiteral("C")), QStringLiteral("0.3"));
+        QCOMPARE(core::plainNumber(1e-5, QStringLiteral("C")), QStringLiteral("0.00001"));
     }
 };
 

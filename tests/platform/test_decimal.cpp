@@ -1,13 +1,13 @@
 // The exact number of report arithmetic on tables of cases: reading the
 // server's text, exact sums, products and quotients, rounding of halves.
-#include "platform/decimal.h"
+#include "core/decimal.h"
 
 #include "support/test_main.h"
 
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using platform::Decimal;
+using core::Decimal;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/filter_expression.h"
+#include "core/filter_expression.h"
 
 #include "support/test_main.h"
 
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using platform::FilterExpression;
+using core::FilterExpression;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The grouped grid over a real dataset: rows per group, exact footer sums,
 // the current record both ways and the column looks.
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "platform/grouped_grid.h"
-#include "platform/rounding.h"
+#include "core/number_format.h"
+#include "db/dataset.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/grouped_grid.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
@@ -15,8 +15,8 @@
 
 namespace {
 
-using platform::GridColumn;
-using RowKind = platform::GroupedDatasetModel::RowKind;
+using models::GridColumn;
+using RowKind = models::GroupedDatasetModel::RowKind;
 
 // Pay lines of a month, sorted by group name and worker: Абрамов is paid in
 // two groups; "Сталь" and "Сталь " are two groups of one name.
@@ -44,9 +44,9 @@ QVector<GridColumn> payColumns()
             {QStringLiteral("sum_all_12"), QStringLiteral("Сумма без РК"), true, right, 0, {}}};
 }
 
-platform::Grouping payGrouping(const QString &keyField = QStringLiteral("id_nom"))
+models::Grouping payGrouping(const QString &keyField = QStringLiteral("id_nom"))
 {
-    platform::Grouping g;
+    models::Grouping g;
     g.keyField = keyField;
     g.nameField = QStringLiteral("s_nom");
     g.labelField = QStringLiteral("fio");
@@ -55,7 +55,7 @@ platform::Grouping payGrouping(const QString &keyField = QStringLiteral("id_nom"
 }
 
 // Every row as the grid shows it: kind, then the cells of the shown columns.
-QStringList shownRows(const platform::GroupedGrid &grid)
+QStringList shownRows(const widgets::GroupedGrid &grid)
 {
     QStringList rows;
     for (int row = 0; row < grid.model()->rowCount(); ++row) {
@@ -87,7 +87,7 @@ class GroupedGridTest : public QObject
     std::unique_ptr<TestDatabase> m_db;
     QSqlDatabase m_conn;
 
-    void openPayLines(platform::Dataset &ds, const QString &skip = QStringLiteral("-"))
+    void openPayLines(db::Dataset &ds, const QString &skip = QStringLiteral("-"))
     {
         ds.setDatabase(m_conn);
         ds.setSql(QString::fromUtf8(kPayLines));
@@ -114,9 +114,9 @@ private slots:
 
     void headerRecordsFooterPerGroup()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         openPayLines(ds);
-        platform::GroupedGrid grid;
+        widgets::GroupedGrid grid;
         grid.setColumns(payColumns());
         grid.setGrouping(payGrouping());
         grid.setDataset(&ds);
@@ -183,7 +183,7 @@ private slots:
     {
         QFETCH(QString, amounts);
         QFETCH(QString, expected);
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(
             QStringLiteral("select 7 as id_nom, 'Группа' as s_nom, 'Рабочий' as fio,"
@@ -197,11 +197,11 @@ private slots:
             {amounts});
         QCOMPARE(server.toString(), expected);
 
-        platform::GroupedDatasetModel model;
+        models::GroupedDatasetModel model;
         const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
         model.setColumns({{QStringLiteral("fio"), {}, true, left, 0, {}},
                           {QStringLiteral("sum_all"), {}, true, left, 0, QStringLiteral("0.00")}});
-        platform::Grouping grouping = payGrouping();
+        models::Grouping grouping = payGrouping();
         grouping.sumFields = QStringList{QStringLiteral("sum_all")};
         model.setGrouping(grouping);
         model.setDataset(&ds);
@@ -215,11 +215,11 @@ private slots:
     // The footers of a month of pay lines against the server's group sums.
     void footersEqualServerGroupSums()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         openPayLines(ds);
-        platform::GroupedDatasetModel model;
+        models::GroupedDatasetModel model;
         model.setColumns(payColumns());
-        platform::Grouping grouping = payGrouping();
+        models::Grouping grouping = payGrouping();
         grouping.sumFields << QStringLiteral("sum_all_12x");
         model.setGrouping(grouping);
         model.setDataset(&ds);
@@ -274,14 +274,14 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, mask);
         QFETCH(QString, expected);
-        QCOMPARE(platform::formatNumber(number, mask), expected);
+        QCOMPARE(core::formatNumber(number, mask), expected);
     }
 
     void currentRecordFollowsBothWays()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         openPayLines(ds);
-        platform::GroupedGrid grid;
+        widgets::GroupedGrid grid;
         grid.setColumns(payColumns());
         grid.setGrouping(payGrouping());
         grid.resize(500, 600);
@@ -353,18 +353,18 @@ private slots:
 
     void looksOfRowsAndColumns()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         openPayLines(ds);
-        platform::GroupedGrid grid;
+        widgets::GroupedGrid grid;
         grid.setColumns(payColumns());
         grid.setGrouping(payGrouping());
         grid.setDataset(&ds);
         QAbstractItemModelTester tester(grid.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QStringList asked;
-        grid.setCellLook([&asked](const platform::Dataset &d, int record, const GridColumn &c) {
+        grid.setCellLook([&asked](const db::Dataset &d, int record, const GridColumn &c) {
             asked << d.value(record, QStringLiteral("fio")).toString();
-            platform::CellLook look;
+            models::CellLook look;
             if (c.field == QLatin1String("sum_all") &&
                 d.value(record, QStringLiteral("sum_all")).toString() == QLatin1String("100.00"))
                 look.background = Qt::yellow;
@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(foreground(model->index(1, 1).data(Qt::ForegroundRole)), QColor());
 
         // The plain grid has the same looks.
-        platform::DataGrid plain;
+        widgets::DataGrid plain;
         plain.setColumns(payColumns());
         plain.setDataset(&ds);
         plain.setColumnTextColor(QStringLiteral("sum_all"), red);
@@ -412,11 +412,11 @@ private slots:
 
     void modelStaysSoundThroughResets()
     {
-        platform::Dataset ds;
+        db::Dataset ds;
         ds.setDatabase(m_conn);
         ds.setSql(QString::fromUtf8(kPayLines));
         ds.setParam(QStringLiteral("skip"), QStringLiteral("-"));
-        platform::GroupedDatasetModel model;
+        models::GroupedDatasetModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setColumns(payColumns());

@@ -1,8 +1,8 @@
 // The banded report engine over real datasets: totals and page layout are read
 // back from the PDF it writes, never from the engine's own bookkeeping.
-#include "platform/dataset.h"
-#include "platform/report_engine.h"
-#include "platform/report_preview.h"
+#include "db/dataset.h"
+#include "report/report_engine.h"
+#include "report/report_preview.h"
 #include "support/message_recorder.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -18,12 +18,12 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using platform::ReportBand;
-using platform::ReportEngine;
-using platform::ReportFrame;
-using platform::ReportGroup;
-using platform::ReportItem;
-using platform::ReportLayout;
+using report::ReportBand;
+using report::ReportEngine;
+using report::ReportFrame;
+using report::ReportGroup;
+using report::ReportItem;
+using report::ReportLayout;
 
 namespace {
 
@@ -200,9 +200,9 @@ class ReportEngineTest : public QObject
     QSqlDatabase m_conn;
     QTemporaryDir m_dir;
 
-    std::unique_ptr<platform::Dataset> open(const QString &sql, const QVariantMap &params = {})
+    std::unique_ptr<db::Dataset> open(const QString &sql, const QVariantMap &params = {})
     {
-        auto ds = std::make_unique<platform::Dataset>(u"t_Report"_s);
+        auto ds = std::make_unique<db::Dataset>(u"t_Report"_s);
         ds->setDatabase(m_conn);
         ds->setSql(sql);
         for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -632,7 +632,7 @@ void ReportEngineTest::previewShowsEveryPageAndSavesPdf()
     QVERIFY(engine.prepare());
     QCOMPARE(engine.pageCount(), 3);
 
-    platform::ReportPreview preview(engine);
+    report::ReportPreview preview(engine);
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     QVERIFY(preview.previewWidget());
@@ -675,7 +675,7 @@ void ReportEngineTest::layoutErrorsAreReported()
     QVERIFY(!engine.writePdf(m_dir.filePath(u"none.pdf"_s), &error));
     QCOMPARE(error, engine.errorText());
 
-    platform::Dataset closed;
+    db::Dataset closed;
     engine.setDataset(&closed);
     QVERIFY(!engine.prepare());
     QCOMPARE(engine.errorText(), u"Набор данных отчёта не открыт"_s);

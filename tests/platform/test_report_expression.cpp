@@ -1,14 +1,14 @@
 // The report expression language on a table of cases: the report layouts'
 // own expressions verbatim, empty fields, division by zero, text.
-#include "platform/report_expression.h"
+#include "report/report_expression.h"
 
 #include "support/test_main.h"
 
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using platform::ReportExpression;
-using platform::ReportValue;
+using report::ReportExpression;
+using report::ReportValue;
 
 namespace {
 
@@ -39,19 +39,19 @@ public:
             m_numbers << (numbers.contains(name) || name.startsWith(u"f_sum"_s));
         }
         for (double sum : sums)
-            m_sums << platform::Decimal::fromDouble(sum);
+            m_sums << core::Decimal::fromDouble(sum);
     }
 
     int column(const QString &name) const { return int(m_names.indexOf(name.toLower())); }
     QVariant field(int column) const override { return m_values.value(column); }
     bool isNumberColumn(int column) const override { return m_numbers.value(column); }
-    platform::Decimal aggregate(int index) const override { return m_sums.value(index); }
+    core::Decimal aggregate(int index) const override { return m_sums.value(index); }
 
 private:
     QStringList m_names;
     QVariantList m_values;
     QList<bool> m_numbers;
-    QList<platform::Decimal> m_sums;
+    QList<core::Decimal> m_sums;
 };
 
 QString sd31()
@@ -294,10 +294,10 @@ void ReportExpressionTest::sumArguments()
     // add up to just below it.
     const MapContext kopeck(
         QVariantMap{{"summa", u"0.01"_s}, {"kolvo", qlonglong(0)}, {"f_sum7", nullText()}}, {});
-    platform::Decimal total;
+    core::Decimal total;
     for (int row = 0; row < 3; ++row)
         total = total + e.aggregateArgument(0, kopeck);
-    QCOMPARE(platform::ReportValue::ofNumber(total).format(u"#0.00"_s), u"0.03"_s);
+    QCOMPARE(report::ReportValue::ofNumber(total).format(u"#0.00"_s), u"0.03"_s);
 }
 
 void ReportExpressionTest::rejects_data()

@@ -1,16 +1,16 @@
 // Nomenclature groups: the list from the menu, its editor, delete refusals and
 // the pick for the utility-work entry.
-#include "app/daily_sheet.h"
-#include "entry/hour_work_entry.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "reference/nomenclature_group_editor.h"
-#include "reference/nomenclature_group_list.h"
+#include "db/dataset.h"
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/entry/hour_work_entry_dialog.h"
+#include "ui/reference/nomenclature_group_editor_dialog.h"
+#include "ui/reference/nomenclature_group_list_dialog.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/data_grid.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,24 +19,26 @@
 
 namespace {
 
-QStringList captions(platform::Dataset *ds)
+QStringList captions(db::Dataset *ds)
 {
     return fieldValues(ds, QStringLiteral("s_caption"));
 }
 
 // Shows the list from the menu and runs `inList` while it is up.
-void fromMenu(TestProgram &t, const std::function<void(TForm26 *)> &inList)
+void fromMenu(TestProgram &t, const std::function<void(NomenclatureGroupListDialog *)> &inList)
 {
-    QVERIFY(whileModal<TForm26>([&] { t.program->Form1->NomenclatureGroupsClick(); }, inList));
+    QVERIFY(whileModal<NomenclatureGroupListDialog>(
+        [&] { t.program->Form1->NomenclatureGroupsClick(); }, inList));
 }
 
 // Shows the editor from `open` (a list button) and lets `fill` work in it.
-void throughEditor(QPushButton *open, const std::function<void(TForm29 *)> &fill)
+void throughEditor(QPushButton *open,
+                   const std::function<void(NomenclatureGroupEditorDialog *)> &fill)
 {
-    QVERIFY(whileModal<TForm29>([&] { open->click(); }, fill));
+    QVERIFY(whileModal<NomenclatureGroupEditorDialog>([&] { open->click(); }, fill));
 }
 
-void selectCaption(TForm26 *list, const QString &caption)
+void selectCaption(NomenclatureGroupListDialog *list, const QString &caption)
 {
     QVERIFY(list->item->locate(QStringLiteral("s_caption"), caption));
 }
@@ -56,7 +58,7 @@ private slots:
         for (const char *name : {"Каркасы", "Кронштейны", "Рамы", "Стойки"})
             t.db.addGroup(QString::fromUtf8(name));
         t.activateSheet();
-        fromMenu(t, [&](TForm26 *list) {
+        fromMenu(t, [&](NomenclatureGroupListDialog *list) {
             list->Edit1->clear();
             typeText(list->Edit1, QStringLiteral("к"));
             QCOMPARE(captions(list->item), (QStringList{"Каркасы", "Кронштейны"}));
@@ -81,8 +83,8 @@ private slots:
         t.db.addGroup(QStringLiteral("Рамы"));
         t.activateSheet();
         const QString longName(254, QChar(u'ж'));
-        fromMenu(t, [&](TForm26 *list) {
-            throughEditor(list->Button2, [](TForm29 *editor) {
+        fromMenu(t, [&](NomenclatureGroupListDialog *list) {
+            throughEditor(list->Button2, [](NomenclatureGroupEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 1);
                 QVERIFY(editor->Edit1->text().isEmpty());
                 typeText(editor->Edit1, QStringLiteral("  Двери \"Люкс\" и 'Эконом'  "));
@@ -95,7 +97,7 @@ private slots:
 
             // Change the second row: the list comes back to row 2.
             list->item->setRecNo(2);
-            throughEditor(list->Button3, [&](TForm29 *editor) {
+            throughEditor(list->Button3, [&](NomenclatureGroupEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 2);
                 QCOMPARE(editor->Edit1->text(), QStringLiteral("Рамы"));
                 // The check box keeps the last state but is set from the group.
@@ -119,8 +121,8 @@ private slots:
     {
         TestProgram t;
         t.activateSheet();
-        fromMenu(t, [&](TForm26 *list) {
-            throughEditor(list->Button2, [](TForm29 *editor) {
+        fromMenu(t, [&](NomenclatureGroupListDialog *list) {
+            throughEditor(list->Button2, [](NomenclatureGroupEditorDialog *editor) {
                 editor->Edit1->setText(QString(255, QChar(u'я')));
                 editor->Button1->click();
                 QVERIFY(editor->isVisible());
@@ -171,7 +173,7 @@ private slots:
                       {group, worker});
         }
         t.activateSheet();
-        fromMenu(t, [&](TForm26 *list) {
+        fromMenu(t, [&](NomenclatureGroupListDialog *list) {
             selectCaption(list, QStringLiteral("Каркасы"));
             list->Button1->click();
         });
@@ -187,7 +189,7 @@ private slots:
             t.db.addGroup(QString::fromUtf8(name));
         t.activateSheet();
         t.messages.answers << false << true;
-        fromMenu(t, [&](TForm26 *list) {
+        fromMenu(t, [&](NomenclatureGroupListDialog *list) {
             list->item->setRecNo(2);
             list->Button1->click();
             QCOMPARE(list->item->recordCount(), 3);
@@ -211,14 +213,14 @@ private slots:
             QStringLiteral("insert into cmn_classifier.item(s_caption, b_excluded) "
                            "values('Кронштейны', 1)"));
         t.activateSheet();
-        TForm26 *list = t.program->Form26;
+        NomenclatureGroupListDialog *list = t.program->Form26;
         onNextModal([&](QDialog *) {
             QCOMPARE(list->Tag, 24);
             QCOMPARE(list->Button3->text(), QStringLiteral("Выбрать"));
             QVERIFY(!list->Button1->isVisible());
             QVERIFY(!list->Button2->isVisible());
             QVERIFY(!list->DBGrid1->isColumnShown(QStringLiteral("s_excl")));
-            QCOMPARE(list->width(), TForm26::kPickWidth);
+            QCOMPARE(list->width(), NomenclatureGroupListDialog::kPickWidth);
             QCOMPARE(captions(list->item), (QStringList{" Рамы ", "Каркасы"}));
             // A search lists groups not in use as well.
             typeText(list->Edit1, QStringLiteral("К"));
@@ -239,12 +241,12 @@ private slots:
         QVERIFY(list->Button1->isVisibleTo(list));
         QVERIFY(list->Button2->isVisibleTo(list));
         QVERIFY(list->DBGrid1->isColumnShown(QStringLiteral("s_excl")));
-        QCOMPARE(list->width(), TForm26::kWidth);
+        QCOMPARE(list->width(), NomenclatureGroupListDialog::kWidth);
         QVERIFY(!list->item->filtered());
         QVERIFY(!list->item->isOpen());
 
         // The menu afterwards maintains again.
-        fromMenu(t, [&](TForm26 *l) {
+        fromMenu(t, [&](NomenclatureGroupListDialog *l) {
             QCOMPARE(l->Tag, 0);
             QCOMPARE(l->Button3->text(), QStringLiteral("Изменить"));
             QCOMPARE(l->item->recordCount(), 3);

@@ -1,16 +1,16 @@
 // Operation kinds: the list from the menu, its editor and the pick for the
 // operation editor.
-#include "app/data_module.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "reference/operation_editor.h"
-#include "reference/operation_kind_editor.h"
-#include "reference/operation_kind_list.h"
+#include "db/database.h"
+#include "db/dataset.h"
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/reference/operation_editor_dialog.h"
+#include "ui/reference/operation_kind_editor_dialog.h"
+#include "ui/reference/operation_kind_list_dialog.h"
+#include "ui/widgets/data_grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,39 +18,41 @@
 
 namespace {
 
-QStringList names(platform::Dataset *ds)
+QStringList names(db::Dataset *ds)
 {
     return fieldValues(ds, QStringLiteral("vid"));
 }
 
 // Shows the list as the menu does and runs `inList` while it is up.
-void fromMenu(TestProgram &t, const std::function<void(TForm8 *)> &inList)
+void fromMenu(TestProgram &t, const std::function<void(OperationKindListDialog *)> &inList)
 {
-    QVERIFY(whileModal<TForm8>([&] { t.program->Form8->showForMaintenance(); }, inList));
+    QVERIFY(whileModal<OperationKindListDialog>([&] { t.program->Form8->showForMaintenance(); },
+                                                inList));
 }
 
 // Shows the list as the operation editor's "..." does. What the list handed
 // back goes to `picked` when given.
-void asPicker(TestProgram &t, const std::function<void(TForm8 *)> &inList,
+void asPicker(TestProgram &t, const std::function<void(OperationKindListDialog *)> &inList,
               std::optional<PickedKind> *picked = nullptr)
 {
     std::optional<PickedKind> result;
-    QVERIFY(whileModal<TForm8>([&] { result = t.program->Form8->pick(); }, inList));
+    QVERIFY(
+        whileModal<OperationKindListDialog>([&] { result = t.program->Form8->pick(); }, inList));
     if (picked)
         *picked = result;
 }
 
-void throughEditor(QPushButton *open, const std::function<void(TForm9 *)> &fill)
+void throughEditor(QPushButton *open, const std::function<void(OperationKindEditorDialog *)> &fill)
 {
-    QVERIFY(whileModal<TForm9>([&] { open->click(); }, fill));
+    QVERIFY(whileModal<OperationKindEditorDialog>([&] { open->click(); }, fill));
 }
 
-void selectName(TForm8 *list, const QString &name)
+void selectName(OperationKindListDialog *list, const QString &name)
 {
     QVERIFY2(list->listDataset()->locate(QStringLiteral("vid"), name), qPrintable(name));
 }
 
-void doubleClickCurrentRow(platform::DataGrid *grid)
+void doubleClickCurrentRow(widgets::DataGrid *grid)
 {
     doubleClickRow(grid, grid->dataset()->recNo() - 1);
 }
@@ -86,8 +88,8 @@ private slots:
         for (const char *name : {"Резка", "Рихтовка", "Сварка", "Гибка"})
             t.db.addKind(QString::fromUtf8(name));
         t.activateSheet();
-        asPicker(t, [&](TForm8 *list) {
-            platform::Dataset *kinds = list->listDataset();
+        asPicker(t, [&](OperationKindListDialog *list) {
+            db::Dataset *kinds = list->listDataset();
             typeText(list->Edit1, QStringLiteral("Р"));
             QCOMPARE(names(kinds), (QStringList{"Резка", "Рихтовка"}));
             pressKey(list->Edit1, Qt::Key_Down);
@@ -116,10 +118,10 @@ private slots:
         const int welding = t.db.addKind(QStringLiteral("Сварка"));
         t.activateSheet();
         t.messages.answers << false << true;
-        fromMenu(t, [&](TForm8 *list) {
-            platform::Dataset *kinds = list->listDataset();
+        fromMenu(t, [&](OperationKindListDialog *list) {
+            db::Dataset *kinds = list->listDataset();
             QVERIFY(!list->Edit1->isVisible());
-            throughEditor(list->Button1, [](TForm9 *editor) {
+            throughEditor(list->Button1, [](OperationKindEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 1);
                 QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение нового вида операций"));
                 QVERIFY(editor->Edit1->text().isEmpty());
@@ -130,7 +132,7 @@ private slots:
             QVERIFY(names(kinds).contains(QStringLiteral("Гибка 'угол' \"90\"")));
 
             selectName(list, QStringLiteral("Сварка"));
-            throughEditor(list->Button2, [](TForm9 *editor) {
+            throughEditor(list->Button2, [](OperationKindEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 2);
                 QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных вида операции"));
                 QCOMPARE(editor->Edit1->text(), QStringLiteral("Сварка"));
@@ -191,13 +193,13 @@ private slots:
         t.db.addKind(QStringLiteral("Резка"));
         t.db.addKind(QStringLiteral("Сварка"));
         t.activateSheet();
-        fromMenu(t, [&](TForm8 *list) {
+        fromMenu(t, [&](OperationKindListDialog *list) {
             QPushButton *open = list->Button1;
             if (!current.isEmpty()) {
                 selectName(list, current);
                 open = list->Button2;
             }
-            throughEditor(open, [&](TForm9 *editor) {
+            throughEditor(open, [&](OperationKindEditorDialog *editor) {
                 editor->Edit1->setText(typed);
                 editor->Button1->click();
                 QCOMPARE(editor->isVisible(), refused);
@@ -235,8 +237,8 @@ private slots:
         QFETCH(QString, message);
         TestProgram t;
         t.activateSheet();
-        fromMenu(t, [&](TForm8 *list) {
-            throughEditor(list->Button1, [&](TForm9 *editor) {
+        fromMenu(t, [&](OperationKindListDialog *list) {
+            throughEditor(list->Button1, [&](OperationKindEditorDialog *editor) {
                 editor->Edit1->setText(typed);
                 editor->Button1->click();
                 QCOMPARE(editor->isVisible(), !message.isEmpty());
@@ -272,14 +274,14 @@ private slots:
         QFETCH(QString, action);
         TestProgram t;
         t.activateSheet();
-        TForm9 *editor = t.program->Form9;
+        OperationKindEditorDialog *editor = t.program->Form9;
         int editorShown = 0;
-        const auto watch = connect(editor, &platform::Form::activated, editor, [&] {
+        const auto watch = connect(editor, &widgets::Form::activated, editor, [&] {
             ++editorShown;
             QMetaObject::invokeMethod(editor, &QDialog::reject, Qt::QueuedConnection);
         });
         bool stayedOpen = false;
-        auto act = [&](TForm8 *list) {
+        auto act = [&](OperationKindListDialog *list) {
             QVERIFY(list->listDataset()->locate(QStringLiteral("id"), id));
             if (action == QLatin1String("button"))
                 list->Button2->click();
@@ -313,12 +315,12 @@ private slots:
         const int wanted = t.db.addKind(QStringLiteral("Рихтовка  "));
         t.db.addKind(QStringLiteral("Сварка"));
         t.activateSheet();
-        TForm8 *list = t.program->Form8;
+        OperationKindListDialog *list = t.program->Form8;
         list->Edit1->setText(QStringLiteral("С"));
         std::optional<PickedKind> picked;
         asPicker(
             t,
-            [&](TForm8 *l) {
+            [&](OperationKindListDialog *l) {
                 QCOMPARE(l->Tag, 1);
                 QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
                 QVERIFY(l->Button2->isDefault());
@@ -342,7 +344,7 @@ private slots:
         // The pick's search text is still in the hidden box.
         QCOMPARE(list->Edit1->text(), QStringLiteral("Ри"));
 
-        fromMenu(t, [&](TForm8 *l) {
+        fromMenu(t, [&](OperationKindListDialog *l) {
             QCOMPARE(l->Tag, 0);
             QCOMPARE(l->Button2->text(), QStringLiteral("Изменить"));
             QVERIFY(l->Button1->isVisible());
@@ -355,7 +357,7 @@ private slots:
         // "Выбрать" works as the double click does.
         asPicker(
             t,
-            [&](TForm8 *l) {
+            [&](OperationKindListDialog *l) {
                 selectName(l, QStringLiteral("Сварка"));
                 l->Button2->click();
             },
@@ -372,7 +374,7 @@ private slots:
         t.db.addOperation(t.db.addProduct(QStringLiteral("Р-1"), group), kind, 0,
                           QStringLiteral("5"));
         t.activateSheet();
-        fromMenu(t, [&](TForm8 *list) {
+        fromMenu(t, [&](OperationKindListDialog *list) {
             selectName(list, QStringLiteral("Резка"));
             t.messages.answers.enqueue(true);
             list->Button3->click();

@@ -1,16 +1,7 @@
 // Operations and their prices: the list from the menu and as the record
 // editor's picker, the operation editor, the price grid and the export.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "entry/record_editor.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "platform/editable_grid.h"
-#include "reference/operation_editor.h"
-#include "reference/operation_kind_list.h"
-#include "reference/operation_list.h"
-#include "reference/price_grid.h"
-#include "reference/product_list.h"
+#include "db/database.h"
+#include "db/dataset.h"
 #include "support/dataset_values.h"
 #include "support/export_capture.h"
 #include "support/keyboard.h"
@@ -18,6 +9,15 @@
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
+#include "ui/entry/record_editor_dialog.h"
+#include "ui/reference/operation_editor_dialog.h"
+#include "ui/reference/operation_kind_list_dialog.h"
+#include "ui/reference/operation_list_dialog.h"
+#include "ui/reference/price_grid_window.h"
+#include "ui/reference/product_list_dialog.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/editable_grid.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -59,20 +59,22 @@ Plant makePlant(TestDatabase &db)
 }
 
 // Shows the list as the menu does and runs `inList` while it is up.
-void fromMenu(TestProgram &t, const std::function<void(TForm4 *)> &inList)
+void fromMenu(TestProgram &t, const std::function<void(OperationListDialog *)> &inList)
 {
-    QVERIFY(whileModal<TForm4>([&] { t.program->Form4->showForMaintenance(); }, inList));
+    QVERIFY(
+        whileModal<OperationListDialog>([&] { t.program->Form4->showForMaintenance(); }, inList));
 }
 
 // Shows the list as the record editor's operation picker does, with the
 // sheet's day-off flag and shift. What the list handed back goes to `picked`
 // when given.
-void asPicker(TestProgram &t, int recordOperationId, const std::function<void(TForm4 *)> &inList,
+void asPicker(TestProgram &t, int recordOperationId,
+              const std::function<void(OperationListDialog *)> &inList,
               std::optional<PickedOperation> *picked = nullptr)
 {
-    const TForm1 *sheet = t.program->Form1;
+    const DailySheetWindow *sheet = t.program->Form1;
     std::optional<PickedOperation> result;
-    QVERIFY(whileModal<TForm4>(
+    QVERIFY(whileModal<OperationListDialog>(
         [&] {
             result = t.program->Form4->pick(recordOperationId, sheet->CBox1->isChecked(),
                                             sheet->CurSmena);
@@ -107,12 +109,12 @@ QString windowOpenedBy(const std::function<void()> &action)
     return opened;
 }
 
-bool locateOperation(platform::Dataset *oper, int id)
+bool locateOperation(db::Dataset *oper, int id)
 {
     return oper->locate(QStringLiteral("id"), id);
 }
 
-QStringList marks(platform::Dataset *ds)
+QStringList marks(db::Dataset *ds)
 {
     return fieldValues(ds, QStringLiteral("marka"));
 }
@@ -124,17 +126,17 @@ int operationCount(TestDatabase &db)
 
 // The price grid of the list's current operation, opened by a double click
 // with "Цены" checked.
-void inPriceGrid(TForm4 *list, const std::function<void(TForm22 *)> &inGrid)
+void inPriceGrid(OperationListDialog *list, const std::function<void(PriceGridWindow *)> &inGrid)
 {
     list->CheckBox1->setChecked(true);
     inNextWindow([list] { emit list->DBGrid1->rowDoubleClicked(); },
-                 [&](QDialog *d) { inGrid(static_cast<TForm22 *>(d)); });
+                 [&](QDialog *d) { inGrid(static_cast<PriceGridWindow *>(d)); });
 }
 
 enum Column { Norma = 0, Price = 1, Prize = 2 };
 
 // Types into a cell's editor as a user would; the editor stays open.
-QLineEdit *typeInto(platform::EditableGrid *grid, int row, int column, const QString &text)
+QLineEdit *typeInto(widgets::EditableGrid *grid, int row, int column, const QString &text)
 {
     const QModelIndex index = grid->model()->index(row, column);
     grid->setCurrentIndex(index);
@@ -149,7 +151,7 @@ QLineEdit *typeInto(platform::EditableGrid *grid, int row, int column, const QSt
 }
 
 // Types into a cell and leaves it with Tab, to the next column.
-void enterCell(platform::EditableGrid *grid, int row, int column, const QString &text)
+void enterCell(widgets::EditableGrid *grid, int row, int column, const QString &text)
 {
     QLineEdit *editor = typeInto(grid, row, column, text);
     QVERIFY(editor);
@@ -178,7 +180,7 @@ QList<PriceRow> priceRows(TestDatabase &db, int operation)
     return rows;
 }
 
-QStringList gridColumn(platform::EditableGrid *grid, const QString &field)
+QStringList gridColumn(widgets::EditableGrid *grid, const QString &field)
 {
     QStringList texts;
     for (int r = 0; r < grid->shownRowCount(); ++r)
@@ -215,8 +217,8 @@ private slots:
         TestProgram t;
         makePlant(t.db);
         t.activateSheet();
-        fromMenu(t, [&](TForm4 *list) {
-            platform::Dataset *oper = t.program->DataModule6->Oper;
+        fromMenu(t, [&](OperationListDialog *list) {
+            db::Dataset *oper = t.program->DataModule6->Oper;
             list->Edit1->clear();
             typeText(list->Edit1, QStringLiteral("12"));
             QCOMPARE(marks(oper), QStringList{"КР-12-А"});
@@ -231,14 +233,14 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        TForm1 *sheet = t.program->Form1;
+        DailySheetWindow *sheet = t.program->Form1;
         sheet->CBox1->setChecked(true);
         sheet->CurSmena = 3;
-        platform::Dataset *oper = t.program->DataModule6->Oper;
+        db::Dataset *oper = t.program->DataModule6->Oper;
         std::optional<PickedOperation> picked;
         asPicker(
             t, 0,
-            [&](TForm4 *list) {
+            [&](OperationListDialog *list) {
                 QCOMPARE(list->Tag, 1);
                 QCOMPARE(list->Button2->text(), QStringLiteral("Выбрать"));
                 QVERIFY(list->Button2->isDefault());
@@ -280,11 +282,11 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        TForm4 *list = t.program->Form4;
+        OperationListDialog *list = t.program->Form4;
         // A search left from an earlier showing is cleared.
         list->Edit1->setText(QStringLiteral("Рама"));
-        asPicker(t, changingRecord ? p.weld : 0, [&](TForm4 *shown) {
-            platform::Dataset *oper = t.program->DataModule6->Oper;
+        asPicker(t, changingRecord ? p.weld : 0, [&](OperationListDialog *shown) {
+            db::Dataset *oper = t.program->DataModule6->Oper;
             QVERIFY(shown->Edit1->isVisible());
             QVERIFY(shown->Edit1->text().isEmpty());
             QCOMPARE(oper->recordCount(), 4);
@@ -322,7 +324,7 @@ private slots:
         TestProgram t;
         makePlant(t.db);
         t.activateSheet();
-        auto run = [&](TForm4 *list) {
+        auto run = [&](OperationListDialog *list) {
             QVERIFY(locateOperation(t.program->DataModule6->Oper, id));
             list->CheckBox1->setChecked(prices);
             const QString opened = windowOpenedBy([&] {
@@ -349,26 +351,26 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        platform::Dataset *oper = t.program->DataModule6->Oper;
+        db::Dataset *oper = t.program->DataModule6->Oper;
         int added = 0;
-        fromMenu(t, [&](TForm4 *list) {
+        fromMenu(t, [&](OperationListDialog *list) {
             inNextWindow([list] { list->Button1->click(); },
                          [&](QDialog *d) {
-                             auto *editor = static_cast<TForm10 *>(d);
+                             auto *editor = static_cast<OperationEditorDialog *>(d);
                              QCOMPARE(editor->Tag, 1);
                              QCOMPARE(editor->windowTitle(),
                                       QStringLiteral("Заведение новой цены за операцию"));
                              QCOMPARE(QApplication::focusWidget(), editor->Button3);
                              inNextWindow([editor] { editor->Button3->click(); },
                                           [&](QDialog *) {
-                                              TForm3 *products = t.program->Form3;
+                                              ProductListDialog *products = t.program->Form3;
                                               QVERIFY(t.program->DataModule6->Izdel->locate(
                                                   QStringLiteral("id"), p.rack));
                                               products->Button2->click();
                                           });
                              inNextWindow([editor] { editor->Button4->click(); },
                                           [&](QDialog *) {
-                                              TForm8 *kinds = t.program->Form8;
+                                              OperationKindListDialog *kinds = t.program->Form8;
                                               QVERIFY(t.program->DataModule6->Vid_oper->locate(
                                                   QStringLiteral("ID"), p.cutting));
                                               kinds->Button2->click();
@@ -380,8 +382,8 @@ private slots:
                              // operation's prices, empty.
                              onNextModal([&](QDialog *g) {
                                  QCOMPARE(g->objectName(), QStringLiteral("Form22"));
-                                 auto *prices = static_cast<TForm22 *>(g);
-                                 platform::EditableGrid *grid = prices->DBGrid1;
+                                 auto *prices = static_cast<PriceGridWindow *>(g);
+                                 widgets::EditableGrid *grid = prices->DBGrid1;
                                  QCOMPARE(grid->shownRowCount(), 1);
                                  QVERIFY(grid->isAppendedRow(0));
                                  typeInto(grid, 0, Norma, QStringLiteral("40"));
@@ -417,7 +419,7 @@ private slots:
         std::optional<PickedOperation> picked;
         asPicker(
             t, 0,
-            [&](TForm4 *list) {
+            [&](OperationListDialog *list) {
                 QVERIFY(locateOperation(oper, added));
                 list->Button2->click();
             },
@@ -432,19 +434,20 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        platform::Dataset *oper = t.program->DataModule6->Oper;
+        db::Dataset *oper = t.program->DataModule6->Oper;
         // "Добавить" for welding on the frame, then `inGrid` in the price grid.
-        auto add = [&](TForm4 *list, const std::function<void(TForm22 *)> &inGrid) {
+        auto add = [&](OperationListDialog *list,
+                       const std::function<void(PriceGridWindow *)> &inGrid) {
             inNextWindow([list] { list->Button1->click(); },
                          [&](QDialog *d) {
-                             auto *editor = static_cast<TForm10 *>(d);
+                             auto *editor = static_cast<OperationEditorDialog *>(d);
                              editor->Edit1->setText(QStringLiteral("КР-12-А"));
                              editor->Edit2->setText(QStringLiteral("Сварка"));
                              editor->product_id = p.frame;
                              editor->kind_id = p.welding;
                              onNextModal([&](QDialog *g) {
                                  QCOMPARE(g->objectName(), QStringLiteral("Form22"));
-                                 inGrid(static_cast<TForm22 *>(g));
+                                 inGrid(static_cast<PriceGridWindow *>(g));
                              });
                              editor->Button1->click();
                          });
@@ -453,12 +456,12 @@ private slots:
         const QString unpriced = QStringLiteral(
             "Цены: Операция записана без цены, поэтому её нет в списке и её нельзя выбрать. "
             "Чтобы ввести цену, заведите эту операцию ещё раз кнопкой «Добавить».");
-        fromMenu(t, [&](TForm4 *list) {
-            add(list, [](TForm22 *prices) { prices->Button1->click(); });
+        fromMenu(t, [&](OperationListDialog *list) {
+            add(list, [](PriceGridWindow *prices) { prices->Button1->click(); });
             QCOMPARE(oper->recordCount(), 4);
             QCOMPARE(t.messages.lines(), QStringList{unpriced});
             // Not a duplicate yet: the same operation's prices open again.
-            add(list, [](TForm22 *prices) {
+            add(list, [](PriceGridWindow *prices) {
                 typeInto(prices->DBGrid1, 0, Price, QStringLiteral("3"));
                 prices->Button1->click();
             });
@@ -498,12 +501,12 @@ private slots:
         const int other = t.db.addOperation(p.frame, p.cutting, 0, QStringLiteral("3"));
         t.activateSheet();
         const int before = operationCount(t.db);
-        fromMenu(t, [&](TForm4 *list) {
+        fromMenu(t, [&](OperationListDialog *list) {
             QVERIFY(locateOperation(t.program->DataModule6->Oper, other));
             QPushButton *open = tag == 1 ? list->Button1 : list->Button2;
             inNextWindow([open] { open->click(); },
                          [&](QDialog *d) {
-                             auto *editor = static_cast<TForm10 *>(d);
+                             auto *editor = static_cast<OperationEditorDialog *>(d);
                              if (tag == 2) {
                                  // Make "other" a blanks operation, which "cut" already is.
                                  editor->ComboBox1->setCurrentIndex(1);
@@ -530,11 +533,12 @@ private slots:
         const Plant p = makePlant(t.db);
         t.db.exec(QStringLiteral("update accounts_dep.oper set cena_new=42 where id=?"), {p.weld});
         t.activateSheet();
-        auto change = [&](TForm4 *list, const std::function<void(TForm10 *)> &edit) {
+        auto change = [&](OperationListDialog *list,
+                          const std::function<void(OperationEditorDialog *)> &edit) {
             QVERIFY(locateOperation(t.program->DataModule6->Oper, p.weld));
             inNextWindow([list] { list->Button2->click(); },
                          [&](QDialog *d) {
-                             auto *editor = static_cast<TForm10 *>(d);
+                             auto *editor = static_cast<OperationEditorDialog *>(d);
                              QCOMPARE(editor->Tag, 2);
                              QCOMPARE(editor->Edit1->text(), QStringLiteral("Рама-3"));
                              QCOMPARE(editor->Edit2->text(), QStringLiteral("Сварка"));
@@ -545,9 +549,9 @@ private slots:
                              QVERIFY(!editor->isVisible());
                          });
         };
-        fromMenu(t, [&](TForm4 *list) {
-            change(list, [](TForm10 *) {});
-            change(list, [&](TForm10 *editor) {
+        fromMenu(t, [&](OperationListDialog *list) {
+            change(list, [](OperationEditorDialog *) {});
+            change(list, [&](OperationEditorDialog *editor) {
                 editor->Edit2->setText(QStringLiteral("Резка"));
                 editor->kind_id = p.cutting;
             });
@@ -568,8 +572,8 @@ private slots:
         const Plant p = makePlant(t.db);
         t.activateSheet();
         t.messages.answers << false << true;
-        fromMenu(t, [&](TForm4 *list) {
-            platform::Dataset *oper = t.program->DataModule6->Oper;
+        fromMenu(t, [&](OperationListDialog *list) {
+            db::Dataset *oper = t.program->DataModule6->Oper;
             QVERIFY(locateOperation(oper, p.weld));
             list->Button3->click();
             QCOMPARE(oper->recordCount(), 4);
@@ -594,8 +598,8 @@ private slots:
             t.db.addRecord(record);
         t.activateSheet();
         t.messages.answers << true;
-        fromMenu(t, [&](TForm4 *list) {
-            platform::Dataset *oper = t.program->DataModule6->Oper;
+        fromMenu(t, [&](OperationListDialog *list) {
+            db::Dataset *oper = t.program->DataModule6->Oper;
             QVERIFY(locateOperation(oper, p.weld));
             list->Button3->click();
             QCOMPARE(oper->integer(QStringLiteral("id")), p.weld);
@@ -613,10 +617,10 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        fromMenu(t, [&](TForm4 *list) {
+        fromMenu(t, [&](OperationListDialog *list) {
             QVERIFY(locateOperation(t.program->DataModule6->Oper, p.cut));
-            inPriceGrid(list, [&](TForm22 *prices) {
-                platform::EditableGrid *grid = prices->DBGrid1;
+            inPriceGrid(list, [&](PriceGridWindow *prices) {
+                widgets::EditableGrid *grid = prices->DBGrid1;
                 QAbstractItemModelTester tester(grid->model());
                 // Sorted by the norm: 0 (price 15), then 50 (price 10).
                 QCOMPARE(gridColumn(grid, "price"), (QStringList{"15.00", "10.00"}));
@@ -646,12 +650,12 @@ private slots:
         const Plant p = makePlant(t.db);
         t.activateSheet();
         int rowBefore = 0;
-        fromMenu(t, [&](TForm4 *list) {
-            platform::Dataset *oper = t.program->DataModule6->Oper;
+        fromMenu(t, [&](OperationListDialog *list) {
+            db::Dataset *oper = t.program->DataModule6->Oper;
             QVERIFY(locateOperation(oper, p.weld));
             rowBefore = oper->recNo();
-            inPriceGrid(list, [&](TForm22 *prices) {
-                platform::EditableGrid *grid = prices->DBGrid1;
+            inPriceGrid(list, [&](PriceGridWindow *prices) {
+                widgets::EditableGrid *grid = prices->DBGrid1;
                 grid->setCurrentIndex(grid->model()->index(0, Norma));
                 pressKey(grid, Qt::Key_Down);
                 QCOMPARE(grid->shownRowCount(), 2);
@@ -694,10 +698,10 @@ private slots:
         const Plant p = makePlant(t.db);
         t.db.exec(QStringLiteral("update accounts_dep.norm set prize=5 where o_id=?"), {p.cut});
         t.activateSheet();
-        fromMenu(t, [&](TForm4 *list) {
+        fromMenu(t, [&](OperationListDialog *list) {
             QVERIFY(locateOperation(t.program->DataModule6->Oper, p.cut));
-            inPriceGrid(list, [&](TForm22 *prices) {
-                platform::EditableGrid *grid = prices->DBGrid1;
+            inPriceGrid(list, [&](PriceGridWindow *prices) {
+                widgets::EditableGrid *grid = prices->DBGrid1;
                 // Norms 0 (price 15) and 50 (price 10), each with a bonus of 5.
                 enterCell(grid, 1, Norma, QString());
                 enterCell(grid, 0, Prize, QString());
@@ -728,11 +732,11 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        fromMenu(t, [&](TForm4 *list) {
-            platform::Dataset *oper = t.program->DataModule6->Oper;
+        fromMenu(t, [&](OperationListDialog *list) {
+            db::Dataset *oper = t.program->DataModule6->Oper;
             QVERIFY(locateOperation(oper, p.cut));
-            inPriceGrid(list, [&](TForm22 *prices) {
-                platform::EditableGrid *grid = prices->DBGrid1;
+            inPriceGrid(list, [&](PriceGridWindow *prices) {
+                widgets::EditableGrid *grid = prices->DBGrid1;
                 grid->setCurrentIndex(grid->model()->index(0, Price));
                 prices->Button2->click();
                 QCOMPARE(gridColumn(grid, "norma"), QStringList{"50"});
@@ -774,10 +778,10 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        fromMenu(t, [&](TForm4 *list) {
+        fromMenu(t, [&](OperationListDialog *list) {
             QVERIFY(locateOperation(t.program->DataModule6->Oper, p.weld));
-            inPriceGrid(list, [&](TForm22 *prices) {
-                platform::EditableGrid *grid = prices->DBGrid1;
+            inPriceGrid(list, [&](PriceGridWindow *prices) {
+                widgets::EditableGrid *grid = prices->DBGrid1;
                 enterCell(grid, 0, column, typed);
                 QVERIFY(!grid->hasPendingChange());
                 QCOMPARE(grid->cellText(0, "price"), QStringLiteral("7.50"));
@@ -799,7 +803,7 @@ private slots:
                   {p.welding, p.frame});
         t.activateSheet();
         ExportCapture capture;
-        fromMenu(t, [&](TForm4 *list) {
+        fromMenu(t, [&](OperationListDialog *list) {
             typeText(list->Edit1, QStringLiteral("Рама"));
             QCOMPARE(t.program->DataModule6->Oper->recordCount(), 1);
             list->Button5->click();

@@ -1,17 +1,17 @@
 // Products: the list from the menu, its editor, the delete flows and the pick
 // for the operation editor.
-#include "app/data_module.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "platform/lookup_combo_box.h"
-#include "reference/operation_editor.h"
-#include "reference/product_editor.h"
-#include "reference/product_list.h"
+#include "db/database.h"
+#include "db/dataset.h"
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/reference/operation_editor_dialog.h"
+#include "ui/reference/product_editor_dialog.h"
+#include "ui/reference/product_list_dialog.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/lookup_combo_box.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,25 +21,25 @@
 
 namespace {
 
-QStringList marks(platform::Dataset *ds)
+QStringList marks(db::Dataset *ds)
 {
     return fieldValues(ds, QStringLiteral("marka"));
 }
 
 // Shows the list as the menu does and runs `inList` while it is up.
-void fromMenu(TestProgram &t, const std::function<void(TForm3 *)> &inList)
+void fromMenu(TestProgram &t, const std::function<void(ProductListDialog *)> &inList)
 {
-    QVERIFY(whileModal<TForm3>([&] { t.program->Form3->showForMaintenance(); }, inList));
+    QVERIFY(whileModal<ProductListDialog>([&] { t.program->Form3->showForMaintenance(); }, inList));
 }
 
 // Opens the editor with `open` and lets `fill` work in it.
-void throughEditor(QPushButton *open, const std::function<void(TForm7 *)> &fill)
+void throughEditor(QPushButton *open, const std::function<void(ProductEditorDialog *)> &fill)
 {
-    QVERIFY(whileModal<TForm7>([&] { open->click(); }, fill));
+    QVERIFY(whileModal<ProductEditorDialog>([&] { open->click(); }, fill));
 }
 
 // The user picks a group from the drop-down.
-void chooseGroup(TForm7 *editor, const QString &caption)
+void chooseGroup(ProductEditorDialog *editor, const QString &caption)
 {
     const int index = editor->cb_item->findText(caption);
     QVERIFY2(index >= 0, qPrintable(caption));
@@ -47,12 +47,12 @@ void chooseGroup(TForm7 *editor, const QString &caption)
     emit editor->cb_item->activated(index);
 }
 
-void selectMark(TForm3 *list, const QString &mark)
+void selectMark(ProductListDialog *list, const QString &mark)
 {
     QVERIFY2(list->listDataset()->locate(QStringLiteral("marka"), mark), qPrintable(mark));
 }
 
-void doubleClickCurrentRow(platform::DataGrid *grid)
+void doubleClickCurrentRow(widgets::DataGrid *grid)
 {
     doubleClickRow(grid, grid->dataset()->recNo() - 1);
 }
@@ -62,9 +62,9 @@ void doubleClickCurrentRow(platform::DataGrid *grid)
 class EditorWatch
 {
 public:
-    explicit EditorWatch(TForm7 *editor)
+    explicit EditorWatch(ProductEditorDialog *editor)
     {
-        m_connection = QObject::connect(editor, &platform::Form::activated, editor, [this, editor] {
+        m_connection = QObject::connect(editor, &widgets::Form::activated, editor, [this, editor] {
             ++shown;
             QMetaObject::invokeMethod(editor, &QDialog::reject, Qt::QueuedConnection);
         });
@@ -97,8 +97,8 @@ private slots:
         for (const char *mark : {"АГ-2", "А-1", "Г-3", "ВА-4"})
             t.db.addProduct(QString::fromUtf8(mark), group);
         t.activateSheet();
-        fromMenu(t, [&](TForm3 *list) {
-            platform::Dataset *izdel = list->listDataset();
+        fromMenu(t, [&](ProductListDialog *list) {
+            db::Dataset *izdel = list->listDataset();
             typeText(list->Edit1, QStringLiteral("А"));
             QCOMPARE(marks(izdel), (QStringList{"А-1", "АГ-2"}));
             pressKey(list->Edit1, Qt::Key_Down);
@@ -130,11 +130,11 @@ private slots:
         t.db.addProduct(QStringLiteral("Д-1"), doors, 2.0);
         const int changed = t.db.addProduct(QStringLiteral("Д-2"), doors, 12.5);
         t.activateSheet();
-        fromMenu(t, [&](TForm3 *list) {
-            platform::Dataset *izdel = list->listDataset();
+        fromMenu(t, [&](ProductListDialog *list) {
+            db::Dataset *izdel = list->listDataset();
             selectMark(list, QStringLiteral("Д-2"));
             const int row = izdel->recNo();
-            throughEditor(list->Button2, [&](TForm7 *editor) {
+            throughEditor(list->Button2, [&](ProductEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 2);
                 QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных изделия (7)"));
                 QCOMPARE(editor->Edit1->text(), QStringLiteral("Д-2"));
@@ -154,7 +154,7 @@ private slots:
             QCOMPARE(list->DBGrid1->currentIndex().row(), row - 1);
 
             izdel->setRecNo(1);
-            throughEditor(list->Button1, [&](TForm7 *editor) {
+            throughEditor(list->Button1, [&](ProductEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 1);
                 QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение нового изделия (7)"));
                 QVERIFY(editor->Edit1->text().isEmpty());
@@ -192,7 +192,7 @@ private slots:
         for (int i = 0; i < amounts.size(); ++i)
             t.db.addProduct(QStringLiteral("Б-%1").arg(i), group, amounts.at(i).first);
         t.activateSheet();
-        fromMenu(t, [&](TForm3 *list) {
+        fromMenu(t, [&](ProductListDialog *list) {
             for (int i = 0; i < amounts.size(); ++i) {
                 selectMark(list, QStringLiteral("Б-%1").arg(i));
                 QCOMPARE(list->DBGrid1->cellText(list->listDataset()->recNo() - 1,
@@ -225,8 +225,8 @@ private slots:
         TestProgram t;
         t.db.addGroup(QStringLiteral("Рамы"));
         t.activateSheet();
-        fromMenu(t, [&](TForm3 *list) {
-            throughEditor(list->Button1, [&](TForm7 *editor) {
+        fromMenu(t, [&](ProductListDialog *list) {
+            throughEditor(list->Button1, [&](ProductEditorDialog *editor) {
                 editor->Edit1->setText(typed);
                 editor->Edit2->setText(QStringLiteral("1"));
                 chooseGroup(editor, QStringLiteral("Рамы"));
@@ -279,8 +279,8 @@ private slots:
         TestProgram t;
         t.db.addGroup(QStringLiteral("Рамы"));
         t.activateSheet();
-        fromMenu(t, [&](TForm3 *list) {
-            throughEditor(list->Button1, [&](TForm7 *editor) {
+        fromMenu(t, [&](ProductListDialog *list) {
+            throughEditor(list->Button1, [&](ProductEditorDialog *editor) {
                 // A fresh program: no group has been chosen yet.
                 QVERIFY(!editor->cb_item->keyValue().isValid());
                 editor->Edit1->setText(mark);
@@ -327,13 +327,13 @@ private slots:
         t.db.addProduct(QStringLiteral("Рама-1"), group);
         t.db.addProduct(QStringLiteral("Каркас"), group);
         t.activateSheet();
-        fromMenu(t, [&](TForm3 *list) {
+        fromMenu(t, [&](ProductListDialog *list) {
             QPushButton *open = list->Button1;
             if (!current.isEmpty()) {
                 selectMark(list, current);
                 open = list->Button2;
             }
-            throughEditor(open, [&](TForm7 *editor) {
+            throughEditor(open, [&](ProductEditorDialog *editor) {
                 editor->Edit1->setText(typed);
                 editor->Edit2->setText(QStringLiteral("1"));
                 chooseGroup(editor, QStringLiteral("Рамы"));
@@ -418,10 +418,10 @@ private slots:
         QFETCH(QString, action);
         TestProgram t;
         t.activateSheet();
-        TForm3 *list = t.program->Form3;
+        ProductListDialog *list = t.program->Form3;
         EditorWatch editor(t.program->Form7);
         bool stayedOpen = false;
-        auto act = [&](TForm3 *l) {
+        auto act = [&](ProductListDialog *l) {
             QVERIFY(l->listDataset()->locate(QStringLiteral("id"), id));
             if (action.startsWith(QLatin1String("change")) ||
                 action.startsWith(QLatin1String("pick"))) {
@@ -469,7 +469,7 @@ private slots:
     {
         QFETCH(QDate, today);
         QFETCH(QDate, since);
-        QCOMPARE(TForm3::recordsSince(today), since);
+        QCOMPARE(ProductListDialog::recordsSince(today), since);
     }
 
     void deleteFlows_data()
@@ -542,7 +542,7 @@ private slots:
         t.activateSheet();
         for (bool a : answers)
             t.messages.answers << a;
-        fromMenu(t, [&](TForm3 *list) {
+        fromMenu(t, [&](ProductListDialog *list) {
             selectMark(list, QStringLiteral("Р-1"));
             list->Button3->click();
             QCOMPARE(marks(list->listDataset()).contains(QStringLiteral("Р-1")), productLeft);
@@ -582,7 +582,7 @@ private slots:
                            "execute function refuse_good_delete()"));
         t.activateSheet();
         t.messages.answers << true << true;
-        fromMenu(t, [&](TForm3 *list) {
+        fromMenu(t, [&](ProductListDialog *list) {
             selectMark(list, QStringLiteral("Р-1"));
             list->Button3->click();
             // The window stays usable with the product still listed.
@@ -607,7 +607,7 @@ private slots:
         const int wanted = t.db.addProduct(QStringLiteral("Каркас К-2  "), group);
         t.db.addProduct(QStringLiteral("Рама Р-1"), group);
         t.activateSheet();
-        TForm3 *list = t.program->Form3;
+        ProductListDialog *list = t.program->Form3;
         // A search left from an earlier showing.
         list->Edit1->setText(QStringLiteral("Р"));
         onNextModal([&](QDialog *) {
@@ -636,7 +636,7 @@ private slots:
 
         // The menu afterwards: maintenance buttons back, the search box stays
         // hidden and the pick's search no longer narrows the list.
-        fromMenu(t, [&](TForm3 *l) {
+        fromMenu(t, [&](ProductListDialog *l) {
             QCOMPARE(l->Tag, 0);
             QCOMPARE(l->listDataset()->recordCount(),
                      t.db.scalar("select count(*) from accounts_dep.izdel").toInt());
@@ -654,7 +654,7 @@ private slots:
         const int group = t.db.addGroup(QStringLiteral("Рамы"));
         const int wanted = t.db.addProduct(QStringLiteral("Рама Р-1"), group);
         t.activateSheet();
-        TForm3 *list = t.program->Form3;
+        ProductListDialog *list = t.program->Form3;
         onNextModal([&](QDialog *) {
             QVERIFY(list->listDataset()->locate(QStringLiteral("id"), wanted));
             doubleClickCurrentRow(list->DBGrid1);

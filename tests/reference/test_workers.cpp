@@ -1,21 +1,21 @@
 // Workers: the list from the menu and as a picker for the entry windows, the
 // worker editor with its lookups, and the hours dialog of the helper pick.
-#include "app/data_module.h"
-#include "entry/hour_work_entry.h"
-#include "entry/painting_operator.h"
-#include "entry/record_editor.h"
-#include "platform/data_grid.h"
-#include "platform/dataset.h"
-#include "platform/lookup_combo_box.h"
-#include "reference/hours_dialog.h"
-#include "reference/recorded_delete.h"
-#include "reference/worker_editor.h"
-#include "reference/worker_list.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/recorded_delete.h"
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/entry/hour_work_entry_dialog.h"
+#include "ui/entry/painting_operator_window.h"
+#include "ui/entry/record_editor_dialog.h"
+#include "ui/reference/hours_dialog.h"
+#include "ui/reference/worker_editor_dialog.h"
+#include "ui/reference/worker_list_dialog.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/lookup_combo_box.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,32 +38,33 @@ const QString kWrongHours = QStringLiteral("Ошибка: Значение до�
 const QString kNoHours = QStringLiteral("Ошибка: Не указано количество часов!");
 const QString kAskDelete = QStringLiteral("Удаление: Удалить работника?");
 
-QStringList names(platform::Dataset *ds)
+QStringList names(db::Dataset *ds)
 {
     return fieldValues(ds, QStringLiteral("fio"));
 }
 
 // The name in the grid's current row, as the user sees it.
-QString currentName(TForm5 *list)
+QString currentName(WorkerListDialog *list)
 {
     const int row = list->DBGrid1->currentIndex().row();
     return row < 0 ? QString() : list->DBGrid1->cellText(row, QStringLiteral("fio"));
 }
 
 // Shows the list as the menu does and runs `inList` while it is up.
-void fromMenu(TestProgram &t, const std::function<void(TForm5 *)> &inList)
+void fromMenu(TestProgram &t, const std::function<void(WorkerListDialog *)> &inList)
 {
-    QVERIFY(whileModal<TForm5>([&] { t.program->Form5->showForMaintenance(); }, inList));
+    QVERIFY(whileModal<WorkerListDialog>([&] { t.program->Form5->showForMaintenance(); }, inList));
 }
 
 // Shows the list as the caller of `tag` does; `inList` picks or leaves. What
 // the list handed back goes to `picked` when given.
-void asPicker(TestProgram &t, int tag, const std::function<void(TForm5 *)> &inList,
+void asPicker(TestProgram &t, int tag, const std::function<void(WorkerListDialog *)> &inList,
               std::optional<PickedWorker> *picked = nullptr)
 {
     std::optional<PickedWorker> result;
-    QVERIFY(whileModal<TForm5>(
-        [&] { result = t.program->Form5->pick(static_cast<TForm5::Purpose>(tag)); }, inList));
+    QVERIFY(whileModal<WorkerListDialog>(
+        [&] { result = t.program->Form5->pick(static_cast<WorkerListDialog::Purpose>(tag)); },
+        inList));
     if (picked)
         *picked = result;
 }
@@ -75,7 +76,7 @@ void through(QPushButton *button, const std::function<void(Dialog *)> &inDialog)
     QVERIFY(whileModal<Dialog>([&] { button->click(); }, inDialog));
 }
 
-void selectName(TForm5 *list, const QString &fio)
+void selectName(WorkerListDialog *list, const QString &fio)
 {
     QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
 }
@@ -114,8 +115,8 @@ private slots:
         for (const char *fio : {"Иванов И.И.", "Ивашкин А.А.", "Петров П.П.", "Сидоров С.С."})
             t.db.addWorker(QString::fromUtf8(fio));
         t.activateSheet();
-        fromMenu(t, [&](TForm5 *list) {
-            platform::Dataset *workers = list->listDataset();
+        fromMenu(t, [&](WorkerListDialog *list) {
+            db::Dataset *workers = list->listDataset();
             QCOMPARE(list->focusWidget(), list->Edit1);
             typeText(list->Edit1, QStringLiteral("ив"));
             QCOMPARE(names(workers), (QStringList{"Иванов И.И.", "Ивашкин А.А."}));
@@ -152,13 +153,13 @@ private slots:
             t.db.addWorker(QString::fromUtf8(fio));
         addDepartment(t.db, QStringLiteral("Цех №1"));
         t.activateSheet();
-        TForm2 *editor = t.program->Form2;
+        WorkerEditorDialog *editor = t.program->Form2;
         editor->Edit1->setText(QStringLiteral("осталось от прошлого раза"));
         t.messages.answers << false << true;
-        fromMenu(t, [&](TForm5 *list) {
-            platform::Dataset *workers = list->listDataset();
+        fromMenu(t, [&](WorkerListDialog *list) {
+            db::Dataset *workers = list->listDataset();
             workers->setRecNo(3);
-            through<TForm2>(list->Button1, [&](TForm2 *e) {
+            through<WorkerEditorDialog>(list->Button1, [&](WorkerEditorDialog *e) {
                 QCOMPARE(e->windowTitle(), QStringLiteral("Заведение данных нового работника"));
                 QCOMPARE(e->Tag, 1);
                 QVERIFY(e->Edit1->text().isEmpty());
@@ -179,7 +180,7 @@ private slots:
             // Change the second row: the list stays open on row 2.
             workers->setRecNo(2);
             const int borisov = workers->integer(QStringLiteral("id"));
-            through<TForm2>(list->Button2, [&](TForm2 *e) {
+            through<WorkerEditorDialog>(list->Button2, [&](WorkerEditorDialog *e) {
                 QCOMPARE(e->windowTitle(), QStringLiteral("Изменение данных работника"));
                 QCOMPARE(e->Tag, 2);
                 QCOMPARE(e->Edit1->text(), QStringLiteral("Борисов Б.Б."));
@@ -220,18 +221,18 @@ private slots:
         TestProgram t;
         t.db.addWorker(QStringLiteral("Один О.О."));
         t.activateSheet();
-        fromMenu(t, [&](TForm5 *list) {
+        fromMenu(t, [&](WorkerListDialog *list) {
             t.messages.answers.enqueue(true);
             list->Button3->click();
             QVERIFY(list->listDataset()->isEmpty());
             // Should the editor open, it is noted and closed so the test goes on.
-            TForm2 *editor = t.program->Form2;
+            WorkerEditorDialog *editor = t.program->Form2;
             bool editorShown = false;
-            const auto watch = QObject::connect(editor, &platform::Form::activated, editor,
-                                                [&editorShown, editor] {
-                                                    editorShown = true;
-                                                    QTimer::singleShot(0, editor, &QDialog::reject);
-                                                });
+            const auto watch =
+                QObject::connect(editor, &widgets::Form::activated, editor, [&editorShown, editor] {
+                    editorShown = true;
+                    QTimer::singleShot(0, editor, &QDialog::reject);
+                });
             list->Button2->click();
             list->Button3->click();
             QObject::disconnect(watch);
@@ -252,7 +253,7 @@ private slots:
                            "references accounts_dep.person(id))"));
         t.db.exec(QStringLiteral("insert into public.badge values(?)"), {used});
         t.activateSheet();
-        fromMenu(t, [&](TForm5 *list) {
+        fromMenu(t, [&](WorkerListDialog *list) {
             selectName(list, QStringLiteral("Борисов Б.Б."));
             t.messages.answers.enqueue(true);
             list->Button3->click();
@@ -310,7 +311,7 @@ private slots:
         }
         t.activateSheet();
         t.messages.answers << true << true;
-        fromMenu(t, [&](TForm5 *list) {
+        fromMenu(t, [&](WorkerListDialog *list) {
             selectName(list, QStringLiteral("Алексеев А.А."));
             list->Button3->click();
             QCOMPARE(names(list->listDataset()), (QStringList{"Алексеев А.А.", "Борисов Б.Б."}));
@@ -363,7 +364,7 @@ private slots:
         });
         written.acquire();
         t.messages.answers << true;
-        fromMenu(t, [&](TForm5 *list) { list->Button3->click(); });
+        fromMenu(t, [&](WorkerListDialog *list) { list->Button3->click(); });
         workstation.join();
         QVERIFY(wrote);
         QCOMPARE(t.messages.lines(),
@@ -397,8 +398,8 @@ private slots:
         QFETCH(QString, message);
         TestProgram t;
         t.activateSheet();
-        fromMenu(t, [&](TForm5 *list) {
-            through<TForm2>(list->Button1, [&](TForm2 *e) {
+        fromMenu(t, [&](WorkerListDialog *list) {
+            through<WorkerEditorDialog>(list->Button1, [&](WorkerEditorDialog *e) {
                 e->Edit1->setText(typed);
                 e->Button1->click();
                 // A refused name leaves the editor open with the text kept.
@@ -434,8 +435,8 @@ private slots:
                                  "where id=?"),
                   {worker});
         t.activateSheet();
-        fromMenu(t, [&](TForm5 *list) {
-            through<TForm2>(list->Button2, [&](TForm2 *e) {
+        fromMenu(t, [&](WorkerListDialog *list) {
+            through<WorkerEditorDialog>(list->Button2, [&](WorkerEditorDialog *e) {
                 // Nothing chosen yet: every lookup shows nothing.
                 for (auto *lookup : {e->LCB_department, e->LCB_staffpos, e->LCB_roles}) {
                     QCOMPARE(lookup->currentIndex(), -1);
@@ -459,7 +460,7 @@ private slots:
             QCOMPARE(list->DBGrid1->cellText(0, QStringLiteral("s_staffpos_hl")), QString());
             // A department added meanwhile is offered at the next showing.
             addDepartment(t.db, QStringLiteral("Цех №2"));
-            through<TForm2>(list->Button2, [&](TForm2 *e) {
+            through<WorkerEditorDialog>(list->Button2, [&](WorkerEditorDialog *e) {
                 QCOMPARE(e->LCB_department->count(), 2);
                 QCOMPARE(e->LCB_staffpos->currentText(), QStringLiteral("Слесарь"));
                 e->Button2->click();
@@ -475,9 +476,9 @@ private slots:
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<bool>("doubleClick");
-        QTest::newRow("record editor") << int(TForm5::Purpose::Record) << false;
-        QTest::newRow("utility work") << int(TForm5::Purpose::HourWork) << true;
-        QTest::newRow("painting operator") << int(TForm5::Purpose::Share) << false;
+        QTest::newRow("record editor") << int(WorkerListDialog::Purpose::Record) << false;
+        QTest::newRow("utility work") << int(WorkerListDialog::Purpose::HourWork) << true;
+        QTest::newRow("painting operator") << int(WorkerListDialog::Purpose::Share) << false;
     }
     void pickHandsTheWorkerToItsCallerAndCloses()
     {
@@ -487,12 +488,12 @@ private slots:
         t.db.addWorker(QStringLiteral("Алексеев А.А."));
         const int petrov = t.db.addWorker(QStringLiteral("  Петров П.П.  "));
         t.activateSheet();
-        TForm5 *list = t.program->Form5;
+        WorkerListDialog *list = t.program->Form5;
         list->Edit1->setText(QStringLiteral("Ал"));
         std::optional<PickedWorker> picked;
         asPicker(
             t, tag,
-            [&](TForm5 *l) {
+            [&](WorkerListDialog *l) {
                 QCOMPARE(l->Tag, tag);
                 QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
                 QVERIFY(l->Button2->isDefault());
@@ -535,14 +536,14 @@ private slots:
         TestProgram t;
         const int helper = t.db.addWorker(QStringLiteral(" Сидоров С.С. "));
         t.activateSheet();
-        TForm132 *dialog = t.program->Form132;
+        HoursDialog *dialog = t.program->Form132;
         dialog->Edit1->setText(QStringLiteral("5"));
         bool listOpenAfterDialog = false;
         std::optional<PickedWorker> picked;
         asPicker(
-            t, int(TForm5::Purpose::Helper),
-            [&](TForm5 *list) {
-                through<TForm132>(list->Button2, [&](TForm132 *d) {
+            t, int(WorkerListDialog::Purpose::Helper),
+            [&](WorkerListDialog *list) {
+                through<HoursDialog>(list->Button2, [&](HoursDialog *d) {
                     QCOMPARE(d->Label1->text(), QStringLiteral(" Сидоров С.С. "));
                     QVERIFY(d->Edit1->text().isEmpty());
                     if (hours.isNull()) {
@@ -576,20 +577,20 @@ private slots:
     {
         QFETCH(bool, onCancel);
         TestProgram t;
-        TForm132 *dialog = t.program->Form132;
+        HoursDialog *dialog = t.program->Form132;
         dialog->Edit1->clear();
         int result = -1;
-        QVERIFY(whileModal<TForm132>([&] { result = dialog->exec(); },
-                                     [&](TForm132 *d) {
-                                         d->activateWindow();
-                                         typeText(d->Edit1, QStringLiteral("8"));
-                                         QWidget *target = d->Edit1;
-                                         if (onCancel) {
-                                             d->Button2->setFocus();
-                                             target = d->Button2;
-                                         }
-                                         pressKey(target, Qt::Key_Return);
-                                     }));
+        QVERIFY(whileModal<HoursDialog>([&] { result = dialog->exec(); },
+                                        [&](HoursDialog *d) {
+                                            d->activateWindow();
+                                            typeText(d->Edit1, QStringLiteral("8"));
+                                            QWidget *target = d->Edit1;
+                                            if (onCancel) {
+                                                d->Button2->setFocus();
+                                                target = d->Button2;
+                                            }
+                                            pressKey(target, Qt::Key_Return);
+                                        }));
         QCOMPARE(result, onCancel ? int(QDialog::Rejected) : int(QDialog::Accepted));
     }
 
@@ -612,18 +613,18 @@ private slots:
         for (const char *fio : {"Петров П.П.", "Пименов П.П.", "Сидоров С.С."})
             t.db.addWorker(QString::fromUtf8(fio));
         t.activateSheet();
-        fromMenu(t, [&](TForm5 *list) { typeText(list->Edit1, QStringLiteral("С")); });
+        fromMenu(t, [&](WorkerListDialog *list) { typeText(list->Edit1, QStringLiteral("С")); });
         std::optional<PickedWorker> picked;
         asPicker(
-            t, int(TForm5::Purpose::Record),
-            [&](TForm5 *list) {
+            t, int(WorkerListDialog::Purpose::Record),
+            [&](WorkerListDialog *list) {
                 QVERIFY(!list->Button1->isVisible());
                 typeText(list->Edit1, QStringLiteral("Пе"));
                 list->Button2->click();
             },
             &picked);
         QVERIFY(picked);
-        fromMenu(t, [&](TForm5 *list) {
+        fromMenu(t, [&](WorkerListDialog *list) {
             QCOMPARE(list->Tag, 0);
             QCOMPARE(list->Button2->text(), QStringLiteral("Изменить"));
             QVERIFY(!list->Button2->isDefault());
@@ -636,8 +637,8 @@ private slots:
         // The helper pick leaves "Добавить" as the menu left it, and leaving
         // the list with "Выход" picks nothing.
         asPicker(
-            t, int(TForm5::Purpose::Helper),
-            [&](TForm5 *list) {
+            t, int(WorkerListDialog::Purpose::Helper),
+            [&](WorkerListDialog *list) {
                 QVERIFY(list->Button1->isVisible());
                 QVERIFY(!list->Button3->isVisible());
                 QCOMPARE(list->listDataset()->recordCount(), 3);
@@ -645,10 +646,10 @@ private slots:
             },
             &picked);
         QVERIFY(!picked);
-        asPicker(t, int(TForm5::Purpose::HourWork),
-                 [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
-        asPicker(t, int(TForm5::Purpose::Helper),
-                 [&](TForm5 *list) { QVERIFY(!list->Button1->isVisible()); });
+        asPicker(t, int(WorkerListDialog::Purpose::HourWork),
+                 [&](WorkerListDialog *list) { QVERIFY(!list->Button1->isVisible()); });
+        asPicker(t, int(WorkerListDialog::Purpose::Helper),
+                 [&](WorkerListDialog *list) { QVERIFY(!list->Button1->isVisible()); });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 };

@@ -1,12 +1,12 @@
 #include "report_fixture.h"
 
 #include "app/program.h"
-#include "platform/dataset.h"
-#include "platform/report_preview.h"
-#include "reports/report_layouts.h"
-#include "reports/reports_window.h"
+#include "db/dataset.h"
+#include "report/period_reports.h"
+#include "report/report_preview.h"
 #include "support/modal_driver.h"
 #include "support/test_database.h"
+#include "ui/reports/reports_window.h"
 
 #include <QAction>
 #include <QLocale>
@@ -18,10 +18,10 @@
 
 #include <algorithm>
 
-ReportButton reportButton(const Program &program, Report report)
+ReportButton reportButton(const Program &program, Report which)
 {
-    TForm18 *w = program.Form18;
-    switch (report) {
+    ReportsWindow *w = program.Form18;
+    switch (which) {
         case Workers:
             return {w->Button4, &w->workerSummaryReport(), QStringLiteral("Отчет по рабочим")};
         case Products:
@@ -109,17 +109,17 @@ MarchPlant addMarchPlant(TestDatabase &db)
     return p;
 }
 
-PrintedReport pressReport(QPushButton *button, reports::PeriodReport *report,
-                          const QString &pdfPath, int previewTimeoutMs)
+PrintedReport pressReport(QPushButton *button, report::PeriodReport *layout, const QString &pdfPath,
+                          int previewTimeoutMs)
 {
     PrintedReport printed;
     onNextModal(
-        [&printed, report, pdfPath](QDialog *d) {
-            auto *preview = qobject_cast<platform::ReportPreview *>(d);
+        [&printed, layout, pdfPath](QDialog *d) {
+            auto *preview = qobject_cast<report::ReportPreview *>(d);
             if (!preview)
                 return d->reject();
             printed.previewShown = true;
-            printed.title = report->title();
+            printed.title = layout->title();
             preview->previewWidget()->updatePreview();
             printed.previewPages = preview->previewWidget()->pageCount();
             preview->setPdfPathChooser([pdfPath](QWidget *) { return pdfPath; });
@@ -133,7 +133,7 @@ PrintedReport pressReport(QPushButton *button, reports::PeriodReport *report,
         qFatal("pressReport: the wait for a preview did not end");
     if (printed.previewShown)
         printed.pages = pdfPages(pdfPath);
-    printed.datasetOpenAfter = report->dataset()->isOpen();
+    printed.datasetOpenAfter = layout->dataset()->isOpen();
     return printed;
 }
 

@@ -2,12 +2,12 @@
 // made from what its printer asked for, not from the previous one.
 #include "report_fixture.h"
 
-#include "app/data_module.h"
 #include "app/program.h"
-#include "platform/dataset.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "report/shift_timesheet_report.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
-#include "timesheets/shift_timesheet_print.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -47,8 +47,8 @@ private slots:
             QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena, d1, d2) "
                            "values(?, 3, 2024, 1, 8, 4), (?, 4, 2024, 2, 6, null)"),
             {ivanov, petrov});
-        timesheets::ShiftTimesheetReport report(*t.program->DataModule6);
-        platform::Dataset *dataset = report.dataset();
+        report::ShiftTimesheetReport report(*t.program->DataModule6);
+        db::Dataset *dataset = report.dataset();
 
         struct Month
         {

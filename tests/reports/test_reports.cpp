@@ -3,12 +3,12 @@
 // preview, never from the report object.
 #include "report_fixture.h"
 
-#include "platform/dataset.h"
-#include "platform/radio_group.h"
-#include "reports/report_layouts.h"
-#include "reports/reports_window.h"
+#include "db/dataset.h"
+#include "report/period_reports.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "ui/reports/reports_window.h"
+#include "ui/widgets/radio_group.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -23,7 +23,7 @@ namespace {
 const QDate kMarch(2025, 3, 1);
 const QDate kApril(2025, 4, 1);
 
-void setPeriod(TForm18 *w, const QDate &from, const QDate &to)
+void setPeriod(ReportsWindow *w, const QDate &from, const QDate &to)
 {
     w->DTPicker1->setDate(from);
     w->DTPicker2->setDate(to);
@@ -179,7 +179,7 @@ private slots:
         const ReportButton r = reportButton(*t.program, report);
 
         const PrintedReport printed =
-            pressReport(r.button, r.report, pdfPath(QTest::currentDataTag()));
+            pressReport(r.button, r.layout, pdfPath(QTest::currentDataTag()));
         QVERIFY(printed.previewShown);
         QVERIFY(t.messages.boxes.isEmpty());
         QVERIFY(!printed.datasetOpenAfter);
@@ -237,13 +237,13 @@ private slots:
         TestProgram t;
         addMarchPlant(t.db);
         t.activateSheet();
-        TForm18 *w = t.program->Form18;
+        ReportsWindow *w = t.program->Form18;
         setPeriod(w, kMarch, kApril);
         w->RadioGroup1->setItemIndex(kind);
         const ReportButton r = reportButton(*t.program, report);
 
         const PrintedReport printed =
-            pressReport(r.button, r.report, pdfPath(QTest::currentDataTag()));
+            pressReport(r.button, r.layout, pdfPath(QTest::currentDataTag()));
         QVERIFY(printed.previewShown);
         QVERIFY(t.messages.boxes.isEmpty());
         const QStringList body = bodyLines(printed.pages);
@@ -252,7 +252,7 @@ private slots:
 
         // Back to "Все": the same dataset shows both kinds again.
         w->RadioGroup1->setItemIndex(0);
-        const PrintedReport all = pressReport(r.button, r.report, pdfPath(QStringLiteral("all")));
+        const PrintedReport all = pressReport(r.button, r.layout, pdfPath(QStringLiteral("all")));
         const QString text = bodyLines(all.pages).join(QLatin1Char('\n'));
         QVERIFY(text.contains(QStringLiteral("Заготовки")));
         QVERIFY(text.contains(QStringLiteral("Готовая продукция")));
@@ -286,7 +286,7 @@ private slots:
         const ReportButton r = reportButton(*t.program, report);
 
         const PrintedReport printed =
-            pressReport(r.button, r.report, pdfPath(QTest::currentDataTag()));
+            pressReport(r.button, r.layout, pdfPath(QTest::currentDataTag()));
         QVERIFY(printed.previewShown);
         QVERIFY(t.messages.boxes.isEmpty());
         QCOMPARE(printed.title, expectedTitle(r.name, day, day));
@@ -365,7 +365,7 @@ private slots:
         // Per worker in detail: hours and money of the piecework ("Сдел."),
         // each worker once, in order of name.
         const ReportButton detail = reportButton(*t.program, WorkerDetail);
-        const PrintedReport printed = pressReport(detail.button, detail.report, pdfPath("detail"));
+        const PrintedReport printed = pressReport(detail.button, detail.layout, pdfPath("detail"));
         QVERIFY(t.messages.boxes.isEmpty());
         const int pages = int(printed.pages.size());
         QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
@@ -401,7 +401,7 @@ private slots:
         // in the worker's block.
         const ReportButton summary = reportButton(*t.program, Workers);
         const PrintedReport summaryPrinted =
-            pressReport(summary.button, summary.report, pdfPath("summary"));
+            pressReport(summary.button, summary.layout, pdfPath("summary"));
         QVERIFY(t.messages.boxes.isEmpty());
         QVERIFY(summaryPrinted.pages.size() > 1);
         const QStringList lines = bodyLines(summaryPrinted.pages);
@@ -461,7 +461,7 @@ private slots:
         setPeriod(t.program->Form18, kMarch, kApril);
         const ReportButton r = reportButton(*t.program, ProductDetail);
 
-        const PrintedReport printed = pressReport(r.button, r.report, pdfPath("halves"));
+        const PrintedReport printed = pressReport(r.button, r.layout, pdfPath("halves"));
         QVERIFY(printed.previewShown);
         QVERIFY(t.messages.boxes.isEmpty());
         verifyBlocks(bodyLines(printed.pages), {{"Брак Коробки Кол-во Сумма"},
@@ -484,7 +484,7 @@ private slots:
         setPeriod(t.program->Form18, kMarch, kApril);
         const ReportButton r = reportButton(*t.program, Products);
         t.db.exec(QStringLiteral("alter table accounts_dep.vid_oper rename to vid_oper_away"));
-        const PrintedReport failed = pressReport(r.button, r.report, pdfPath("failed"), 300);
+        const PrintedReport failed = pressReport(r.button, r.layout, pdfPath("failed"), 300);
         QVERIFY(!failed.previewShown);
         QVERIFY(!failed.datasetOpenAfter);
         QCOMPARE(t.messages.boxes.size(), 1);
@@ -492,7 +492,7 @@ private slots:
                  qPrintable(t.messages.boxes.first().text));
 
         t.db.exec(QStringLiteral("alter table accounts_dep.vid_oper_away rename to vid_oper"));
-        const PrintedReport printed = pressReport(r.button, r.report, pdfPath("again"));
+        const PrintedReport printed = pressReport(r.button, r.layout, pdfPath("again"));
         QVERIFY(printed.previewShown);
         QCOMPARE(bodyLines(printed.pages).last(), QStringLiteral("Итого: 110 59"));
         QCOMPARE(t.messages.boxes.size(), 1);

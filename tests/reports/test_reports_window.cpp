@@ -2,18 +2,18 @@
 // restrictions, and the product summary's export read back from the file.
 #include "report_fixture.h"
 
-#include "app/daily_sheet.h"
 #include "core/access_codes.h"
+#include "db/dataset.h"
 #include "export/sheet_writer.h"
-#include "platform/dataset.h"
-#include "platform/radio_group.h"
-#include "reports/report_layouts.h"
-#include "reports/reports_window.h"
+#include "report/period_reports.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
+#include "ui/reports/reports_window.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/widgets/radio_group.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -111,7 +111,7 @@ private slots:
             shown = d == t.program->Form18;
             for (const auto &[report, total] : reports) {
                 const ReportButton r = reportButton(*t.program, report);
-                printed << pressReport(r.button, r.report,
+                printed << pressReport(r.button, r.layout,
                                        m_dir.filePath(QStringLiteral("menu%1.pdf").arg(report)));
             }
             d->reject();
@@ -136,7 +136,7 @@ private slots:
         addMarchPlant(t.db);
         PrintedReport printed;
         QVERIFY(t.login(core::kAcceptanceCode, [&] {
-            TForm18 *w = t.program->Form18;
+            ReportsWindow *w = t.program->Form18;
             QCOMPARE(w->RadioGroup1->itemIndex(), 1);
             QVERIFY(!w->RadioGroup1->isEnabled());
             for (QPushButton *off : {w->Button4, w->Button2, w->Button1, w->Button6})
@@ -186,7 +186,7 @@ private slots:
         TestProgram t;
         addMarchPlant(t.db);
         t.activateSheet();
-        TForm18 *w = t.program->Form18;
+        ReportsWindow *w = t.program->Form18;
         w->RadioGroup1->setItemIndex(kind);
         w->DTPicker1->setDate(from);
         w->DTPicker2->setDate(to);
@@ -225,7 +225,7 @@ private slots:
         TestProgram t;
         addMarchPlant(t.db);
         t.activateSheet();
-        TForm18 *w = t.program->Form18;
+        ReportsWindow *w = t.program->Form18;
         w->DTPicker1->setDate(kMarch);
         w->DTPicker2->setDate(kApril);
         {

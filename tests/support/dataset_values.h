@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/dataset.h"
+#include "db/dataset.h"
 
 #include <QStringList>
 
 // The field's text in every row the dataset shows, in order.
-inline QStringList fieldValues(const platform::Dataset *ds, const QString &field)
+inline QStringList fieldValues(const db::Dataset *ds, const QString &field)
 {
     QStringList values;
     for (int r = 0; r < ds->recordCount(); ++r)

@@ -4,14 +4,14 @@
 
 #include <QTest>
 
-MessageRecorder::MessageRecorder() : m_previous(platform::Messages::backend())
+MessageRecorder::MessageRecorder() : m_previous(widgets::Messages::backend())
 {
-    platform::Messages::setBackend(this);
+    widgets::Messages::setBackend(this);
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    platform::Messages::setBackend(m_previous);
+    widgets::Messages::setBackend(m_previous);
     if (!answers.isEmpty()) {
         QTest::qFail(
             qPrintable(
@@ -22,12 +22,12 @@ MessageRecorder::~MessageRecorder()
         QTest::qFail("a modal action is still waiting for its window", __FILE__, __LINE__);
 }
 
-void MessageRecorder::show(const QString &title, const QString &text, platform::Messages::Icon icon)
+void MessageRecorder::show(const QString &title, const QString &text, widgets::Messages::Icon icon)
 {
     boxes.append({title, text, icon, false});
 }
 
-bool MessageRecorder::ask(const QString &title, const QString &text, platform::Messages::Icon icon)
+bool MessageRecorder::ask(const QString &title, const QString &text, widgets::Messages::Icon icon)
 {
     boxes.append({title, text, icon, true});
     if (answers.isEmpty()) {

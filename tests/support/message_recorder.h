@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/messages.h"
+#include "ui/widgets/messages.h"
 
 #include <QList>
 #include <QQueue>
@@ -10,22 +10,22 @@
 // answers questions from a queue. A question with no answer queued fails the
 // test (and is answered No); answers still queued, or a modal action still
 // waiting, when the recorder goes fail the test that left them.
-class MessageRecorder : public platform::Messages::Backend
+class MessageRecorder : public widgets::Messages::Backend
 {
 public:
     struct Box
     {
         QString title;
         QString text;
-        platform::Messages::Icon icon;
+        widgets::Messages::Icon icon;
         bool question;
     };
 
     MessageRecorder();
     ~MessageRecorder() override;
 
-    void show(const QString &title, const QString &text, platform::Messages::Icon icon) override;
-    bool ask(const QString &title, const QString &text, platform::Messages::Icon icon) override;
+    void show(const QString &title, const QString &text, widgets::Messages::Icon icon) override;
+    bool ask(const QString &title, const QString &text, widgets::Messages::Icon icon) override;
 
     QList<Box> boxes;
     QQueue<bool> answers;
@@ -34,5 +34,5 @@ public:
     QStringList lines() const;
 
 private:
-    platform::Messages::Backend *m_previous;
+    widgets::Messages::Backend *m_previous;
 };

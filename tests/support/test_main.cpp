@@ -1,7 +1,7 @@
 #include "support/test_main.h"
 
 #include "app/application_setup.h"
-#include "platform/connection.h"
+#include "db/connection.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     if (!app::setUpApplication(app))
         qWarning("Qt's Russian translation is missing (qt6-translations-l10n)");
     // A money value bound as a double fails the test that reaches it.
-    platform::setStrictBinding(true);
+    db::setStrictBinding(true);
 
     // "-class Name" picks classes; everything else goes to QTest as is.
     QStringList only;

@@ -1,13 +1,13 @@
 #include "support/test_program.h"
 
-#include "app/daily_sheet.h"
 #include "app/login_window.h"
 #include "core/access_codes.h"
 #include "support/modal_driver.h"
+#include "ui/sheet/daily_sheet_window.h"
 
 #include <QLineEdit>
 
-TestProgram::TestProgram(platform::BuildStamp stamp) : program(std::make_unique<Program>(stamp))
+TestProgram::TestProgram(core::BuildStamp stamp) : program(std::make_unique<Program>(stamp))
 {
     program->onTerminate = [this] { ++terminations; };
     if (!program->startWithConnection(db.connectionString()))
@@ -39,7 +39,7 @@ bool TestProgram::login(const QString &code, std::function<void()> inSession)
 
 void TestProgram::activateSheet(const QString &code)
 {
-    TForm1 *sheet = program->Form1;
+    DailySheetWindow *sheet = program->Form1;
     sheet->UserRole = core::roleForCode(code);
     sheet->setShiftFilter(QStringLiteral("ta"));
     sheet->FormActivate();

@@ -11,7 +11,7 @@
 class TestProgram
 {
 public:
-    explicit TestProgram(platform::BuildStamp stamp = {20260101, 3600});
+    explicit TestProgram(core::BuildStamp stamp = {20260101, 3600});
     ~TestProgram();
 
     TestDatabase db;

@@ -1,9 +1,9 @@
 // Recomputing one timesheet day after a record or an hour-work row changed:
 // insert, update, clear, delete of the row, agreement with the month rebuild,
 // and two workstations inserting the same row at once.
-#include "timesheets/timesheet_rows.h"
+#include "db/timesheet_rows.h"
 
-#include "platform/dataset.h"
+#include "db/dataset.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
 #include "timesheet_fixture.h"
@@ -25,7 +25,7 @@ void recompute(QSqlDatabase db, const QString &call)
 {
     const QStringList w = call.split(QLatin1Char(' '));
     const auto number = [](const QString &word) { return word.mid(1).toInt(); };
-    platform::Transaction transaction(db);
+    db::Transaction transaction(db);
     if (w.at(0) == QLatin1String("shift")) {
         timesheets::recomputeShiftDay(db, number(w.at(1)), number(w.at(2)),
                                       QDate::fromString(w.at(3), Qt::ISODate));
@@ -40,7 +40,7 @@ void recompute(QSqlDatabase db, const QString &call)
 
 void addRecordOfMarch4(QSqlDatabase db, int hours)
 {
-    platform::Command insert(
+    db::Command insert(
         db, QStringLiteral("insert into accounts_dep.smena(data, smena, w_id, i_id, o_id, time) "
                            "values(:data, 1, 101, 1, 1, :time)"));
     insert.setParam(QStringLiteral("data"), QDate(2024, 3, 4));
@@ -61,7 +61,7 @@ bool secondWaitsForFirst(TestDatabase &t, const std::function<void(QSqlDatabase)
                          SecondAction how = SecondAction::InTransaction)
 {
     ClientConnection firstConnection(t);
-    auto firstAction = std::make_unique<platform::Transaction>(firstConnection.db());
+    auto firstAction = std::make_unique<db::Transaction>(firstConnection.db());
     first(firstConnection.db());
 
     std::thread other([&t, &second, error, how] {
@@ -71,7 +71,7 @@ bool secondWaitsForFirst(TestDatabase &t, const std::function<void(QSqlDatabase)
                 second(own.db());
                 return;
             }
-            platform::Transaction transaction(own.db());
+            db::Transaction transaction(own.db());
             second(own.db());
             transaction.commit();
         } catch (const std::exception &e) {

@@ -1,8 +1,8 @@
 // Month rebuilds of the timesheet: the rows they make, what they leave alone,
 // a failure halfway, and cell-for-cell agreement with the per-day algorithm.
-#include "timesheets/timesheet_rows.h"
+#include "db/timesheet_rows.h"
 
-#include "platform/sql_error.h"
+#include "db/sql_error.h"
 #include "support/per_day_rebuild.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -178,7 +178,7 @@ private slots:
         QString error;
         try {
             rebuild(kind, client.db(), 2024, 3);
-        } catch (const platform::SqlError &e) {
+        } catch (const db::SqlError &e) {
             error = e.text();
         }
         QVERIFY2(error.contains(QStringLiteral("timesheet refused")), qPrintable(error));

@@ -1,17 +1,17 @@
 // The nomenclature-group timesheet in its two modes: lines per worker, night
 // flag and group with the group footers, the day columns of the month, month
 // bounds, "Обновить", the export and the opening from the menu.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "platform/dataset.h"
-#include "platform/grouped_grid.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/timesheet_rows.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
-#include "timesheets/nomenclature_timesheet.h"
-#include "timesheets/timesheet_rows.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/timesheets/nomenclature_timesheet_window.h"
+#include "ui/widgets/grouped_grid.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -27,7 +27,7 @@
 
 namespace {
 
-using RowKind = platform::GroupedDatasetModel::RowKind;
+using RowKind = models::GroupedDatasetModel::RowKind;
 
 struct Work
 {
@@ -99,7 +99,7 @@ March addMarch(TestProgram &t)
 // Every grid row: H for a group's header, F for its footer, then the name,
 // the night flag, the days that have hours ("d4=8"), pay, hours and pay per
 // hour.
-QStringList shownRows(const platform::GroupedGrid *grid)
+QStringList shownRows(const widgets::GroupedGrid *grid)
 {
     QStringList rows;
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
@@ -143,7 +143,7 @@ QStringList sortedWithinWorker(QStringList rows, int nameCell = 0)
 
 // Chooses the year and then the month in the lists as the user does, each
 // only when it differs from the one shown.
-void pickMonth(TForm31 *w, int month, int year)
+void pickMonth(NomenclatureTimesheetWindow *w, int month, int year)
 {
     const int index = w->cb_year->findData(year);
     QVERIFY2(index >= 0, "the year list lacks the year");
@@ -157,10 +157,11 @@ void pickMonth(TForm31 *w, int month, int year)
     }
 }
 
-void inTimesheet(TestProgram &t, TForm31::Mode mode, const QDate &today,
-                 const std::function<void(TForm31 *)> &work)
+void inTimesheet(TestProgram &t, NomenclatureTimesheetWindow::Mode mode, const QDate &today,
+                 const std::function<void(NomenclatureTimesheetWindow *)> &work)
 {
-    QVERIFY(whileModal<TForm31>([&] { t.program->Form31->showForMode(mode, today); }, work));
+    QVERIFY(whileModal<NomenclatureTimesheetWindow>(
+        [&] { t.program->Form31->showForMode(mode, today); }, work));
 }
 
 QColor foreground(const QVariant &v)
@@ -202,7 +203,7 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("utility work")
-            << int(TForm31::UtilityWork)
+            << int(NomenclatureTimesheetWindow::UtilityWork)
             << QStringList{"H Арматура|||||",
                            "  Абрамов А.А.|дн.|d4=8|960.00|8|116.00",
                            "  Абрамов А.А.|ноч.|d5=4|502.00|4|125.50",
@@ -212,7 +213,7 @@ private slots:
                            "  Абрамов А.А.|дн.|d6=2|200.00|2|116.00",
                            "F ИТОГО:|||200.00||"};
         QTest::newRow("average piece rate")
-            << int(TForm31::AveragePieceRate)
+            << int(NomenclatureTimesheetWindow::AveragePieceRate)
             << QStringList{"H Арматура|||||", "  Абрамов А.А.|дн.|d12=8|720.00|8|90.00",
                            "F ИТОГО:|||720.00||"};
     }
@@ -223,18 +224,20 @@ private slots:
         TestProgram t;
         addMarch(t);
         t.activateSheet();
-        inTimesheet(t, TForm31::Mode(mode), QDate(2024, 3, 20), [&](TForm31 *w) {
-            QAbstractItemModelTester tester(w->DBGridEh1->model(),
-                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
-            QCOMPARE(w->Tag, mode);
-            QCOMPARE(sortedWithinWorker(shownRows(w->DBGridEh1)), rows);
-            QVERIFY(!w->DBGridEh1->isColumnShown(QStringLiteral("s_nom")));
-            // Footers bold, lines not; the group's name heads its row.
-            const int footer = rows.indexOf(QRegularExpression(QStringLiteral("^F .*")));
-            QCOMPARE(w->DBGridEh1->cellLook(footer, 0).bold.value_or(false), true);
-            QVERIFY(!w->DBGridEh1->cellLook(1, 0).bold.value_or(false));
-            QCOMPARE(w->DBGridEh1->columnSpan(0, 0), w->DBGridEh1->columns().size());
-        });
+        inTimesheet(
+            t, NomenclatureTimesheetWindow::Mode(mode), QDate(2024, 3, 20),
+            [&](NomenclatureTimesheetWindow *w) {
+                QAbstractItemModelTester tester(
+                    w->DBGridEh1->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+                QCOMPARE(w->Tag, mode);
+                QCOMPARE(sortedWithinWorker(shownRows(w->DBGridEh1)), rows);
+                QVERIFY(!w->DBGridEh1->isColumnShown(QStringLiteral("s_nom")));
+                // Footers bold, lines not; the group's name heads its row.
+                const int footer = rows.indexOf(QRegularExpression(QStringLiteral("^F .*")));
+                QCOMPARE(w->DBGridEh1->cellLook(footer, 0).bold.value_or(false), true);
+                QVERIFY(!w->DBGridEh1->cellLook(1, 0).bold.value_or(false));
+                QCOMPARE(w->DBGridEh1->columnSpan(0, 0), w->DBGridEh1->columns().size());
+            });
         QVERIFY(!t.program->Form31->CurrentQuery->isOpen());
         QVERIFY(t.messages.boxes.isEmpty());
     }
@@ -246,49 +249,51 @@ private slots:
         TestProgram t;
         addMarch(t);
         t.activateSheet();
-        inTimesheet(t, TForm31::UtilityWork, QDate(2024, 2, 10), [&](TForm31 *w) {
-            const QAbstractItemModel *model = w->DBGridEh1->model();
-            const auto column = [w](int day) {
-                return w->DBGridEh1->groupedModel()->columnOf(QStringLiteral("d%1").arg(day));
-            };
-            const auto title = [model, &column](int day) {
-                return foreground(
-                    model->headerData(column(day), Qt::Horizontal, Qt::ForegroundRole));
-            };
-            const auto value = [model, &column](int day) {
-                return foreground(model->index(1, column(day)).data(Qt::ForegroundRole));
-            };
-            const QColor red(255, 0, 0);
-            const QColor silver(192, 192, 192);
-            const QColor background = w->DBGridEh1->palette().color(QPalette::Base);
+        inTimesheet(
+            t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 2, 10),
+            [&](NomenclatureTimesheetWindow *w) {
+                const QAbstractItemModel *model = w->DBGridEh1->model();
+                const auto column = [w](int day) {
+                    return w->DBGridEh1->groupedModel()->columnOf(QStringLiteral("d%1").arg(day));
+                };
+                const auto title = [model, &column](int day) {
+                    return foreground(
+                        model->headerData(column(day), Qt::Horizontal, Qt::ForegroundRole));
+                };
+                const auto value = [model, &column](int day) {
+                    return foreground(model->index(1, column(day)).data(Qt::ForegroundRole));
+                };
+                const QColor red(255, 0, 0);
+                const QColor silver(192, 192, 192);
+                const QColor background = w->DBGridEh1->palette().color(QPalette::Base);
 
-            // February 2024: Thursday the 1st, 29 days; the leap day's hours show.
-            QCOMPARE(shownRows(w->DBGridEh1).value(1),
-                     QStringLiteral("  Абрамов А.А.|дн.|d29=8|800.00|8|100.00"));
-            for (int day : {3, 4, 10, 25}) {
-                QCOMPARE(title(day), red);
-                QCOMPARE(value(day), red);
-            }
-            for (int day : {1, 2, 5, 29}) {
-                QCOMPARE(title(day), QColor());
-                QCOMPARE(value(day), QColor());
-            }
-            for (int day : {30, 31}) {
-                QCOMPARE(title(day), silver);
-                QCOMPARE(value(day), background);
-                QVERIFY(w->DBGridEh1->isColumnShown(QStringLiteral("d%1").arg(day)));
-                QCOMPARE(column(day), column(29) + day - 29);
-            }
+                // February 2024: Thursday the 1st, 29 days; the leap day's hours show.
+                QCOMPARE(shownRows(w->DBGridEh1).value(1),
+                         QStringLiteral("  Абрамов А.А.|дн.|d29=8|800.00|8|100.00"));
+                for (int day : {3, 4, 10, 25}) {
+                    QCOMPARE(title(day), red);
+                    QCOMPARE(value(day), red);
+                }
+                for (int day : {1, 2, 5, 29}) {
+                    QCOMPARE(title(day), QColor());
+                    QCOMPARE(value(day), QColor());
+                }
+                for (int day : {30, 31}) {
+                    QCOMPARE(title(day), silver);
+                    QCOMPARE(value(day), background);
+                    QVERIFY(w->DBGridEh1->isColumnShown(QStringLiteral("d%1").arg(day)));
+                    QCOMPARE(column(day), column(29) + day - 29);
+                }
 
-            // March 2024: Friday the 1st, 31 days, the 30th and 31st a weekend.
-            pickMonth(w, 3, 2024);
-            for (int day : {2, 3, 30, 31}) {
-                QCOMPARE(title(day), red);
-                QCOMPARE(value(day), red);
-            }
-            for (int day : {1, 4, 29})
-                QCOMPARE(title(day), QColor());
-        });
+                // March 2024: Friday the 1st, 31 days, the 30th and 31st a weekend.
+                pickMonth(w, 3, 2024);
+                for (int day : {2, 3, 30, 31}) {
+                    QCOMPARE(title(day), red);
+                    QCOMPARE(value(day), red);
+                }
+                for (int day : {1, 4, 29})
+                    QCOMPARE(title(day), QColor());
+            });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -307,13 +312,16 @@ private slots:
         const QSqlDatabase client = t.program->DataModule6->ADO_DB;
         timesheets::rebuildHourWorkMonth(client, 2023, 12);
         t.activateSheet();
-        inTimesheet(t, TForm31::UtilityWork, QDate(2023, 12, 5), [&](TForm31 *w) {
-            QCOMPARE(shownRows(w->DBGridEh1),
-                     (QStringList{"H Арматура|||||", "  Абрамов А.А.|дн.|d1=2 d31=4|60.00|6|10.00",
-                                  "F ИТОГО:|||60.00||"}));
-            QCOMPARE(w->CurrentQuery->value(0, QStringLiteral("f_price_nom")).toString(),
-                     QStringLiteral("60.00"));
-        });
+        inTimesheet(
+            t, NomenclatureTimesheetWindow::UtilityWork, QDate(2023, 12, 5),
+            [&](NomenclatureTimesheetWindow *w) {
+                QCOMPARE(
+                    shownRows(w->DBGridEh1),
+                    (QStringList{"H Арматура|||||", "  Абрамов А.А.|дн.|d1=2 d31=4|60.00|6|10.00",
+                                 "F ИТОГО:|||60.00||"}));
+                QCOMPARE(w->CurrentQuery->value(0, QStringLiteral("f_price_nom")).toString(),
+                         QStringLiteral("60.00"));
+            });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -324,25 +332,29 @@ private slots:
         TestProgram t;
         const March m = addMarch(t);
         t.activateSheet();
-        inTimesheet(t, TForm31::UtilityWork, QDate(2024, 3, 20), [&](TForm31 *w) {
-            QVERIFY(w->CurrentQuery->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
-            const int current = w->DBGridEh1->currentIndex().row();
-            addWork(t.db, {m.borisov, m.armature, 7777, 0, QDate(2024, 3, 12), 2, "100"});
-            timesheets::rebuildHourWorkMonth(t.program->DataModule6->ADO_DB, 2024, 3);
-            QCOMPARE(shownRows(w->DBGridEh1).at(3),
-                     QStringLiteral("  Борисов Б.Б.|дн.|d4=3 d11=5|801.50|8|100.19"));
-            w->Button5->click();
-            const QStringList rows = shownRows(w->DBGridEh1);
-            QCOMPARE(rows.at(3),
-                     QStringLiteral("  Борисов Б.Б.|дн.|d4=3 d11=5 d12=2|1001.50|10|100.15"));
-            QCOMPARE(rows.at(4), QStringLiteral("F ИТОГО:|||2463.50||"));
-            // The rebuild gave Гусев his row.
-            QCOMPARE(rows.mid(6),
-                     (QStringList{"  Абрамов А.А.|дн.|d6=2|200.00|2|116.00",
-                                  "  Гусев Г.Г.|дн.|d7=1|50.00|1|50.00", "F ИТОГО:|||250.00||"}));
-            QCOMPARE(w->CurrentQuery->text(QStringLiteral("fio")), QStringLiteral("Борисов Б.Б."));
-            QCOMPARE(w->DBGridEh1->currentIndex().row(), current);
-        });
+        inTimesheet(
+            t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 3, 20),
+            [&](NomenclatureTimesheetWindow *w) {
+                QVERIFY(
+                    w->CurrentQuery->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
+                const int current = w->DBGridEh1->currentIndex().row();
+                addWork(t.db, {m.borisov, m.armature, 7777, 0, QDate(2024, 3, 12), 2, "100"});
+                timesheets::rebuildHourWorkMonth(t.program->DataModule6->ADO_DB, 2024, 3);
+                QCOMPARE(shownRows(w->DBGridEh1).at(3),
+                         QStringLiteral("  Борисов Б.Б.|дн.|d4=3 d11=5|801.50|8|100.19"));
+                w->Button5->click();
+                const QStringList rows = shownRows(w->DBGridEh1);
+                QCOMPARE(rows.at(3),
+                         QStringLiteral("  Борисов Б.Б.|дн.|d4=3 d11=5 d12=2|1001.50|10|100.15"));
+                QCOMPARE(rows.at(4), QStringLiteral("F ИТОГО:|||2463.50||"));
+                // The rebuild gave Гусев his row.
+                QCOMPARE(rows.mid(6), (QStringList{"  Абрамов А.А.|дн.|d6=2|200.00|2|116.00",
+                                                   "  Гусев Г.Г.|дн.|d7=1|50.00|1|50.00",
+                                                   "F ИТОГО:|||250.00||"}));
+                QCOMPARE(w->CurrentQuery->text(QStringLiteral("fio")),
+                         QStringLiteral("Борисов Б.Б."));
+                QCOMPARE(w->DBGridEh1->currentIndex().row(), current);
+            });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -355,13 +367,14 @@ private slots:
         addMarch(t);
         t.activateSheet();
         ExportCapture capture;
-        inTimesheet(t, TForm31::UtilityWork, QDate(2024, 3, 20), [&](TForm31 *w) {
-            w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(6, 0));
-            w->Button2->click();
-            QCOMPARE(w->Button2->text(), QStringLiteral("Excel (7 из ...)"));
-            QCOMPARE(w->DBGridEh1->currentIndex().row(), 6);
-            QCOMPARE(w->CurrentQuery->recNo(), 4);
-        });
+        inTimesheet(t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 3, 20),
+                    [&](NomenclatureTimesheetWindow *w) {
+                        w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(6, 0));
+                        w->Button2->click();
+                        QCOMPARE(w->Button2->text(), QStringLiteral("Excel (7 из ...)"));
+                        QCOMPARE(w->DBGridEh1->currentIndex().row(), 6);
+                        QCOMPARE(w->CurrentQuery->recNo(), 4);
+                    });
         QVERIFY(t.messages.boxes.isEmpty());
         QCOMPARE(capture.opened.size(), 1);
         XlsxReadback sheet;
@@ -404,12 +417,13 @@ private slots:
         addMarch(t);
         t.activateSheet();
         ExportCapture capture;
-        inTimesheet(t, TForm31::AveragePieceRate, QDate(2024, 4, 2), [&](TForm31 *w) {
-            QCOMPARE(w->DBGridEh1->model()->rowCount(), 0);
-            QVERIFY(w->CurrentQuery->isOpen());
-            w->Button2->click();
-            QCOMPARE(w->Button2->text(), QStringLiteral("Excel (0 из ...)"));
-        });
+        inTimesheet(t, NomenclatureTimesheetWindow::AveragePieceRate, QDate(2024, 4, 2),
+                    [&](NomenclatureTimesheetWindow *w) {
+                        QCOMPARE(w->DBGridEh1->model()->rowCount(), 0);
+                        QVERIFY(w->CurrentQuery->isOpen());
+                        w->Button2->click();
+                        QCOMPARE(w->Button2->text(), QStringLiteral("Excel (0 из ...)"));
+                    });
         QVERIFY(t.messages.boxes.isEmpty());
         XlsxReadback sheet;
         QCOMPARE(sheet.load(capture.lastWorkbook()), QString());
@@ -426,10 +440,11 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("utility work") << "Табель хоз. работ" << int(TForm31::UtilityWork)
-                                      << "Табель по ном. гр. хоз. работы (31)";
+        QTest::newRow("utility work")
+            << "Табель хоз. работ" << int(NomenclatureTimesheetWindow::UtilityWork)
+            << "Табель по ном. гр. хоз. работы (31)";
         QTest::newRow("average piece rate")
-            << "Табель ср. сдельная" << int(TForm31::AveragePieceRate)
+            << "Табель ср. сдельная" << int(NomenclatureTimesheetWindow::AveragePieceRate)
             << "Табель по ном. гр. ср. сдельная (31)";
     }
     void menuOpensEachModeForTheCurrentMonth()
@@ -470,14 +485,14 @@ private slots:
                                     [&](QDialog *d) {
                                         QCOMPARE(d->objectName(), QStringLiteral("Form31"));
                                         QCOMPARE(d->windowTitle(), caption);
-                                        auto *w = static_cast<TForm31 *>(d);
+                                        auto *w = static_cast<NomenclatureTimesheetWindow *>(d);
                                         QCOMPARE(w->Tag, mode);
                                         QCOMPARE(w->ComboBox1->currentIndex() + 1, today.month());
                                         QCOMPARE(w->cb_year->currentData().toInt(), today.year());
                                         QCOMPARE(w->cb_year->count(), 2);
                                         rows = shownRows(w->DBGridEh1);
                                     }));
-        const QString line = mode == TForm31::UtilityWork
+        const QString line = mode == NomenclatureTimesheetWindow::UtilityWork
                                  ? QStringLiteral("  Абрамов А.А.|дн.|d1=3|300.00|3|100.00")
                                  : QStringLiteral("  Абрамов А.А.|ноч.|d1=5|600.00|5|120.00");
         QCOMPARE(rows.value(1), line);
@@ -493,18 +508,21 @@ private slots:
         TestProgram t;
         addMarch(t);
         t.activateSheet();
-        inTimesheet(t, TForm31::UtilityWork, QDate(2024, 3, 20), [&](TForm31 *w) {
-            t.db.exec(QStringLiteral("alter table accounts_dep.fatigue rename to fatigue_away"));
-            pickMonth(w, 2, 2024);
-            QCOMPARE(t.messages.boxes.size(), 1);
-            QVERIFY2(t.messages.boxes.first().text.contains(QStringLiteral("fatigue")),
-                     qPrintable(t.messages.lines().join('\n')));
-            QCOMPARE(w->DBGridEh1->model()->rowCount(), 0);
-            t.db.exec(QStringLiteral("alter table accounts_dep.fatigue_away rename to fatigue"));
-            w->Button5->click();
-            QCOMPARE(shownRows(w->DBGridEh1).value(1),
-                     QStringLiteral("  Абрамов А.А.|дн.|d29=8|800.00|8|100.00"));
-        });
+        inTimesheet(t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 3, 20),
+                    [&](NomenclatureTimesheetWindow *w) {
+                        t.db.exec(QStringLiteral(
+                            "alter table accounts_dep.fatigue rename to fatigue_away"));
+                        pickMonth(w, 2, 2024);
+                        QCOMPARE(t.messages.boxes.size(), 1);
+                        QVERIFY2(t.messages.boxes.first().text.contains(QStringLiteral("fatigue")),
+                                 qPrintable(t.messages.lines().join('\n')));
+                        QCOMPARE(w->DBGridEh1->model()->rowCount(), 0);
+                        t.db.exec(QStringLiteral(
+                            "alter table accounts_dep.fatigue_away rename to fatigue"));
+                        w->Button5->click();
+                        QCOMPARE(shownRows(w->DBGridEh1).value(1),
+                                 QStringLiteral("  Абрамов А.А.|дн.|d29=8|800.00|8|100.00"));
+                    });
         QCOMPARE(t.messages.boxes.size(), 1);
     }
 };

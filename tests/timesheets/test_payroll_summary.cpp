@@ -1,20 +1,20 @@
 // The payroll summary: each worker's pay of the month by nomenclature group,
 // from production and hour work, with group footers, month bounds, "Обновить",
 // the export and the opening from the menu.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
+#include "db/database.h"
+#include "db/dataset.h"
 #include "export/sheet_writer.h"
 #include "export/xlsx_backend.h"
-#include "platform/dataset.h"
-#include "platform/grouped_grid.h"
 #include "support/dataset_values.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
-#include "timesheets/month_selector.h"
-#include "timesheets/payroll_summary.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/timesheets/month_selector.h"
+#include "ui/timesheets/payroll_summary_window.h"
+#include "ui/widgets/grouped_grid.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -30,7 +30,7 @@
 
 namespace {
 
-using RowKind = platform::GroupedDatasetModel::RowKind;
+using RowKind = models::GroupedDatasetModel::RowKind;
 
 // Pay of the fixtures: production records (pieces x price) under a product's
 // group, and hour work (hours x price per hour) under its own group.
@@ -115,12 +115,12 @@ March addMarch(Plant &p)
 
 // Every grid row: a mark for group headers (H) and footers (F), then the
 // cells of the shown columns.
-QStringList shownRows(const platform::GroupedGrid *grid)
+QStringList shownRows(const widgets::GroupedGrid *grid)
 {
     QStringList rows;
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
         QStringList cells;
-        for (const platform::GridColumn &c : grid->columns()) {
+        for (const models::GridColumn &c : grid->columns()) {
             if (grid->isColumnShown(c.field))
                 cells << grid->cellText(row, c.field);
         }
@@ -135,7 +135,7 @@ QStringList shownRows(const platform::GroupedGrid *grid)
 
 // Chooses the year and then the month in the lists as the user does, each
 // only when it differs from the one shown.
-void pickMonth(TForm30 *w, int month, int year)
+void pickMonth(PayrollSummaryWindow *w, int month, int year)
 {
     const int index = w->cb_year->findData(year);
     QVERIFY2(index >= 0, "the year list lacks the year");
@@ -150,9 +150,11 @@ void pickMonth(TForm30 *w, int month, int year)
 }
 
 // The payroll summary as the menu shows it, on the month of `today`.
-void inSummary(TestProgram &t, const QDate &today, const std::function<void(TForm30 *)> &work)
+void inSummary(TestProgram &t, const QDate &today,
+               const std::function<void(PayrollSummaryWindow *)> &work)
 {
-    QVERIFY(whileModal<TForm30>([&] { t.program->Form30->showForMonth(today); }, work));
+    QVERIFY(
+        whileModal<PayrollSummaryWindow>([&] { t.program->Form30->showForMonth(today); }, work));
 }
 
 // Sheet rows 1 ... last, cells 1 ... 4 joined by "|".
@@ -183,7 +185,7 @@ private slots:
         Plant p(t.db);
         addMarch(p);
         t.activateSheet();
-        inSummary(t, QDate(2024, 3, 20), [&](TForm30 *w) {
+        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
             QAbstractItemModelTester tester(w->DBGridEh1->model(),
                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
             // Worked by hand: 100.00 / 1.2 = 83.33, 120.00 / 1.2 = 100.00; Борисов's
@@ -239,7 +241,7 @@ private slots:
         p.timesheetYear(2023);
         p.timesheetYear(2024);
         t.activateSheet();
-        inSummary(t, QDate(2024, 3, 1), [&](TForm30 *w) {
+        inSummary(t, QDate(2024, 3, 1), [&](PayrollSummaryWindow *w) {
             pickMonth(w, month, year);
             const QStringList rows = shownRows(w->DBGridEh1);
             QCOMPARE(rows.filter(QStringLiteral("Абрамов")), lines);
@@ -258,7 +260,7 @@ private slots:
         Plant p(t.db);
         const March march = addMarch(p);
         t.activateSheet();
-        inSummary(t, QDate(2024, 3, 20), [&](TForm30 *w) {
+        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
             QVERIFY(w->H_Tabel->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
             const int ershov = t.db.addWorker(QStringLiteral("Ершов Е.Е."));
             p.produced(ershov, march.armature, QDate(2024, 3, 7), 3, QStringLiteral("1.5"));
@@ -285,7 +287,7 @@ private slots:
         addMarch(p);
         t.activateSheet();
         ExportCapture capture;
-        inSummary(t, QDate(2024, 3, 20), [&](TForm30 *w) {
+        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
             w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(9, 0));
             w->Button2->click();
             // Rows below the header, group rows included; the caption stays.
@@ -342,7 +344,7 @@ private slots:
         addMarch(p);
         t.activateSheet();
         ExportCapture capture;
-        inSummary(t, QDate(2024, 5, 20), [&](TForm30 *w) {
+        inSummary(t, QDate(2024, 5, 20), [&](PayrollSummaryWindow *w) {
             QCOMPARE(w->DBGridEh1->model()->rowCount(), 0);
             QVERIFY(w->H_Tabel->isOpen());
             w->Button2->click();
@@ -391,7 +393,7 @@ private slots:
             [&](QDialog *d) {
                 QCOMPARE(d->objectName(), QStringLiteral("Form30"));
                 QCOMPARE(d->windowTitle(), QStringLiteral("Общий табель ЗП (30)"));
-                auto *w = static_cast<TForm30 *>(d);
+                auto *w = static_cast<PayrollSummaryWindow *>(d);
                 QCOMPARE(w->ComboBox1->currentIndex() + 1, today.month());
                 QCOMPARE(w->cb_year->currentData().toInt(), today.year());
                 QCOMPARE(w->cb_year->count(), 2);
@@ -420,7 +422,7 @@ private slots:
             return backend;
         });
         const auto restore = qScopeGuard([] { SheetWriter::setBackendFactory({}); });
-        inSummary(t, QDate(2024, 3, 20), [&](TForm30 *w) {
+        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
             w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(5, 0));
             w->Button2->click();
             SheetWriter::setBackendFactory({});
@@ -447,7 +449,7 @@ private slots:
         Plant p(t.db);
         addMarch(p);
         t.activateSheet();
-        inSummary(t, QDate(2024, 3, 20), [&](TForm30 *w) {
+        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
             t.db.exec(QStringLiteral("alter view accounts_dep.v_nom_s rename to v_nom_s_away"));
             pickMonth(w, 2, 2024);
             QCOMPARE(t.messages.boxes.size(), 1);

@@ -1,16 +1,16 @@
 // The piecework, utility-work, average-piece-rate and general timesheets: the
 // four modes from the menu, their lines and pay figures, the month's totals,
 // the rebuild of the hour-work rows and the export.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "platform/data_grid.h"
+#include "db/database.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
 #include "timesheet_fixture.h"
-#include "timesheets/piecework_timesheet.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/timesheets/piecework_timesheet_window.h"
+#include "ui/widgets/data_grid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -42,11 +42,11 @@ QAction *menuItem(QMenuBar *bar, const QStringList &path)
 }
 
 // The window in `mode` for the month of `date`, as the menu shows it for today.
-void inMode(TestProgram &t, TForm27::Mode mode, const QDate &date,
-            const std::function<void(TForm27 *)> &inWindow)
+void inMode(TestProgram &t, PieceworkTimesheetWindow::Mode mode, const QDate &date,
+            const std::function<void(PieceworkTimesheetWindow *)> &inWindow)
 {
-    QVERIFY(whileModal<TForm27>([&t, mode, date] { t.program->Form27->showForMode(mode, date); },
-                                inWindow));
+    QVERIFY(whileModal<PieceworkTimesheetWindow>(
+        [&t, mode, date] { t.program->Form27->showForMode(mode, date); }, inWindow));
 }
 
 void addPerson(TestDatabase &db, int id, const QString &fio)
@@ -111,7 +111,7 @@ void addMarch(TestDatabase &db)
 
 // Each line of the grid as shown: name, night flag (when shown), the days
 // with a value, then pay, hours and pay per hour (when shown).
-QStringList gridLines(const platform::DataGrid *grid)
+QStringList gridLines(const widgets::DataGrid *grid)
 {
     QStringList lines;
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
@@ -134,7 +134,7 @@ QStringList gridLines(const platform::DataGrid *grid)
 }
 
 // "Ср. сдел.:", "Хоз. работы:", "Сделка:", "Итого:" as shown.
-QStringList footer(const TForm27 *w)
+QStringList footer(const PieceworkTimesheetWindow *w)
 {
     return {w->LabelPrice8->text(), w->LabelPrice7->text(), w->LabelPrice->text(),
             w->LabelAllPrice->text()};
@@ -148,7 +148,7 @@ void pick(QComboBox *box, const QString &text)
     emit box->activated(index);
 }
 
-int columnOf(const platform::DataGrid *grid, const QString &field)
+int columnOf(const widgets::DataGrid *grid, const QString &field)
 {
     const auto &columns = grid->columns();
     for (int i = 0; i < columns.size(); ++i) {
@@ -217,13 +217,13 @@ private slots:
             QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
                            "values(1, 1, 2019, 1)"));
         t.activateSheet();
-        TForm27 *window = t.program->Form27;
+        PieceworkTimesheetWindow *window = t.program->Form27;
         QAction *item = menuItem(t.program->Form1->MainMenu, path);
         QVERIFY(item);
         const QDate today = QDate::currentDate();
-        const bool shown = whileModal<TForm27>(
+        const bool shown = whileModal<PieceworkTimesheetWindow>(
             [item] { item->trigger(); },
-            [&](TForm27 *w) {
+            [&](PieceworkTimesheetWindow *w) {
                 QCOMPARE(w->windowTitle(), caption);
                 QCOMPARE(w->Tag, tag);
                 QVERIFY(w->CurrentDataset);
@@ -257,19 +257,19 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("piecework: shift rows summed, pay per hour 125.00 and 0")
-            << int(TForm27::Piecework)
+            << int(PieceworkTimesheetWindow::Piecework)
             << QStringList{"Иванов И.И. 4=8 5=0 | 1000.00 8 125.00",
                            "Сидоров С.С. 6=0 | 50.00 0 0"};
         QTest::newRow("utility work: day and night lines")
-            << int(TForm27::UtilityWork)
+            << int(PieceworkTimesheetWindow::UtilityWork)
             << QStringList{"Иванов И.И. дн. 4=2 | 200.00 2 100.00",
                            "Иванов И.И. ноч. 7=4 | 600.00 4 150.00",
                            "Петров П.П. дн. 11=0 | 0.00 0 0"};
         QTest::newRow("average piece rate")
-            << int(TForm27::AveragePieceRate)
+            << int(PieceworkTimesheetWindow::AveragePieceRate)
             << QStringList{"Петров П.П. дн. 12=8 | 1000.00 8 125.00"};
         QTest::newRow("general: production and hour work added, a missing part 0")
-            << int(TForm27::General)
+            << int(PieceworkTimesheetWindow::General)
             << QStringList{"Иванов И.И. 4=10 5=0 7=4 | 1800.00 14",
                            "Петров П.П. 11=0 12=8 | 1000.00 8", "Сидоров С.С. 6=0 | 50.00 0"};
     }
@@ -280,11 +280,12 @@ private slots:
         TestProgram t;
         addMarch(t.db);
         t.activateSheet();
-        inMode(t, TForm27::Mode(mode), QDate(2024, 3, 20), [&lines](TForm27 *w) {
-            QCOMPARE(gridLines(w->DBGrid), lines);
-            // The month's totals are the same in every mode.
-            QCOMPARE(footer(w), (QStringList{"1000.00", "800.00", "1050.00", "2850.00"}));
-        });
+        inMode(t, PieceworkTimesheetWindow::Mode(mode), QDate(2024, 3, 20),
+               [&lines](PieceworkTimesheetWindow *w) {
+                   QCOMPARE(gridLines(w->DBGrid), lines);
+                   // The month's totals are the same in every mode.
+                   QCOMPARE(footer(w), (QStringList{"1000.00", "800.00", "1050.00", "2850.00"}));
+               });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -333,8 +334,8 @@ private slots:
         for (const QString &h : hours)
             addHours(t.db, h);
         t.activateSheet();
-        inMode(t, TForm27::Piecework, QDate(2024, month, 1),
-               [&totals](TForm27 *w) { QCOMPARE(footer(w), totals); });
+        inMode(t, PieceworkTimesheetWindow::Piecework, QDate(2024, month, 1),
+               [&totals](PieceworkTimesheetWindow *w) { QCOMPARE(footer(w), totals); });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -364,32 +365,34 @@ private slots:
                                  "values(101, 1, ?, ?, 8), (101, 1, 3, 2024, 8)"),
                   {month, year});
         t.activateSheet();
-        inMode(t, TForm27::General, QDate(2024, 3, 1), [&](TForm27 *w) {
-            const QColor red(255, 0, 0);
-            pick(w->cb_year, QString::number(year));
-            pick(w->ComboBox1, w->ComboBox1->itemText(month - 1));
-            QCOMPARE(gridLines(w->DBGrid), QStringList{"Иванов И.И. 1=8 | 0 0"});
-            for (int d = 1; d <= 31; ++d) {
-                const QString field = QStringLiteral("d%1").arg(d);
-                const int c = columnOf(w->DBGrid, field);
-                const QString where = QStringLiteral("day %1").arg(d);
-                QVERIFY2(w->DBGrid->isColumnShown(field) == (d <= days), qPrintable(where));
-                const QVariant title =
-                    w->DBGrid->model()->headerData(c, Qt::Horizontal, Qt::ForegroundRole);
-                const QVariant text = w->DBGrid->model()->index(0, c).data(Qt::ForegroundRole);
-                if (weekend.contains(d)) {
-                    QVERIFY2(title.value<QBrush>().color() == red, qPrintable(where));
-                    QVERIFY2(text.value<QBrush>().color() == red, qPrintable(where));
-                } else {
-                    QVERIFY2(!title.isValid() && !text.isValid(), qPrintable(where));
-                }
-            }
-            // Back to a month of 31 days: every day shows again.
-            pick(w->cb_year, QStringLiteral("2024"));
-            pick(w->ComboBox1, QStringLiteral("Март"));
-            for (int d = 1; d <= 31; ++d)
-                QVERIFY(w->DBGrid->isColumnShown(QStringLiteral("d%1").arg(d)));
-        });
+        inMode(t, PieceworkTimesheetWindow::General, QDate(2024, 3, 1),
+               [&](PieceworkTimesheetWindow *w) {
+                   const QColor red(255, 0, 0);
+                   pick(w->cb_year, QString::number(year));
+                   pick(w->ComboBox1, w->ComboBox1->itemText(month - 1));
+                   QCOMPARE(gridLines(w->DBGrid), QStringList{"Иванов И.И. 1=8 | 0 0"});
+                   for (int d = 1; d <= 31; ++d) {
+                       const QString field = QStringLiteral("d%1").arg(d);
+                       const int c = columnOf(w->DBGrid, field);
+                       const QString where = QStringLiteral("day %1").arg(d);
+                       QVERIFY2(w->DBGrid->isColumnShown(field) == (d <= days), qPrintable(where));
+                       const QVariant title =
+                           w->DBGrid->model()->headerData(c, Qt::Horizontal, Qt::ForegroundRole);
+                       const QVariant text =
+                           w->DBGrid->model()->index(0, c).data(Qt::ForegroundRole);
+                       if (weekend.contains(d)) {
+                           QVERIFY2(title.value<QBrush>().color() == red, qPrintable(where));
+                           QVERIFY2(text.value<QBrush>().color() == red, qPrintable(where));
+                       } else {
+                           QVERIFY2(!title.isValid() && !text.isValid(), qPrintable(where));
+                       }
+                   }
+                   // Back to a month of 31 days: every day shows again.
+                   pick(w->cb_year, QStringLiteral("2024"));
+                   pick(w->ComboBox1, QStringLiteral("Март"));
+                   for (int d = 1; d <= 31; ++d)
+                       QVERIFY(w->DBGrid->isColumnShown(QStringLiteral("d%1").arg(d)));
+               });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -401,11 +404,12 @@ private slots:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("second");
         QTest::newRow("general, then piecework")
-            << int(TForm27::General) << int(TForm27::Piecework);
-        QTest::newRow("piecework, then utility work")
-            << int(TForm27::Piecework) << int(TForm27::UtilityWork);
+            << int(PieceworkTimesheetWindow::General) << int(PieceworkTimesheetWindow::Piecework);
+        QTest::newRow("piecework, then utility work") << int(PieceworkTimesheetWindow::Piecework)
+                                                      << int(PieceworkTimesheetWindow::UtilityWork);
         QTest::newRow("general, then average rate")
-            << int(TForm27::General) << int(TForm27::AveragePieceRate);
+            << int(PieceworkTimesheetWindow::General)
+            << int(PieceworkTimesheetWindow::AveragePieceRate);
     }
     void modeColumnsReadWhole()
     {
@@ -414,19 +418,22 @@ private slots:
         TestProgram t;
         addMarch(t.db);
         t.activateSheet();
-        inMode(t, TForm27::Mode(first), QDate(2024, 3, 20), [](TForm27 *) {});
-        inMode(t, TForm27::Mode(second), QDate(2024, 3, 20), [](TForm27 *w) {
-            platform::DataGrid *grid = w->DBGrid;
-            QAbstractItemView *view = grid;
-            QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
-            for (int c = 0; c < grid->model()->columnCount(); ++c) {
-                if (grid->isColumnHidden(c))
-                    continue;
-                const int needed = std::max(view->sizeHintForColumn(c),
-                                            grid->horizontalHeader()->sectionSizeHint(c));
-                QVERIFY2(grid->columnWidth(c) >= needed, qPrintable(grid->columns().at(c).field));
-            }
-        });
+        inMode(t, PieceworkTimesheetWindow::Mode(first), QDate(2024, 3, 20),
+               [](PieceworkTimesheetWindow *) {});
+        inMode(t, PieceworkTimesheetWindow::Mode(second), QDate(2024, 3, 20),
+               [](PieceworkTimesheetWindow *w) {
+                   widgets::DataGrid *grid = w->DBGrid;
+                   QAbstractItemView *view = grid;
+                   QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
+                   for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                       if (grid->isColumnHidden(c))
+                           continue;
+                       const int needed = std::max(view->sizeHintForColumn(c),
+                                                   grid->horizontalHeader()->sectionSizeHint(c));
+                       QVERIFY2(grid->columnWidth(c) >= needed,
+                                qPrintable(grid->columns().at(c).field));
+                   }
+               });
     }
 
     void rebuildReplacesTheMonthsHourWorkRows()
@@ -443,35 +450,38 @@ private slots:
                    "row w102 s0 t7777 n0 g501 3.2024: 1=5", "row w101 s1 t0 n0 g- 3.2024: 4=8",
                    "row w101 s0 t7777 n0 g501 2.2024: 3=3"});
         t.activateSheet();
-        inMode(t, TForm27::UtilityWork, QDate(2024, 3, 1), [&t](TForm27 *w) {
-            // No hour work of the month behind the row: no hours and no pay.
-            QCOMPARE(gridLines(w->DBGrid), QStringList{"Петров П.П. дн. 1=5 |   0"});
-            ProgressWatch progress(w->PB);
-            w->Button3->click();
-            QVERIFY(t.messages.boxes.isEmpty());
-            QVERIFY(progress.steps.size() >= 3);
-            QVERIFY(progress.alwaysVisible);
-            QCOMPARE(progress.steps.last().first, progress.steps.last().second);
-            QVERIFY(!w->PB->isVisible());
-            QCOMPARE(timesheetLines(t.db),
-                     (QStringList{
-                         "w101 s0 t7777 n0 g- 3.2024: 5=5", "w101 s0 t7777 n0 g501 2.2024: 3=3",
-                         "w101 s0 t7777 n0 g501 3.2024: 4=4", "w101 s0 t7777 n1 g501 3.2024: 4=3",
-                         "w101 s1 t0 n0 g- 3.2024: 4=8", "w102 s0 t7778 n0 g502 3.2024: 6=8"}));
-            // Hours without a price: pay and pay per hour 0.00.
-            QCOMPARE(gridLines(w->DBGrid), (QStringList{"Иванов И.И. дн. 4=4 5=5 | 0.00 9 0.00",
-                                                        "Иванов И.И. ноч. 4=3 | 0.00 3 0.00"}));
+        inMode(
+            t, PieceworkTimesheetWindow::UtilityWork, QDate(2024, 3, 1),
+            [&t](PieceworkTimesheetWindow *w) {
+                // No hour work of the month behind the row: no hours and no pay.
+                QCOMPARE(gridLines(w->DBGrid), QStringList{"Петров П.П. дн. 1=5 |   0"});
+                ProgressWatch progress(w->PB);
+                w->Button3->click();
+                QVERIFY(t.messages.boxes.isEmpty());
+                QVERIFY(progress.steps.size() >= 3);
+                QVERIFY(progress.alwaysVisible);
+                QCOMPARE(progress.steps.last().first, progress.steps.last().second);
+                QVERIFY(!w->PB->isVisible());
+                QCOMPARE(
+                    timesheetLines(t.db),
+                    (QStringList{
+                        "w101 s0 t7777 n0 g- 3.2024: 5=5", "w101 s0 t7777 n0 g501 2.2024: 3=3",
+                        "w101 s0 t7777 n0 g501 3.2024: 4=4", "w101 s0 t7777 n1 g501 3.2024: 4=3",
+                        "w101 s1 t0 n0 g- 3.2024: 4=8", "w102 s0 t7778 n0 g502 3.2024: 6=8"}));
+                // Hours without a price: pay and pay per hour 0.00.
+                QCOMPARE(gridLines(w->DBGrid), (QStringList{"Иванов И.И. дн. 4=4 5=5 | 0.00 9 0.00",
+                                                            "Иванов И.И. ноч. 4=3 | 0.00 3 0.00"}));
 
-            // A row written elsewhere shows after "Обновить".
-            t.db.exec(
-                QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, "
-                               "i_type, i_night, d9) values(102, 3, 2024, 7777, 1, 2)"));
-            QCOMPARE(w->DBGrid->model()->rowCount(), 2);
-            w->Button5->click();
-            QCOMPARE(gridLines(w->DBGrid), (QStringList{"Иванов И.И. дн. 4=4 5=5 | 0.00 9 0.00",
-                                                        "Иванов И.И. ноч. 4=3 | 0.00 3 0.00",
-                                                        "Петров П.П. ноч. 9=2 |   0"}));
-        });
+                // A row written elsewhere shows after "Обновить".
+                t.db.exec(
+                    QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, "
+                                   "i_type, i_night, d9) values(102, 3, 2024, 7777, 1, 2)"));
+                QCOMPARE(w->DBGrid->model()->rowCount(), 2);
+                w->Button5->click();
+                QCOMPARE(gridLines(w->DBGrid), (QStringList{"Иванов И.И. дн. 4=4 5=5 | 0.00 9 0.00",
+                                                            "Иванов И.И. ноч. 4=3 | 0.00 3 0.00",
+                                                            "Петров П.П. ноч. 9=2 |   0"}));
+            });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -491,15 +501,17 @@ private slots:
                            "for each row execute function accounts_dep.refuse_row()"));
         const QStringList before = timesheetLines(t.db);
         t.activateSheet();
-        inMode(t, TForm27::AveragePieceRate, QDate(2024, 3, 1), [&t, &before](TForm27 *w) {
-            w->Button3->click();
-            QCOMPARE(t.messages.boxes.size(), 1);
-            QVERIFY2(t.messages.boxes.first().text.contains(QStringLiteral("timesheet refused")),
-                     qPrintable(t.messages.lines().join(QLatin1Char('\n'))));
-            QCOMPARE(timesheetLines(t.db), before);
-            QVERIFY(!w->PB->isVisible());
-            QCOMPARE(gridLines(w->DBGrid), QStringList{"Иванов И.И. дн. 1=5 | 0.00 4 0.00"});
-        });
+        inMode(t, PieceworkTimesheetWindow::AveragePieceRate, QDate(2024, 3, 1),
+               [&t, &before](PieceworkTimesheetWindow *w) {
+                   w->Button3->click();
+                   QCOMPARE(t.messages.boxes.size(), 1);
+                   QVERIFY2(
+                       t.messages.boxes.first().text.contains(QStringLiteral("timesheet refused")),
+                       qPrintable(t.messages.lines().join(QLatin1Char('\n'))));
+                   QCOMPARE(timesheetLines(t.db), before);
+                   QVERIFY(!w->PB->isVisible());
+                   QCOMPARE(gridLines(w->DBGrid), QStringList{"Иванов И.И. дн. 1=5 | 0.00 4 0.00"});
+               });
         QCOMPARE(t.messages.boxes.size(), 1);
     }
 
@@ -517,16 +529,16 @@ private slots:
             return cells.join(QLatin1Char('|'));
         };
         QTest::newRow("piecework: column 2 empty")
-            << int(TForm27::Piecework)
+            << int(PieceworkTimesheetWindow::Piecework)
             << QStringList{row("Иванов И.И.", "", {{4, "8"}, {5, "0"}}, "8", "1000", "125"),
                            row("Сидоров С.С.", "", {{6, "0"}}, "0", "50", "0")};
         QTest::newRow("utility work: the night flag in column 2")
-            << int(TForm27::UtilityWork)
+            << int(PieceworkTimesheetWindow::UtilityWork)
             << QStringList{row("Иванов И.И.", "дн.", {{4, "2"}}, "2", "200", "100"),
                            row("Иванов И.И.", "ноч.", {{7, "4"}}, "4", "600", "150"),
                            row("Петров П.П.", "дн.", {{11, "0"}}, "0", "0", "0")};
         QTest::newRow("general: column 36 empty too")
-            << int(TForm27::General)
+            << int(PieceworkTimesheetWindow::General)
             << QStringList{
                    row("Иванов И.И.", "", {{4, "10"}, {5, "0"}, {7, "4"}}, "14", "1800", ""),
                    row("Петров П.П.", "", {{11, "0"}, {12, "8"}}, "8", "1000", ""),
@@ -540,14 +552,16 @@ private slots:
         ExportCapture capture;
         addMarch(t.db);
         t.activateSheet();
-        inMode(t, TForm27::Mode(mode), QDate(2024, 3, 1), [&](TForm27 *w) {
-            w->CurrentDataset->setRecNo(2);
-            w->Button2->click();
-            QCOMPARE(w->Button2->text(), QStringLiteral("Excel (%1 из %1)").arg(rows.size()));
-            // The user's line stays current.
-            QCOMPARE(w->CurrentDataset->recNo(), 2);
-            QCOMPARE(w->DBGrid->currentIndex().row(), 1);
-        });
+        inMode(t, PieceworkTimesheetWindow::Mode(mode), QDate(2024, 3, 1),
+               [&](PieceworkTimesheetWindow *w) {
+                   w->CurrentDataset->setRecNo(2);
+                   w->Button2->click();
+                   QCOMPARE(w->Button2->text(),
+                            QStringLiteral("Excel (%1 из %1)").arg(rows.size()));
+                   // The user's line stays current.
+                   QCOMPARE(w->CurrentDataset->recNo(), 2);
+                   QCOMPARE(w->DBGrid->currentIndex().row(), 1);
+               });
         QVERIFY(t.messages.boxes.isEmpty());
         QCOMPARE(capture.opened.size(), 1);
         QCOMPARE(t.program->Form27->Button2->text(), QStringLiteral("Excel"));
@@ -563,7 +577,8 @@ private slots:
         for (int d = 1; d <= 31; ++d)
             expectedHeader << QString::number(d);
         expectedHeader << "Итого (ч.)"
-                       << "Итого (р.)" << (mode == TForm27::General ? "" : "Час (р.)");
+                       << "Итого (р.)"
+                       << (mode == PieceworkTimesheetWindow::General ? "" : "Час (р.)");
         QCOMPARE(header, expectedHeader);
         QVERIFY(sheet.cell(3, 2).isNumber && sheet.cell(3, 2).bold);
         QCOMPARE(sheet.cell(34, 2).numberFormat, 49); // text

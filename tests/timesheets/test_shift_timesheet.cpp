@@ -1,18 +1,18 @@
 // The shift-time timesheet as the user works it: opened from the sheet's
 // menu, month by month, rebuilt, exported and printed.
-#include "app/daily_sheet.h"
-#include "app/data_module.h"
-#include "platform/advisory_locks.h"
-#include "platform/data_grid.h"
-#include "platform/report_preview.h"
+#include "db/advisory_locks.h"
+#include "db/database.h"
+#include "report/report_preview.h"
+#include "report/shift_timesheet_report.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
 #include "timesheet_fixture.h"
-#include "timesheets/shift_timesheet.h"
-#include "timesheets/shift_timesheet_print.h"
+#include "ui/sheet/daily_sheet_window.h"
+#include "ui/timesheets/shift_timesheet_window.h"
+#include "ui/widgets/data_grid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,12 +47,13 @@ QAction *menuItem(QMenuBar *bar, const QStringList &path)
 }
 
 // Opens the timesheet from the sheet's menu with the sheet showing `date`.
-void fromMenu(TestProgram &t, const QDate &date, const std::function<void(TForm19 *)> &inWindow)
+void fromMenu(TestProgram &t, const QDate &date,
+              const std::function<void(ShiftTimesheetWindow *)> &inWindow)
 {
     QAction *item = menuItem(t.program->Form1->MainMenu, {"Табель", "Табель по сменам"});
     QVERIFY(item);
     t.program->Form1->DateT->setDate(date);
-    QVERIFY(whileModal<TForm19>([item] { item->trigger(); }, inWindow));
+    QVERIFY(whileModal<ShiftTimesheetWindow>([item] { item->trigger(); }, inWindow));
 }
 
 // A worker with a fixed id, as the fixture lines name them ("w101").
@@ -70,7 +71,7 @@ void pick(QComboBox *box, const QString &text)
     emit box->activated(index);
 }
 
-int columnOf(const platform::DataGrid *grid, const QString &field)
+int columnOf(const widgets::DataGrid *grid, const QString &field)
 {
     const auto &columns = grid->columns();
     for (int i = 0; i < columns.size(); ++i) {
@@ -81,7 +82,7 @@ int columnOf(const platform::DataGrid *grid, const QString &field)
 }
 
 // Each line of a grid: the name, the days that show a value, the total.
-QStringList gridLines(const platform::DataGrid *grid)
+QStringList gridLines(const widgets::DataGrid *grid)
 {
     QStringList lines;
     for (int row = 0; row < grid->model()->rowCount(); ++row) {
@@ -96,7 +97,7 @@ QStringList gridLines(const platform::DataGrid *grid)
     return lines;
 }
 
-QString describe(const platform::CellLook &look)
+QString describe(const models::CellLook &look)
 {
     QStringList parts;
     if (look.text)
@@ -108,7 +109,7 @@ QString describe(const platform::CellLook &look)
     return parts.join(QStringLiteral(", "));
 }
 
-QColor headerColor(const platform::DataGrid *grid, int column)
+QColor headerColor(const widgets::DataGrid *grid, int column)
 {
     return grid->model()
         ->headerData(column, Qt::Horizontal, Qt::ForegroundRole)
@@ -117,7 +118,7 @@ QColor headerColor(const platform::DataGrid *grid, int column)
 }
 
 // The column's value colour, read in the grid's first row.
-QColor textColor(const platform::DataGrid *grid, int column)
+QColor textColor(const widgets::DataGrid *grid, int column)
 {
     return grid->model()->index(0, column).data(Qt::ForegroundRole).value<QBrush>().color();
 }
@@ -190,9 +191,9 @@ private slots:
         addFixture(t.db, {"record 2024-03-04 s1 w101 8", "row w101 s1 t0 n0 g- 3.2024: 4=8",
                           "row w101 s2 t0 n0 g- 3.2024: 9=4", "row w101 s1 t0 n0 g- 5.2024: 2=8"});
         t.activateSheet();
-        TForm19 *window = t.program->Form19;
+        ShiftTimesheetWindow *window = t.program->Form19;
         window->Button2->setText(QStringLiteral("Excel (3 из 3)"));
-        fromMenu(t, QDate(2024, 3, 15), [](TForm19 *w) {
+        fromMenu(t, QDate(2024, 3, 15), [](ShiftTimesheetWindow *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Табель по времени"));
             QCOMPARE(w->Tag, 0);
             QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("Март"));
@@ -212,7 +213,7 @@ private slots:
 
         // A year the list does not have keeps the year chosen before; the
         // month still follows the sheet. May 2024 has a row, but no record.
-        fromMenu(t, QDate(1999, 5, 1), [](TForm19 *w) {
+        fromMenu(t, QDate(1999, 5, 1), [](ShiftTimesheetWindow *w) {
             QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("Май"));
             QCOMPARE(w->ComboBox2->currentText(), QStringLiteral("2024"));
             QVERIFY(gridLines(w->DBGrid1).isEmpty());
@@ -238,7 +239,7 @@ private slots:
                     "row w102 s1 t0 n0 g- 3.2024: 1=5 2=5", "row w101 s0 t7777 n1 g501 3.2024: 2=4",
                     "row w101 s0 t7778 n0 g- 3.2024: 3=1", "row w102 s1 t0 n0 g- 2.2024: 28=8"});
         t.activateSheet();
-        fromMenu(t, QDate(2024, 3, 1), [&t](TForm19 *w) {
+        fromMenu(t, QDate(2024, 3, 1), [&t](ShiftTimesheetWindow *w) {
             QCOMPARE(gridLines(w->DBGrid1), QStringList{"Петров П.П. 1=5 2=5 | 10"});
             ProgressWatch progress(w->PB);
             w->Button1->click();
@@ -276,7 +277,7 @@ private slots:
                     "row w101 s1 t0 n0 g- 12.2024: 10=1", "row w102 s1 t0 n0 g- 12.2024: 10=1",
                     "row w103 s1 t0 n0 g- 12.2024: 10=1", "row w104 s1 t0 n0 g- 12.2024: 10=1"});
         t.activateSheet();
-        fromMenu(t, QDate(2024, 12, 20), [](TForm19 *w) {
+        fromMenu(t, QDate(2024, 12, 20), [](ShiftTimesheetWindow *w) {
             QCOMPARE(gridLines(w->DBGrid1),
                      (QStringList{"Андреев А.А. 10=1 | 1", "Борисов Б.Б. 10=1 | 1"}));
             w->Button1->click();
@@ -317,12 +318,12 @@ private slots:
                   {month, year});
         t.activateSheet();
         // Opened on another month, then the user picks the month and the year.
-        fromMenu(t, QDate(2024, 3, 1), [&](TForm19 *w) {
+        fromMenu(t, QDate(2024, 3, 1), [&](ShiftTimesheetWindow *w) {
             const QColor red(255, 0, 0);
             const QColor silver(192, 192, 192);
             pick(w->ComboBox2, QString::number(year));
             pick(w->ComboBox1, w->ComboBox1->itemText(month - 1));
-            for (platform::DataGrid *grid : {w->DBGrid1, w->DBGrid2, w->DBGrid3}) {
+            for (widgets::DataGrid *grid : {w->DBGrid1, w->DBGrid2, w->DBGrid3}) {
                 const QColor background = grid->palette().color(QPalette::Base);
                 for (int d = 1; d <= 31; ++d) {
                     const int c = columnOf(grid, QStringLiteral("d%1").arg(d));
@@ -371,8 +372,8 @@ private slots:
                           "row w101 s1 t0 n0 g- 3.2024: 2=0 4=0 5=8 9=8 6=10 10=12 7=3",
                           "row w101 s1 t0 n0 g- 4.2024: 30=9"});
         t.activateSheet();
-        fromMenu(t, QDate(2024, 3, 1), [](TForm19 *w) {
-            platform::DataGrid *grid = w->DBGrid1;
+        fromMenu(t, QDate(2024, 3, 1), [](ShiftTimesheetWindow *w) {
+            widgets::DataGrid *grid = w->DBGrid1;
             const QString text = grid->palette().color(QPalette::Text).name();
             const QString base = grid->palette().color(QPalette::Base).name();
             struct Case
@@ -427,7 +428,7 @@ private slots:
         // The fixture's session holds the month, so the rebuild waits for it;
         // meanwhile the database stops taking connections and the waiting
         // session is ended, as a server shutting down does.
-        const int monthLock = platform::advisory::kShiftMonth;
+        const int monthLock = db::advisory::kShiftMonth;
         t.db.exec(QStringLiteral("select pg_advisory_lock(?, 202403)"), {monthLock});
         const QString db = t.db.name();
         const QString down = QStringLiteral(
@@ -437,7 +438,7 @@ private slots:
                                  "where datname = '%1' and wait_event_type = 'Lock'\"")
                                  .arg(db);
         QVERIFY(QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), down}));
-        fromMenu(t, QDate(2024, 3, 1), [&t, &db, monthLock](TForm19 *w) {
+        fromMenu(t, QDate(2024, 3, 1), [&t, &db, monthLock](ShiftTimesheetWindow *w) {
             w->Button1->click();
             QCOMPARE(t.messages.boxes.size(), 1);
             QVERIFY(t.messages.boxes.first().text.startsWith(
@@ -469,7 +470,7 @@ private slots:
                            "for each row execute function accounts_dep.refuse_row()"));
         const QStringList before = timesheetLines(t.db);
         t.activateSheet();
-        fromMenu(t, QDate(2024, 3, 1), [&t, &before](TForm19 *w) {
+        fromMenu(t, QDate(2024, 3, 1), [&t, &before](ShiftTimesheetWindow *w) {
             w->Button1->click();
             QCOMPARE(t.messages.boxes.size(), 1);
             QVERIFY2(t.messages.boxes.first().text.contains(QStringLiteral("timesheet refused")),
@@ -498,7 +499,7 @@ private slots:
                     "row w101 s0 t7777 n0 g501 3.2024: 6=3", "row w102 s3 t0 n0 g- 3.2024: 31=10",
                     "row w102 s1 t0 n0 g- 4.2024: 1=8"});
         t.activateSheet();
-        fromMenu(t, QDate(2024, 3, 1), [&capture](TForm19 *w) {
+        fromMenu(t, QDate(2024, 3, 1), [&capture](ShiftTimesheetWindow *w) {
             w->Button2->click();
             QCOMPARE(w->Button2->text(), QStringLiteral("Excel (2 из 2)"));
             QCOMPARE(capture.opened.size(), 1);
@@ -581,9 +582,9 @@ private slots:
         t.activateSheet();
         const QString pdf = dir.filePath(QStringLiteral("табель.pdf"));
         QString previewTitle;
-        fromMenu(t, QDate(2024, 3, 1), [&](TForm19 *w) {
+        fromMenu(t, QDate(2024, 3, 1), [&](ShiftTimesheetWindow *w) {
             onNextModal([&](QDialog *d) {
-                auto *preview = qobject_cast<platform::ReportPreview *>(d);
+                auto *preview = qobject_cast<report::ReportPreview *>(d);
                 QVERIFY(preview);
                 previewTitle = preview->windowTitle();
                 preview->setPdfPathChooser([&pdf](QWidget *) { return pdf; });

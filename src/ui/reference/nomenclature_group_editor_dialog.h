@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/widgets/form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class Program;
+namespace db {
+class Database;
+}
+
+// Nomenclature group editor: name and not-in-use mark.
+class NomenclatureGroupEditorDialog : public widgets::Form
+{
+    Q_OBJECT
+
+public:
+    explicit NomenclatureGroupEditorDialog(Program &program, QWidget *parent = nullptr);
+
+    // Tag: 1 new group, 2 change the list's current group.
+
+    QLineEdit *Edit1;     // "Наименование"
+    QCheckBox *CheckBox1; // "Не используется"
+    QPushButton *Button1; // "Записать"
+    QPushButton *Button6; // "Выход"
+
+    void Button1Click();
+
+private:
+    Program *m_program;
+    db::Database *m_dm;
+};

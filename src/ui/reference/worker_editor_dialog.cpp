@@ -1,0 +1,162 @@
+#include "ui/reference/worker_editor_dialog.h"
+
+#include "app/program.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "ui/reference/reference_list.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/guard.h"
+#include "ui/widgets/lookup_combo_box.h"
+#include "ui/widgets/messages.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int kTextColumn = 254; // characters of fio and s_staffpos_hl
+
+} // namespace
+
+WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
+    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Работники"));
+
+    auto makeTable = [this](const char *name, const QString &table) {
+        auto *ds = m_dm->dataset(QString::fromLatin1(name), this);
+        ds->setSql(QStringLiteral("select * from ") + table);
+        return ds;
+    };
+    department = makeTable("department", QStringLiteral("cmn_department.department"));
+    staffpos = makeTable("staffpos", QStringLiteral("hrms_staffpos.staffpos"));
+    roles = makeTable("roles", QStringLiteral("adm_role.roles"));
+
+    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
+    Edit1->setMinimumWidth(320);
+    auto makeLookup = [](const QString &name, db::Dataset *table) {
+        auto *lookup = new widgets::LookupComboBox;
+        lookup->setObjectName(name);
+        lookup->setMaxVisibleItems(10);
+        lookup->setListSource(table, QStringLiteral("id"), QStringLiteral("s_caption"));
+        return lookup;
+    };
+    LCB_department = makeLookup(QStringLiteral("LCB_department"), department);
+    LCB_staffpos = makeLookup(QStringLiteral("LCB_staffpos"), staffpos);
+    LCB_roles = makeLookup(QStringLiteral("LCB_roles"), roles);
+
+    QGroupBox *group = widgets::makeGroupBox(QStringLiteral("Данные о работнике"));
+    auto *fields = new QFormLayout(group);
+    fields->addRow(QStringLiteral("ФИО"), Edit1);
+    fields->addRow(QStringLiteral("Подразделение"), LCB_department);
+    fields->addRow(QStringLiteral("Должность"), LCB_staffpos);
+    fields->addRow(QStringLiteral("Роль"), LCB_roles);
+
+    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
+    Button1->setDefault(true);
+    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    // The window sees the wheel first, wherever the mouse is over it (a
+    // lookup's drop-down list is a window of its own and scrolls as usual).
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (!child->isWindow())
+            child->installEventFilter(this);
+    }
+
+    connect(this, &widgets::Form::activated, this, [this] { Edit1->setFocus(); });
+    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
+}
+
+void WorkerEditorDialog::reopenLookups()
+{
+    for (db::Dataset *table : {staffpos, roles, department}) {
+        table->close();
+        table->open();
+    }
+}
+
+void WorkerEditorDialog::Button1Click()
+{
+    const QString fio = Edit1->text().trimmed();
+    if (fio.isEmpty()) {
+        widgets::Messages::error(QStringLiteral("Ошибка"), QStringLiteral("ФИО нужно заполнить!"));
+        return;
+    }
+    // Only the department's shown text is kept; nothing shown stores an empty
+    // text, not null.
+    const QString shownDepartment =
+        LCB_department->currentIndex() < 0 ? QStringLiteral("") : LCB_department->currentText();
+    if (!reference::fitsColumn(fio, kTextColumn, QStringLiteral("ФИО")) ||
+        !reference::fitsColumn(shownDepartment, kTextColumn, QStringLiteral("Подразделение")))
+        return;
+
+    db::Command save = m_dm->command();
+    if (Tag == reference::NewEntry) {
+        save.setSql(
+            QStringLiteral("INSERT INTO accounts_dep.person (fio, s_staffpos_hl)"
+                           "VALUES(:fio, :s_staffpos_hl)"));
+    } else {
+        save.setSql(
+            QStringLiteral("UPDATE accounts_dep.person SET fio=:fio, "
+                           "s_staffpos_hl=:s_staffpos_hl "
+                           "where accounts_dep.person.id=:id"));
+        save.setParam(QStringLiteral("id"), person_id);
+    }
+    save.setParam(QStringLiteral("fio"), fio);
+    save.setParam(QStringLiteral("s_staffpos_hl"), shownDepartment);
+    save.exec();
+    accept();
+}
+
+void WorkerEditorDialog::wheelEvent(QWheelEvent *event)
+{
+    wheelToFocusedLookup(event);
+}
+
+bool WorkerEditorDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // A lookup under the mouse is not scrolled by the wheel unless it has the
+    // focus; the focused one moves wherever the mouse is.
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        wheelToFocusedLookup(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return widgets::Form::eventFilter(watched, event);
+}
+
+void WorkerEditorDialog::wheelToFocusedLookup(QWheelEvent *event)
+{
+    event->accept();
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    // A notch is 120; finer wheels still move at least one entry per event.
+    const int steps = qMax(1, qAbs(delta) / 120);
+    const Qt::Key key = delta < 0 ? Qt::Key_Down : Qt::Key_Up;
+    for (widgets::LookupComboBox *lookup : {LCB_roles, LCB_staffpos, LCB_department}) {
+        if (!lookup->hasFocus())
+            continue;
+        for (int i = 0; i < steps; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(lookup, &press);
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/reference/reference_list.h"
+
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class Program;
+namespace db {
+class Database;
+}
+
+namespace widgets {
+class DataGrid;
+}
+
+// The worker a pick hands back to its caller.
+struct PickedWorker
+{
+    int id = 0;
+    QString name;  // fio trimmed of surrounding blanks
+    int hours = 0; // the helper's hours; 0 for the other purposes
+};
+
+// Worker list; also picks a worker for the entry windows.
+class WorkerListDialog : public reference::ReferenceList
+{
+    Q_OBJECT
+
+public:
+    explicit WorkerListDialog(Program &program, QWidget *parent = nullptr);
+
+    // What a pick is for; its value is the list's Tag while it picks
+    // (reference::kMaintenance from the menu).
+    enum class Purpose {
+        Record = 1,    // the record editor's worker
+        Helper = 11,   // a helper worker of a record, with the hours
+        HourWork = 24, // the utility-work entry
+        Share = 33,    // the painting operator or crew helper
+    };
+
+    // The menu's showing: add, change and delete workers; the search box keeps
+    // its text and filter from the last showing.
+    void showForMaintenance();
+    // A caller's showing for a pick: "Выбрать" as the default button, an empty
+    // search box. The helper-worker pick leaves "Добавить" as the last showing
+    // left it, and closes only once the hours were given. Nothing when the
+    // list was left without a pick.
+    std::optional<PickedWorker> pick(Purpose purpose);
+
+    widgets::DataGrid *DBGrid1;
+    QPushButton *Button1; // "Добавить"
+    QPushButton *Button2; // "Изменить"; "Выбрать" while picking
+    QPushButton *Button3; // "Удалить"
+    QLineEdit *Edit1;     // search by the beginning of the name
+    QPushButton *Button4; // "Выход"
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+private:
+    // The mode-0 change of the current worker in the editor.
+    void changeCurrent();
+    // The picked helper with the hours asked; nothing when no hours were given.
+    std::optional<PickedWorker> pickHelper();
+
+    Program *m_program;
+    db::Database *m_dm;
+    // The pick of the current showing; emptied each time the list is shown.
+    std::optional<PickedWorker> m_picked;
+};

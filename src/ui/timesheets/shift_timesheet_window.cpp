@@ -1,0 +1,314 @@
+#include "ui/timesheets/shift_timesheet_window.h"
+
+#include "app/program.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/sql_error.h"
+#include "db/timesheet_rows.h"
+#include "export/export_progress.h"
+#include "export/sheet_writer.h"
+#include "report/report_preview.h"
+#include "report/shift_timesheet_report.h"
+#include "ui/timesheets/month_selector.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/data_grid.h"
+#include "ui/widgets/guard.h"
+#include "ui/widgets/messages.h"
+#include "ui/widgets/wait_cursor.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+// The earliest year the year list offers.
+constexpr int kFirstYear = 2007;
+// Hours of a full shift: shown bold; more than that also on light green.
+constexpr int kFullShift = 8;
+
+QColor overtimeBackground()
+{
+    return QColor(192, 220, 192);
+}
+
+widgets::DataGrid *makeShiftGrid(const QString &name)
+{
+    auto *grid = new widgets::DataGrid;
+    grid->setObjectName(name);
+    QVector<models::GridColumn> columns{timesheets::nameColumn(QStringLiteral("Фамилия И. О."))};
+    columns += timesheets::dayColumns();
+    columns.append(
+        widgets::column(QStringLiteral("summ"), QStringLiteral("Итого"), Qt::AlignCenter));
+    grid->setColumns(columns);
+    grid->setTitlesBold(true);
+    return grid;
+}
+
+} // namespace
+
+ShiftTimesheetWindow::ShiftTimesheetWindow(Program &program, QWidget *parent)
+    : widgets::Form(parent)
+    , m_dm(program.DataModule6)
+    , m_printReport(std::make_unique<report::ShiftTimesheetReport>(*m_dm))
+{
+    setObjectName(QStringLiteral("Form19"));
+    setWindowTitle(QStringLiteral("Табель по времени"));
+
+    DBGrid1 = makeShiftGrid(QStringLiteral("DBGrid1"));
+    DBGrid2 = makeShiftGrid(QStringLiteral("DBGrid2"));
+    DBGrid3 = makeShiftGrid(QStringLiteral("DBGrid3"));
+    const QList<db::Dataset *> queries = gridQueries();
+    const QList<widgets::DataGrid *> shiftGrids = grids();
+    for (int i = 0; i < shiftGrids.size(); ++i) {
+        widgets::DataGrid *grid = shiftGrids.at(i);
+        grid->setDataset(queries.at(i));
+        grid->setCellLook(
+            [this, grid](const db::Dataset &ds, int row, const models::GridColumn &column) {
+                return cellLook(grid, ds, row, column);
+            });
+    }
+
+    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Перестроить"));
+    PB = new QProgressBar;
+    PB->setObjectName(QStringLiteral("PB"));
+    PB->setMinimum(1);
+    // The bar has its place while hidden, so that it paints at once when the
+    // rebuild shows it without a pass through the event loop.
+    QSizePolicy barPolicy = PB->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    PB->setSizePolicy(barPolicy);
+    PB->setVisible(false);
+    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));
+
+    // The rebuild and the export sit on the first tab only.
+    auto *firstTab = new QWidget;
+    auto *firstLayout = new QVBoxLayout(firstTab);
+    firstLayout->addWidget(DBGrid1);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(Button1);
+    tools->addWidget(PB, 1);
+    tools->addStretch();
+    tools->addWidget(Button2);
+    firstLayout->addLayout(tools);
+
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(firstTab, QStringLiteral("Смена №1"));
+    PageControl1->addTab(DBGrid2, QStringLiteral("Смена №2"));
+    PageControl1->addTab(DBGrid3, QStringLiteral("Смена №3"));
+    PageControl1->setMinimumSize(1200, 480);
+
+    // A year list that ends before the current year cannot show it.
+    Month = new timesheets::MonthSelector(kFirstYear, QDate::currentDate().year() + 1,
+                                          QStringLiteral("ComboBox2"), this);
+    ComboBox1 = Month->monthBox();
+    ComboBox2 = Month->yearBox();
+    Button5 = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Обновить"));
+    Button6 = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Печать"));
+    Button4 = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(ComboBox1);
+    bottom->addWidget(ComboBox2);
+    bottom->addWidget(Button5);
+    bottom->addWidget(Button6);
+    bottom->addStretch();
+    bottom->addWidget(Button4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addLayout(bottom);
+
+    connect(Month, &timesheets::MonthSelector::changed, this,
+            widgets::guard([this] { ComboBox1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
+    connect(Button5, &QPushButton::clicked, this, widgets::guard([this] { Button5Click(); }));
+    connect(Button2, &QPushButton::clicked, this, widgets::guard([this] { Button2Click(); }));
+    connect(Button6, &QPushButton::clicked, this, widgets::guard([this] { Button6Click(); }));
+    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &widgets::Form::activated, this, [this] { FormActivate(); });
+    setFixedSize(sizeHint());
+}
+
+ShiftTimesheetWindow::~ShiftTimesheetWindow() = default;
+
+report::ShiftTimesheetReport &ShiftTimesheetWindow::printReport() const
+{
+    return *m_printReport;
+}
+
+QList<db::Dataset *> ShiftTimesheetWindow::gridQueries() const
+{
+    return {m_dm->H_Tabel_1, m_dm->H_Tabel_2, m_dm->H_Tabel_3};
+}
+
+QList<widgets::DataGrid *> ShiftTimesheetWindow::grids() const
+{
+    return {DBGrid1, DBGrid2, DBGrid3};
+}
+
+void ShiftTimesheetWindow::openGrids()
+{
+    for (db::Dataset *query : gridQueries())
+        query->open();
+}
+
+void ShiftTimesheetWindow::closeGrids()
+{
+    for (db::Dataset *query : gridQueries())
+        query->close();
+}
+
+void ShiftTimesheetWindow::showForMonth(const QDate &date)
+{
+    Month->choose(date);
+    ComboBox1Change();
+    exec();
+    m_dm->H_Tabel_1->close();
+    m_dm->H_Tabel_2->close();
+    m_dm->H_Tabel_3->close();
+}
+
+void ShiftTimesheetWindow::FormActivate()
+{
+    Button2->setText(QStringLiteral("Excel"));
+}
+
+void ShiftTimesheetWindow::ComboBox1Change()
+{
+    const QDate first = Month->firstDay();
+    for (db::Dataset *query : gridQueries()) {
+        query->close();
+        query->setParam(QStringLiteral("mnth"), Month->month());
+        query->setParam(QStringLiteral("yea"), Month->year());
+        query->setParam(QStringLiteral("date1"), first);
+        query->setParam(QStringLiteral("date2"), Month->nextMonth());
+        query->open();
+    }
+
+    m_days = timesheets::MonthDays(first);
+    for (widgets::DataGrid *grid : grids())
+        timesheets::markDayColumns(grid, m_days, timesheets::PastMonthEnd::Faded);
+}
+
+models::CellLook ShiftTimesheetWindow::cellLook(const widgets::DataGrid *grid,
+                                                const db::Dataset &ds, int row,
+                                                const models::GridColumn &column) const
+{
+    if (column.field == QLatin1String("summ"))
+        return timesheets::totalsLook();
+    const int day = timesheets::dayOfField(column.field);
+    // The highlighted cell keeps the grid's own look; the rest of its row is
+    // drawn like any other.
+    const QModelIndex current = grid->currentIndex();
+    if (day == 0 || (current.isValid() && current.row() == row &&
+                     grid->columns().at(current.column()).field == column.field))
+        return {};
+    // An empty cell reads 0.
+    const int hours = ds.value(row, column.field).toInt();
+    const bool red = m_days.isWeekend(day);
+    models::CellLook look;
+    if (hours == 0) {
+        if (!red)
+            look.text = timesheets::fadedColor();
+        if (m_days.isPastEnd(day))
+            look.text = grid->palette().color(QPalette::Base);
+    } else if (hours == kFullShift) {
+        look.bold = true;
+        if (!red)
+            look.text = grid->palette().color(QPalette::Text);
+    } else if (hours > kFullShift) {
+        look.bold = true;
+        look.background = overtimeBackground();
+    }
+    return look;
+}
+
+void ShiftTimesheetWindow::Button1Click()
+{
+    const int month = Month->month();
+    const int year = Month->year();
+    closeGrids();
+    timesheets::rebuildWithProgress(
+        PB,
+        [this, year, month](const timesheets::RebuildProgress &progress) {
+            timesheets::rebuildShiftMonth(m_dm->ADO_DB, year, month, progress);
+        },
+        [this] { openGrids(); });
+}
+
+void ShiftTimesheetWindow::Button5Click()
+{
+    closeGrids();
+    openGrids();
+}
+
+void ShiftTimesheetWindow::Button2Click()
+{
+    db::Dataset *report = m_printReport->dataset();
+    report->close();
+    report->setParam(QStringLiteral("mnth"), Month->month());
+    report->setParam(QStringLiteral("yea"), Month->year());
+    report->open();
+
+    if (!m_writer)
+        m_writer = std::make_unique<SheetWriter>();
+    SheetWriter &writer = *m_writer;
+    if (!writer.open(QString())) {
+        report->close();
+        return;
+    }
+    const widgets::WaitCursor wait;
+    writer.setVisible(false);
+    const int count = report->recordCount();
+    Button2->setText(exportProgressCaption(0, count));
+
+    writer.writeCell(1, 1, 1, Month->caption(), true, true, true);
+    writer.writeCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
+    for (int day = 1; day <= timesheets::kDays; ++day)
+        writer.writeCell(1, day + 1, 2, QString::number(day), false, true, true);
+    writer.writeCell(1, 33, 2, QStringLiteral("Итого"), true, true, true);
+
+    int row = 3;
+    int written = 0;
+    for (report->first(); !report->eof(); report->next()) {
+        writer.writeCell(1, 1, row, timesheets::valueText(report->field(QStringLiteral("fio"))),
+                         true, true, false);
+        int total = 0; // hours
+        for (int day = 1; day <= timesheets::kDays; ++day) {
+            const QString hours =
+                timesheets::valueText(report->field(QStringLiteral("sd%1").arg(day)));
+            total += hours.toInt();
+            writer.writeCell(1, day + 1, row, hours, false, true, false);
+        }
+        writer.writeCell(1, 33, row, QString::number(total), false, true, false);
+        ++row;
+        showExportProgress(Button2, exportProgressCaption(++written, count));
+    }
+    writer.setVisible(true);
+    report->close();
+}
+
+void ShiftTimesheetWindow::Button6Click()
+{
+    db::Dataset *report = m_printReport->dataset();
+    report->close();
+    report->setParam(QStringLiteral("mnth"), Month->month());
+    report->setParam(QStringLiteral("yea"), Month->year());
+    report->open();
+    m_printReport->setTitle(ComboBox1->currentText() + QLatin1Char(' ') +
+                            QString::number(Month->year()) + QStringLiteral(" г."));
+    if (m_printReport->preparePages())
+        report::ReportPreview::showModal(m_printReport->pages(), this);
+    else
+        widgets::Messages::error(QStringLiteral("Ошибка"), m_printReport->errorText());
+    report->close();
+}
