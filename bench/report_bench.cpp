@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/report_store.h"
 #include "db/sql_error.h"
 #include "report/period_reports.h"
 #include "report/report_preview.h"
@@ -44,7 +45,8 @@ int main(int argc, char **argv)
         const QDate to = control->field(QStringLiteral("d2")).toDate().addDays(1);
         control->close();
 
-        report::WorkerDetailReport report(*program.DataModule6);
+        const db::ReportStore store(*program.DataModule6);
+        report::WorkerDetailReport report(store);
         db::Dataset *dataset = report.dataset();
         report.setPeriod(from, to);
         dataset->setFiltered(false);

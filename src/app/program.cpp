@@ -4,6 +4,7 @@
 #include "app/login_window.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/report_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -85,7 +86,8 @@ void Program::createWindows()
     Form9 = create<OperationKindEditorDialog>(d, *this);
     Form10 = create<OperationEditorDialog>(d, *this);
     Form11 = create<RecordEditorDialog>(d, *this);
-    Form18 = create<ReportsWindow>(d, *this);
+    m_reportStore = create<db::ReportStore>(d, *DataModule6);
+    Form18 = create<ReportsWindow>(d, *m_reportStore);
     Form19 = create<ShiftTimesheetWindow>(d, *this);
     Form22 = create<PriceGridWindow>(d, *this);
     Form24 = create<HourWorkEntryDialog>(d, *this);

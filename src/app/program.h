@@ -10,7 +10,8 @@
 
 namespace db {
 class Database;
-}
+class ReportStore;
+} // namespace db
 class DailySheetWindow;
 class WorkerEditorDialog;
 class ProductListDialog;
@@ -93,6 +94,7 @@ private:
     void createWindows();
     void destroyWindows();
 
+    db::ReportStore *m_reportStore = nullptr;
     bool m_terminated = false;
     std::vector<std::function<void()>> m_deleters;
 };

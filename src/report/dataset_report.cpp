@@ -6,13 +6,30 @@
 
 namespace report {
 
-DatasetReport::DatasetReport(const db::Database &dm, const QString &datasetName, const QString &sql,
-                             const report::ReportLayout &layout)
-    : m_dataset(dm.dataset(datasetName, nullptr))
+namespace {
+
+std::unique_ptr<db::Dataset> datasetOf(const db::Database &dm, const QString &name,
+                                       const QString &sql)
 {
-    m_dataset->setSql(sql);
+    std::unique_ptr<db::Dataset> dataset(dm.dataset(name, nullptr));
+    dataset->setSql(sql);
+    return dataset;
+}
+
+} // namespace
+
+DatasetReport::DatasetReport(std::unique_ptr<db::Dataset> dataset,
+                             const report::ReportLayout &layout)
+    : m_dataset(std::move(dataset))
+{
     m_pages.setLayout(layout);
     m_pages.setDataset(m_dataset.get());
+}
+
+DatasetReport::DatasetReport(const db::Database &dm, const QString &datasetName, const QString &sql,
+                             const report::ReportLayout &layout)
+    : DatasetReport(datasetOf(dm, datasetName, sql), layout)
+{
 }
 
 DatasetReport::~DatasetReport() = default;

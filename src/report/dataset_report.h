@@ -7,28 +7,25 @@
 #include <memory>
 
 namespace db {
-class Dataset;
-}
-
-namespace db {
 class Database;
-}
+class Dataset;
+} // namespace db
 
-namespace db {
-}
 namespace report {
 struct ReportLayout;
 } // namespace report
 
 namespace report {
 
-// A print layout with the statement that feeds it. It owns the dataset that
-// runs the statement and lays that dataset's rows out into pages; it is not a
-// window. Whoever prints binds the parameters, opens the dataset, titles the
-// report, asks it for its pages and closes the dataset afterwards.
+// A print layout with the dataset that feeds it. It owns the dataset and lays
+// its rows out into pages; it is not a window. Whoever prints binds the
+// parameters, opens the dataset, titles the report, asks it for its pages and
+// closes the dataset afterwards.
 class DatasetReport
 {
 public:
+    DatasetReport(std::unique_ptr<db::Dataset> dataset, const report::ReportLayout &layout);
+    // A new dataset named `datasetName` running `sql` on the connection.
     DatasetReport(const db::Database &dm, const QString &datasetName, const QString &sql,
                   const report::ReportLayout &layout);
     virtual ~DatasetReport();

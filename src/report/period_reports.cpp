@@ -1,6 +1,7 @@
 #include "report/period_reports.h"
 
 #include "db/dataset.h"
+#include "db/report_store.h"
 
 #include <QDate>
 
@@ -132,141 +133,18 @@ QList<ReportItem> hourWorkTotals(double grossX, double grossW, double netX, doub
             onLine(total(all + QStringLiteral("/1.2"), netX, netW, m2), 3)};
 }
 
-// The sum of the fatigue amounts of a worker (or of all workers) in the period.
-QString fatigueSum(const QString &sum, const QString &condition, const QString &field)
-{
-    return QStringLiteral("(select ") + sum +
-           QStringLiteral("::numeric(10,2) from accounts_dep.fatigue f where ") + condition +
-           QStringLiteral(") as ") + field;
-}
-
-const QString kWorkerReportSql =
-    QStringLiteral(
-        "select person.s_caption fio, "
-        "sum(smena.kol_vo-smena.brak)::numeric(10,2) as kolvo, vid_oper.vid, "
-        "sum((kol_vo-brak)*smena.cena)::numeric(10,2) as summa, izdel.nom, "
-        "oper.naimen, color, ") +
-    QStringList{
-        fatigueSum(QStringLiteral("coalesce(sum(f.cnt*f.price),0)"),
-                   QStringLiteral("f.d_date<:data4 and f.d_date>=:data3 and f.id_p=smena.w_id "
-                                  "and f.id_nom=izdel.id_nom and f.id_o=7777"),
-                   QStringLiteral("f_sum7")),
-        fatigueSum(QStringLiteral("coalesce(sum(f.cnt*f.price),0)"),
-                   QStringLiteral("f.d_date<:data6 and f.d_date>=:data5 and f.id_p=smena.w_id "
-                                  "and f.id_nom=izdel.id_nom and f.id_o=7778"),
-                   QStringLiteral("f_sum8")),
-        fatigueSum(QStringLiteral("coalesce(sum(f.cnt*f.price),0)"),
-                   QStringLiteral("f.d_date<:data8 and f.d_date>=:data7 and f.id_p=smena.w_id"),
-                   QStringLiteral("f_sum78")),
-        fatigueSum(QStringLiteral("coalesce(sum(f.cnt*f.price),0)"),
-                   QStringLiteral("f.d_date<:data10 and f.d_date>=:data9 and f.id_o=7777"),
-                   QStringLiteral("f_sum7_all")),
-        fatigueSum(QStringLiteral("coalesce(sum(f.cnt*f.price),0)"),
-                   QStringLiteral("f.d_date<:data12 and f.d_date>=:data11 and f.id_o=7778"),
-                   QStringLiteral("f_sum8_all"))}
-        .join(QStringLiteral(", ")) +
-    QStringLiteral(
-        " from cmn_contractor.person person,accounts_dep.smena,accounts_dep.izdel,"
-        "accounts_dep.vid_oper,accounts_dep.oper "
-        "where w_id=s_code::integer and izdel.id=smena.i_id and vid_oper.id=oper.vid "
-        "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 "
-        "group by fio, izdel.nom, vid_oper.vid, smena.w_id, izdel.id_nom, "
-        "oper.naimen, color "
-        "order by fio, izdel.nom");
-
-const QString kProductReportSql = QStringLiteral(
-    "select sum(smena.kol_vo-smena.brak)::numeric as kolvo, vid_oper.vid, izdel.nom, "
-    "oper.naimen, color, "
-    "round((izdel.massa*sum(smena.kol_vo-smena.brak))::numeric,2) as mass "
-    "from accounts_dep.smena, accounts_dep.izdel, accounts_dep.vid_oper, accounts_dep.oper "
-    "where izdel.id=smena.i_id and vid_oper.id=oper.vid "
-    "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 "
-    "group by izdel.nom,color, oper.naimen, vid_oper.vid, izdel.massa "
-    "order by izdel.nom");
-
-QString detailedWorkerReportSql()
-{
-    struct Sub
-    {
-        const char *field;
-        bool hours;
-        const char *condition;
-    };
-    static const Sub subs[] = {
-        {"f_sum7", false,
-         "f.d_date<:data2 and f.d_date>=:data1 and f.id_p=smena.w_id and f.id_o=7777 and "
-         "f.i_night=0"},
-        {"f_sum7_n", false,
-         "f.d_date<:data4 and f.d_date>=:data3 and f.id_p=smena.w_id and f.id_o=7777 and "
-         "f.i_night=1"},
-        {"f_sum8", false,
-         "f.d_date<:data6 and f.d_date>=:data5 and f.id_p=smena.w_id and f.id_o=7778 and "
-         "f.i_night=0"},
-        {"f_sum8_n", false,
-         "f.d_date<:data8 and f.d_date>=:data7 and f.id_p=smena.w_id and f.id_o=7778 and "
-         "f.i_night=1"},
-        {"f_sum7h", true,
-         "f.d_date<:data12 and f.d_date>=:data11 and f.id_p=smena.w_id and f.id_o=7777 and "
-         "f.i_night=0"},
-        {"f_sum7h_n", true,
-         "f.d_date<:data14 and f.d_date>=:data13 and f.id_p=smena.w_id and f.id_o=7777 and "
-         "f.i_night=1"},
-        {"f_sum8h", true,
-         "f.d_date<:data16 and f.d_date>=:data15 and f.id_p=smena.w_id and f.id_o=7778 and "
-         "f.i_night=0"},
-        {"f_sum8h_n", true,
-         "f.d_date<:data18 and f.d_date>=:data17 and f.id_p=smena.w_id and f.id_o=7778 and "
-         "f.i_night=1"},
-        {"f_sum7_all", false, "f.d_date<:data20 and f.d_date>=:data19 and f.id_o=7777"},
-        {"f_sum8_all", false, "f.d_date<:data22 and f.d_date>=:data21 and f.id_o=7778"},
-    };
-    QStringList select{QStringLiteral(
-        "select s_caption fio, izdel.marka, vid_oper.vid, oper.naimen, sum(time) as sum_time, "
-        "sum(smena.kol_vo)::numeric(10,2) as kolvo, sum(smena.brak) as brk, "
-        "sum((kol_vo-brak)*smena.cena)::numeric(10,2) as summa, color, "
-        "sum(prize*(kol_vo-brak)*cena/100)::numeric(10,2) as s_prize")};
-    for (const Sub &s : subs) {
-        select << fatigueSum(s.hours ? QStringLiteral("coalesce(sum(f.cnt),0)")
-                                     : QStringLiteral("coalesce(sum(f.cnt*f.price),0)"),
-                             QString::fromUtf8(s.condition), QString::fromUtf8(s.field));
-    }
-    return select.join(QStringLiteral(", ")) +
-           QStringLiteral(
-               " from cmn_contractor.person person,accounts_dep.izdel,accounts_dep.oper,"
-               "accounts_dep.smena,accounts_dep.vid_oper "
-               "where smena.o_id=oper.id and smena.w_id=s_code::integer and smena.i_id=izdel.id "
-               "and smena.o_id=oper.id and w_id=s_code::integer and oper.vid=vid_oper.id "
-               "and smena.data<:data10 and smena.data>=:data9 "
-               "group by fio, marka,vid_oper.vid, oper.naimen, color, w_id "
-               "order by fio, marka, vid_oper.vid, oper.naimen");
-}
-
-const QString kDetailedProductReportSql = QStringLiteral(
-    "select izdel.marka, vid_oper.vid vid, oper.naimen, izdel.nom, "
-    "sum(smena.kol_vo)::numeric as kolvo, sum(smena.brak) as brk, "
-    "sum((kol_vo-brak)*smena.cena) as summa, color, "
-    "round((izdel.massa*sum(smena.kol_vo))::numeric,2) as mass "
-    "from accounts_dep.izdel, accounts_dep.oper, accounts_dep.smena, accounts_dep.vid_oper "
-    "where smena.o_id=oper.id and smena.i_id=izdel.id "
-    "and smena.o_id=oper.id and oper.vid=vid_oper.id and smena.data<:data2 and "
-    "smena.data>=:data1 "
-    "group by izdel.nom, marka, vid_oper.vid, oper.naimen, color,massa "
-    "order by izdel.nom,marka, vid_oper.vid, oper.naimen");
-
 } // namespace
 
 namespace report {
 
-PeriodReport::PeriodReport(const db::Database &dm, const QString &datasetName, const QString &sql,
-                           int periodParameters, const ReportLayout &layout)
-    : DatasetReport(dm, datasetName, sql, layout), m_periodParameters(periodParameters)
+PeriodReport::PeriodReport(std::unique_ptr<db::Dataset> dataset, const ReportLayout &layout)
+    : DatasetReport(std::move(dataset), layout)
 {
 }
 
 void PeriodReport::setPeriod(const QDate &from, const QDate &to)
 {
-    for (int n = 1; n <= m_periodParameters; ++n)
-        dataset()->setParam(QStringLiteral("data%1").arg(n), n % 2 ? from : to);
+    db::ReportStore::setPeriod(*dataset(), from, to);
 }
 
 void PeriodReport::setTitle(const QString &title)
@@ -342,8 +220,8 @@ ReportLayout WorkerSummaryReport::layout()
     return layout;
 }
 
-WorkerSummaryReport::WorkerSummaryReport(const db::Database &dm)
-    : PeriodReport(dm, QStringLiteral("t_Report"), kWorkerReportSql, 12, layout())
+WorkerSummaryReport::WorkerSummaryReport(const db::ReportStore &store)
+    : PeriodReport(store.workerSummary(), layout())
 {
 }
 
@@ -381,8 +259,8 @@ ReportLayout ProductSummaryReport::layout()
     return layout;
 }
 
-ProductSummaryReport::ProductSummaryReport(const db::Database &dm)
-    : PeriodReport(dm, QStringLiteral("t_Report"), kProductReportSql, 2, layout())
+ProductSummaryReport::ProductSummaryReport(const db::ReportStore &store)
+    : PeriodReport(store.productSummary(), layout())
 {
 }
 
@@ -478,8 +356,8 @@ ReportLayout WorkerDetailReport::layout()
     return layout;
 }
 
-WorkerDetailReport::WorkerDetailReport(const db::Database &dm)
-    : PeriodReport(dm, QStringLiteral("w_Report"), detailedWorkerReportSql(), 22, layout())
+WorkerDetailReport::WorkerDetailReport(const db::ReportStore &store)
+    : PeriodReport(store.workerDetail(), layout())
 {
 }
 
@@ -524,8 +402,8 @@ ReportLayout ProductDetailReport::layout()
     return layout;
 }
 
-ProductDetailReport::ProductDetailReport(const db::Database &dm)
-    : PeriodReport(dm, QStringLiteral("i_Report"), kDetailedProductReportSql, 2, layout())
+ProductDetailReport::ProductDetailReport(const db::ReportStore &store)
+    : PeriodReport(store.productDetail(), layout())
 {
 }
 

@@ -5,37 +5,33 @@
 
 class QDate;
 
+namespace db {
+class ReportStore;
+}
+
 namespace report {
 
-// What the four period reports share: a statement whose date parameters
-// data1 ... dataN bound the period, and the title label QRLabel1 in the
+// What the four period reports share: a dataset of the report store whose
+// date parameters bound the period, and the title label QRLabel1 in the
 // report header.
 class PeriodReport : public DatasetReport
 {
 public:
-    // The number of date parameters of the statement: data1 ... dataN.
-    int periodParameterCount() const { return m_periodParameters; }
-
-    // Odd-numbered parameters are lower bounds and get `from`, even-numbered
-    // ones upper bounds and get `to`; both bound as dates.
+    // The period from `from` up to, not including, `to`, bound as dates.
     void setPeriod(const QDate &from, const QDate &to);
     // The text of the title label QRLabel1.
     void setTitle(const QString &title);
     QString title() const;
 
 protected:
-    PeriodReport(const db::Database &dm, const QString &datasetName, const QString &sql,
-                 int periodParameters, const report::ReportLayout &layout);
-
-private:
-    int m_periodParameters;
+    PeriodReport(std::unique_ptr<db::Dataset> dataset, const report::ReportLayout &layout);
 };
 
 // TForm16, "Отчет по рабочим", on the dataset t_Report.
 class WorkerSummaryReport : public PeriodReport
 {
 public:
-    explicit WorkerSummaryReport(const db::Database &dm);
+    explicit WorkerSummaryReport(const db::ReportStore &store);
 
     static report::ReportLayout layout();
 };
@@ -44,7 +40,7 @@ public:
 class ProductSummaryReport : public PeriodReport
 {
 public:
-    explicit ProductSummaryReport(const db::Database &dm);
+    explicit ProductSummaryReport(const db::ReportStore &store);
 
     static report::ReportLayout layout();
 };
@@ -53,7 +49,7 @@ public:
 class WorkerDetailReport : public PeriodReport
 {
 public:
-    explicit WorkerDetailReport(const db::Database &dm);
+    explicit WorkerDetailReport(const db::ReportStore &store);
 
     static report::ReportLayout layout();
 };
@@ -62,7 +58,7 @@ public:
 class ProductDetailReport : public PeriodReport
 {
 public:
-    explicit ProductDetailReport(const db::Database &dm);
+    explicit ProductDetailReport(const db::ReportStore &store);
 
     static report::ReportLayout layout();
 };

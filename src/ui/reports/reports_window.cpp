@@ -1,9 +1,8 @@
 #include "ui/reports/reports_window.h"
 
-#include "app/program.h"
 #include "core/number_format.h"
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/report_store.h"
 #include "db/sql_error.h"
 #include "export/export_progress.h"
 #include "export/sheet_writer.h"
@@ -46,13 +45,12 @@ QString shortDate(const QDate &date)
 
 } // namespace
 
-ReportsWindow::ReportsWindow(Program &program, QWidget *parent)
+ReportsWindow::ReportsWindow(db::ReportStore &store, QWidget *parent)
     : widgets::Form(parent)
-    , m_dm(program.DataModule6)
-    , m_workerSummary(std::make_unique<report::WorkerSummaryReport>(*m_dm))
-    , m_productSummary(std::make_unique<report::ProductSummaryReport>(*m_dm))
-    , m_workerDetail(std::make_unique<report::WorkerDetailReport>(*m_dm))
-    , m_productDetail(std::make_unique<report::ProductDetailReport>(*m_dm))
+    , m_workerSummary(std::make_unique<report::WorkerSummaryReport>(store))
+    , m_productSummary(std::make_unique<report::ProductSummaryReport>(store))
+    , m_workerDetail(std::make_unique<report::WorkerDetailReport>(store))
+    , m_productDetail(std::make_unique<report::ProductDetailReport>(store))
 {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("Отчеты (8)"));
@@ -92,15 +90,7 @@ ReportsWindow::ReportsWindow(Program &program, QWidget *parent)
     layout->addSpacing(16);
     layout->addWidget(Button5);
 
-    XLS_Rep = m_dm->dataset(QStringLiteral("XLS_Rep"), this);
-    XLS_Rep->setSql(QStringLiteral(
-        "select sum(smena.kol_vo-smena.brak)::numeric as kolvo, vid_oper.vid, izdel.nom, "
-        "oper.naimen, color, izdel.massa*sum(smena.kol_vo-smena.brak) as mass "
-        "from accounts_dep.smena, accounts_dep.izdel, accounts_dep.vid_oper, accounts_dep.oper "
-        "where izdel.id=smena.i_id and vid_oper.id=oper.vid "
-        "and oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 "
-        "group by izdel.nom,color, oper.naimen, vid_oper.vid, izdel.massa "
-        "order by izdel.nom"));
+    XLS_Rep = store.productExport(this);
 
     using widgets::guard;
     connect(Button4, &QPushButton::clicked, this, guard([this] { Button4Click(); }));
@@ -206,8 +196,7 @@ void ReportsWindow::Button6Click()
 {
     const widgets::WaitCursor wait;
     XLS_Rep->close();
-    XLS_Rep->setParam(QStringLiteral("data1"), DTPicker1->date());
-    XLS_Rep->setParam(QStringLiteral("data2"), DTPicker2->date());
+    db::ReportStore::setPeriod(*XLS_Rep, DTPicker1->date(), DTPicker2->date());
     applyProductKind(XLS_Rep);
     const ClosedAfterwards closed(XLS_Rep);
     XLS_Rep->open();

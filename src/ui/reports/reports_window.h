@@ -7,14 +7,11 @@
 class QDate;
 class QDateEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
 
 namespace db {
 class Dataset;
-}
+class ReportStore;
+} // namespace db
 namespace widgets {
 class RadioGroup;
 }
@@ -29,7 +26,7 @@ class ReportsWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit ReportsWindow(Program &program, QWidget *parent = nullptr);
+    explicit ReportsWindow(db::ReportStore &store, QWidget *parent = nullptr);
     ~ReportsWindow() override;
 
     // The menu's showing for the period from `from` up to, not including, `to`.
@@ -69,7 +66,6 @@ private:
     // "Вид продукции" as the dataset's client-side filter.
     void applyProductKind(db::Dataset *dataset) const;
 
-    db::Database *m_dm;
     // What Button4, Button2, Button1 and Button3 print.
     std::unique_ptr<report::PeriodReport> m_workerSummary;
     std::unique_ptr<report::PeriodReport> m_productSummary;
