@@ -6,7 +6,6 @@
 #include "ui/reports/reports_window.h"
 #include "ui/sheet/daily_sheet_window.h"
 #include "ui/widgets/data_grid.h"
-#include "ui/widgets/radio_group.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -20,7 +19,6 @@ void applyRoleRestrictions(core::Role role, Program &program)
 {
     using core::Role;
     DailySheetWindow *sheet = program.Form1;
-    ReportsWindow *reports = program.Form18;
     auto off = [](std::initializer_list<QWidget *> widgets) {
         for (QWidget *w : widgets)
             w->setEnabled(false);
@@ -28,10 +26,6 @@ void applyRoleRestrictions(core::Role role, Program &program)
     auto menusOff = [sheet] {
         sheet->ReferenceMenu->menuAction()->setEnabled(false);
         sheet->TimesheetMenu->menuAction()->setEnabled(false);
-    };
-    // The three report buttons and the export of the reports window.
-    auto reportButtonsOff = [reports, &off] {
-        off({reports->Button1, reports->Button2, reports->Button4, reports->Button6});
     };
 
     switch (role) {
@@ -47,16 +41,13 @@ void applyRoleRestrictions(core::Role role, Program &program)
         case Role::Entry:
             off({sheet->Button2, sheet->Button3});
             menusOff();
-            reportButtonsOff();
             break;
         case Role::Acceptance:
             off({sheet->Button1, sheet->Button2, sheet->Button3});
             menusOff();
-            reportButtonsOff();
-            reports->RadioGroup1->setItemIndex(1);
-            reports->RadioGroup1->setEnabled(false);
             break;
     }
+    program.Form18->restrictTo(role);
     // The sheet opens these to every role ("Покраска", "Бригада", "Ср.сд./хоз.
     // работы"); they refuse to write for the read-only one.
     program.Form33->setReadOnly(core::isReadOnly(role));

@@ -2,6 +2,7 @@
 // restores afterwards.
 #include "db/database.h"
 #include "support/modal_driver.h"
+#include "support/pages_reports.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_list_window.h"
@@ -140,8 +141,9 @@ private slots:
         t.activateSheet();
         QDate from, to;
         onNextModal([&](QDialog *d) {
-            from = t.program->Form18->DTPicker1->date();
-            to = t.program->Form18->DTPicker2->date();
+            const ReportsPage reports;
+            from = reports.from()->date();
+            to = reports.to()->date();
             d->reject();
         });
         t.program->Form1->ReportsClick();

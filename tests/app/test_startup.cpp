@@ -3,6 +3,7 @@
 #include "app/login_window.h"
 #include "core/access_codes.h"
 #include "db/database.h"
+#include "support/pages_reports.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/reports/reports_window.h"
@@ -64,12 +65,12 @@ QStringList disabledOnSheet(DailySheetWindow *sheet)
     return off;
 }
 
-QStringList disabledOnReports(ReportsWindow *reports)
+QStringList disabledOnReports(const ReportsPage &reports)
 {
     QStringList off;
-    for (QWidget *w :
-         QList<QWidget *>{reports->Button1, reports->Button2, reports->Button3, reports->Button4,
-                          reports->Button5, reports->Button6, reports->RadioGroup1}) {
+    for (QWidget *w : QList<QWidget *>{reports.workerDetail(), reports.products(),
+                                       reports.productDetail(), reports.workers(), reports.exit(),
+                                       reports.excel(), reports.productKind()}) {
         if (!w->isEnabled())
             off << w->objectName();
     }
@@ -174,8 +175,9 @@ private slots:
                  QLatin1String("ta");
         }));
         QCOMPARE(seenOff, sheetOff);
-        QCOMPARE(disabledOnReports(t.program->Form18), reportsOff);
-        QCOMPARE(t.program->Form18->RadioGroup1->itemIndex(), reportKind);
+        const ReportsPage reports;
+        QCOMPARE(disabledOnReports(reports), reportsOff);
+        QCOMPARE(reports.productKind()->itemIndex(), reportKind);
         QCOMPARE(ok, 1);
         QCOMPARE(sheet->UserRole, core::roleForCode(code.trimmed()));
         QVERIFY(t.messages.boxes.isEmpty());

@@ -1,10 +1,10 @@
 #include "report_fixture.h"
 
-#include "app/program.h"
 #include "db/dataset.h"
 #include "report/period_reports.h"
 #include "report/report_preview.h"
 #include "support/modal_driver.h"
+#include "support/pages_reports.h"
 #include "support/test_database.h"
 #include "ui/reports/reports_window.h"
 
@@ -18,21 +18,24 @@
 
 #include <algorithm>
 
-ReportButton reportButton(const Program &program, Report which)
+ReportButton reportButton(Report which)
 {
-    ReportsWindow *w = program.Form18;
+    const ReportsPage page;
+    const ReportsWindow *w = page.window;
     switch (which) {
         case Workers:
-            return {w->Button4, &w->workerSummaryReport(), QStringLiteral("Отчет по рабочим")};
+            return {page.workers(), &w->workerSummaryReport(), QStringLiteral("Отчет по рабочим")};
         case Products:
-            return {w->Button2, &w->productSummaryReport(), QStringLiteral("Отчет по продукции")};
+            return {page.products(), &w->productSummaryReport(),
+                    QStringLiteral("Отчет по продукции")};
         case WorkerDetail:
-            return {w->Button1, &w->workerDetailReport(),
+            return {page.workerDetail(), &w->workerDetailReport(),
                     QStringLiteral("Детальный отчет по рабочим")};
         case ProductDetail:
             break;
     }
-    return {w->Button3, &w->productDetailReport(), QStringLiteral("Детальный отчет по продукции")};
+    return {page.productDetail(), &w->productDetailReport(),
+            QStringLiteral("Детальный отчет по продукции")};
 }
 
 QString expectedTitle(const QString &name, const QDate &from, const QDate &to)
@@ -109,8 +112,8 @@ MarchPlant addMarchPlant(TestDatabase &db)
     return p;
 }
 
-PrintedReport pressReport(QPushButton *button, report::PeriodReport *layout, const QString &pdfPath,
-                          int previewTimeoutMs)
+PrintedReport pressReport(QPushButton *button, const report::PeriodReport *layout,
+                          const QString &pdfPath, int previewTimeoutMs)
 {
     PrintedReport printed;
     onNextModal(

@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class Program;
 class QPushButton;
 class TestDatabase;
 
@@ -41,10 +40,11 @@ Q_DECLARE_METATYPE(Report)
 struct ReportButton
 {
     QPushButton *button;
-    report::PeriodReport *layout;
+    const report::PeriodReport *layout;
     QString name; // as the title names it
 };
-ReportButton reportButton(const Program &program, Report which);
+// The button of the program's reports window.
+ReportButton reportButton(Report which);
 
 // "   <name> за период с <from> по <to>", the dates in the short format.
 QString expectedTitle(const QString &name, const QDate &from, const QDate &to);
@@ -66,8 +66,8 @@ struct PrintedReport
 // Presses a report button of the reports window; while the preview is open,
 // saves the report as PDF through the preview's own button and closes it.
 // Returns once the preview has come, or has not come within the timeout.
-PrintedReport pressReport(QPushButton *button, report::PeriodReport *layout, const QString &pdfPath,
-                          int previewTimeoutMs = 10000);
+PrintedReport pressReport(QPushButton *button, const report::PeriodReport *layout,
+                          const QString &pdfPath, int previewTimeoutMs = 10000);
 
 // The text of every page of a PDF, as `pdftotext -layout` reads it.
 QStringList pdfPages(const QString &path);

@@ -5,6 +5,7 @@
 
 #include "db/dataset.h"
 #include "report/period_reports.h"
+#include "support/pages_reports.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/reports/reports_window.h"
@@ -23,10 +24,9 @@ namespace {
 const QDate kMarch(2025, 3, 1);
 const QDate kApril(2025, 4, 1);
 
-void setPeriod(ReportsWindow *w, const QDate &from, const QDate &to)
+void setPeriod(const QDate &from, const QDate &to)
 {
-    w->DTPicker1->setDate(from);
-    w->DTPicker2->setDate(to);
+    ReportsPage().setPeriod(from, to);
 }
 
 } // namespace
@@ -175,8 +175,8 @@ private slots:
         TestProgram t;
         addMarchPlant(t.db);
         t.activateSheet();
-        setPeriod(t.program->Form18, kMarch, kApril);
-        const ReportButton r = reportButton(*t.program, report);
+        setPeriod(kMarch, kApril);
+        const ReportButton r = reportButton(report);
 
         const PrintedReport printed =
             pressReport(r.button, r.layout, pdfPath(QTest::currentDataTag()));
@@ -237,10 +237,10 @@ private slots:
         TestProgram t;
         addMarchPlant(t.db);
         t.activateSheet();
-        ReportsWindow *w = t.program->Form18;
-        setPeriod(w, kMarch, kApril);
-        w->RadioGroup1->setItemIndex(kind);
-        const ReportButton r = reportButton(*t.program, report);
+        const ReportsPage page;
+        page.setPeriod(kMarch, kApril);
+        page.productKind()->setItemIndex(kind);
+        const ReportButton r = reportButton(report);
 
         const PrintedReport printed =
             pressReport(r.button, r.layout, pdfPath(QTest::currentDataTag()));
@@ -251,7 +251,7 @@ private slots:
         QVERIFY2(!body.join(QLatin1Char('\n')).contains(absent), qPrintable(body.join('\n')));
 
         // Back to "Все": the same dataset shows both kinds again.
-        w->RadioGroup1->setItemIndex(0);
+        page.productKind()->setItemIndex(0);
         const PrintedReport all = pressReport(r.button, r.layout, pdfPath(QStringLiteral("all")));
         const QString text = bodyLines(all.pages).join(QLatin1Char('\n'));
         QVERIFY(text.contains(QStringLiteral("Заготовки")));
@@ -282,8 +282,8 @@ private slots:
         addMarchPlant(t.db);
         t.activateSheet();
         const QDate day(2025, 3, 15);
-        setPeriod(t.program->Form18, day, day);
-        const ReportButton r = reportButton(*t.program, report);
+        setPeriod(day, day);
+        const ReportButton r = reportButton(report);
 
         const PrintedReport printed =
             pressReport(r.button, r.layout, pdfPath(QTest::currentDataTag()));
@@ -322,7 +322,7 @@ private slots:
                            "100.45, mod(id, 3) / 2 from accounts_dep.person where fio like ?"),
             {QDate(2025, 3, 10), QStringLiteral("Работник%")});
         t.activateSheet();
-        setPeriod(t.program->Form18, kMarch, kApril);
+        setPeriod(kMarch, kApril);
 
         // The server's figures of the month, per worker.
         struct Figures
@@ -364,7 +364,7 @@ private slots:
 
         // Per worker in detail: hours and money of the piecework ("Сдел."),
         // each worker once, in order of name.
-        const ReportButton detail = reportButton(*t.program, WorkerDetail);
+        const ReportButton detail = reportButton(WorkerDetail);
         const PrintedReport printed = pressReport(detail.button, detail.layout, pdfPath("detail"));
         QVERIFY(t.messages.boxes.isEmpty());
         const int pages = int(printed.pages.size());
@@ -399,7 +399,7 @@ private slots:
 
         // Per worker in the summary: the worker's footer, its two lines last
         // in the worker's block.
-        const ReportButton summary = reportButton(*t.program, Workers);
+        const ReportButton summary = reportButton(Workers);
         const PrintedReport summaryPrinted =
             pressReport(summary.button, summary.layout, pdfPath("summary"));
         QVERIFY(t.messages.boxes.isEmpty());
@@ -458,8 +458,8 @@ private slots:
         QCOMPARE(server[0][0].toString(), QStringLiteral("29574.43"));
         QCOMPARE(server[1][0].toString(), QStringLiteral("65089.48"));
         t.activateSheet();
-        setPeriod(t.program->Form18, kMarch, kApril);
-        const ReportButton r = reportButton(*t.program, ProductDetail);
+        setPeriod(kMarch, kApril);
+        const ReportButton r = reportButton(ProductDetail);
 
         const PrintedReport printed = pressReport(r.button, r.layout, pdfPath("halves"));
         QVERIFY(printed.previewShown);
@@ -481,8 +481,8 @@ private slots:
         TestProgram t;
         addMarchPlant(t.db);
         t.activateSheet();
-        setPeriod(t.program->Form18, kMarch, kApril);
-        const ReportButton r = reportButton(*t.program, Products);
+        setPeriod(kMarch, kApril);
+        const ReportButton r = reportButton(Products);
         t.db.exec(QStringLiteral("alter table accounts_dep.vid_oper rename to vid_oper_away"));
         const PrintedReport failed = pressReport(r.button, r.layout, pdfPath("failed"), 300);
         QVERIFY(!failed.previewShown);

@@ -8,8 +8,10 @@
 #include "report/period_reports.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_reports.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "support/window_lookup.h"
 #include "support/xlsx_readback.h"
 #include "ui/reports/reports_window.h"
 #include "ui/sheet/daily_sheet_window.h"
@@ -108,9 +110,9 @@ private slots:
         QList<PrintedReport> printed;
         bool shown = false;
         onNextModal([&](QDialog *d) {
-            shown = d == t.program->Form18;
+            shown = d == findWindow<ReportsWindow>("Form18");
             for (const auto &[report, total] : reports) {
-                const ReportButton r = reportButton(*t.program, report);
+                const ReportButton r = reportButton(report);
                 printed << pressReport(r.button, r.layout,
                                        m_dir.filePath(QStringLiteral("menu%1.pdf").arg(report)));
             }
@@ -121,7 +123,7 @@ private slots:
         QCOMPARE(printed.size(), reports.size());
         QVERIFY(t.messages.boxes.isEmpty());
         for (int i = 0; i < reports.size(); ++i) {
-            const ReportButton r = reportButton(*t.program, reports[i].first);
+            const ReportButton r = reportButton(reports[i].first);
             QCOMPARE(printed[i].title, expectedTitle(r.name, lastMonth, thisMonth));
             QCOMPARE(pageLines(printed[i].pages.value(0)).value(0), printed[i].title.trimmed());
             QCOMPARE(bodyLines(printed[i].pages).last(), reports[i].second);
@@ -136,15 +138,15 @@ private slots:
         addMarchPlant(t.db);
         PrintedReport printed;
         QVERIFY(t.login(core::kAcceptanceCode, [&] {
-            ReportsWindow *w = t.program->Form18;
-            QCOMPARE(w->RadioGroup1->itemIndex(), 1);
-            QVERIFY(!w->RadioGroup1->isEnabled());
-            for (QPushButton *off : {w->Button4, w->Button2, w->Button1, w->Button6})
+            const ReportsPage page;
+            QCOMPARE(page.productKind()->itemIndex(), 1);
+            QVERIFY(!page.productKind()->isEnabled());
+            for (QPushButton *off :
+                 {page.workers(), page.products(), page.workerDetail(), page.excel()})
                 QVERIFY(!off->isEnabled());
-            QVERIFY(w->Button3->isEnabled());
-            w->DTPicker1->setDate(kMarch);
-            w->DTPicker2->setDate(kApril);
-            printed = pressReport(w->Button3, &w->productDetailReport(),
+            QVERIFY(page.productDetail()->isEnabled());
+            page.setPeriod(kMarch, kApril);
+            printed = pressReport(page.productDetail(), &page.window->productDetailReport(),
                                   m_dir.filePath(QStringLiteral("acceptance.pdf")));
         }));
         QVERIFY(printed.previewShown);
@@ -186,17 +188,16 @@ private slots:
         TestProgram t;
         addMarchPlant(t.db);
         t.activateSheet();
-        ReportsWindow *w = t.program->Form18;
-        w->RadioGroup1->setItemIndex(kind);
-        w->DTPicker1->setDate(from);
-        w->DTPicker2->setDate(to);
+        const ReportsPage page;
+        page.productKind()->setItemIndex(kind);
+        page.setPeriod(from, to);
         ExportCapture capture;
-        w->Button6->click();
+        page.excel()->click();
 
         QVERIFY(t.messages.boxes.isEmpty());
         const int n = int(rows.size());
-        QCOMPARE(w->Button6->text(), QStringLiteral("Excel (%1 из %1)").arg(n));
-        QVERIFY(!w->XLS_Rep->isOpen());
+        QCOMPARE(page.excel()->text(), QStringLiteral("Excel (%1 из %1)").arg(n));
+        QVERIFY(!page.productExport()->isOpen());
         QCOMPARE(capture.opened.size(), 1);
         XlsxReadback sheet;
         QCOMPARE(sheet.load(capture.lastWorkbook()), QString());
@@ -225,30 +226,29 @@ private slots:
         TestProgram t;
         addMarchPlant(t.db);
         t.activateSheet();
-        ReportsWindow *w = t.program->Form18;
-        w->DTPicker1->setDate(kMarch);
-        w->DTPicker2->setDate(kApril);
+        const ReportsPage page;
+        page.setPeriod(kMarch, kApril);
         {
             ExportCapture capture;
-            w->Button6->click();
+            page.excel()->click();
         }
-        QCOMPARE(w->Button6->text(), QStringLiteral("Excel (6 из 6)"));
+        QCOMPARE(page.excel()->text(), QStringLiteral("Excel (6 из 6)"));
 
         {
             const WithoutSpreadsheet none;
-            w->Button6->click();
+            page.excel()->click();
         }
         QCOMPARE(t.messages.lines(),
                  (QStringList{"Ошибка: Невозможно открыть Microsoft Excel.",
                               "Ошибка: Ошибка открытия файла Microsoft Excel."}));
-        QCOMPARE(w->Button6->text(), QStringLiteral("Excel (6 из 6)"));
-        QVERIFY(!w->XLS_Rep->isOpen());
+        QCOMPARE(page.excel()->text(), QStringLiteral("Excel (6 из 6)"));
+        QVERIFY(!page.productExport()->isOpen());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
-        w->DTPicker1->setDate(kApril);
+        page.from()->setDate(kApril);
         ExportCapture capture;
-        w->Button6->click();
-        QCOMPARE(w->Button6->text(), QStringLiteral("Excel (0 из 0)"));
+        page.excel()->click();
+        QCOMPARE(page.excel()->text(), QStringLiteral("Excel (0 из 0)"));
         XlsxReadback sheet;
         QCOMPARE(sheet.load(capture.lastWorkbook()), QString());
         QCOMPARE(sheetRow(sheet, 1), kHeader);

@@ -55,93 +55,115 @@ ReportsWindow::ReportsWindow(db::ReportStore &store, QWidget *parent)
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("Отчеты (8)"));
 
-    RadioGroup1 = new widgets::RadioGroup(
+    m_productKindGroup = new widgets::RadioGroup(
         QStringLiteral("Вид продукции"),
         {QStringLiteral("Все"), QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setItemIndex(0);
+    m_productKindGroup->setObjectName(QStringLiteral("RadioGroup1"));
+    m_productKindGroup->setItemIndex(0);
 
-    DTPicker1 = widgets::makeDatePicker(QStringLiteral("DTPicker1"));
-    DTPicker2 = widgets::makeDatePicker(QStringLiteral("DTPicker2"));
+    m_fromPicker = widgets::makeDatePicker(QStringLiteral("DTPicker1"));
+    m_toPicker = widgets::makeDatePicker(QStringLiteral("DTPicker2"));
     QGroupBox *period = widgets::makeGroupBox(QStringLiteral("Период отбора"));
     auto *dates = new QHBoxLayout(period);
     dates->addWidget(widgets::makeLabel(QStringLiteral("с")));
-    dates->addWidget(DTPicker1, 1);
+    dates->addWidget(m_fromPicker, 1);
     dates->addWidget(widgets::makeLabel(QStringLiteral("по")));
-    dates->addWidget(DTPicker2, 1);
+    dates->addWidget(m_toPicker, 1);
 
-    Button4 = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Отчет по рабочим"));
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отчет по продукции"));
-    Button1 = widgets::makeButton(QStringLiteral("Button1"),
-                                  QStringLiteral("Детальный отчет по рабочим"));
-    Button3 = widgets::makeButton(QStringLiteral("Button3"),
-                                  QStringLiteral("Детальный отчет по продукции"));
-    Button6 = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Excel (0 из 0)"));
-    Button5 = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Выход"));
+    m_workerSummaryButton =
+        widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Отчет по рабочим"));
+    m_productSummaryButton =
+        widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отчет по продукции"));
+    m_workerDetailButton = widgets::makeButton(QStringLiteral("Button1"),
+                                               QStringLiteral("Детальный отчет по рабочим"));
+    m_productDetailButton = widgets::makeButton(QStringLiteral("Button3"),
+                                                QStringLiteral("Детальный отчет по продукции"));
+    m_exportButton =
+        widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Excel (0 из 0)"));
+    m_exitButton = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Выход"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(RadioGroup1);
+    layout->addWidget(m_productKindGroup);
     layout->addWidget(period);
-    layout->addWidget(Button4);
-    layout->addWidget(Button2);
-    layout->addWidget(Button1);
-    layout->addWidget(Button3);
-    layout->addWidget(Button6);
+    layout->addWidget(m_workerSummaryButton);
+    layout->addWidget(m_productSummaryButton);
+    layout->addWidget(m_workerDetailButton);
+    layout->addWidget(m_productDetailButton);
+    layout->addWidget(m_exportButton);
     layout->addSpacing(16);
-    layout->addWidget(Button5);
+    layout->addWidget(m_exitButton);
 
-    XLS_Rep = store.productExport(this);
+    m_productExport = store.productExport(this);
 
     using widgets::guard;
-    connect(Button4, &QPushButton::clicked, this, guard([this] { Button4Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button6, &QPushButton::clicked, this, guard([this] { Button6Click(); }));
-    connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_workerSummaryButton, &QPushButton::clicked, this,
+            guard([this] { printWorkerSummary(); }));
+    connect(m_productSummaryButton, &QPushButton::clicked, this,
+            guard([this] { printProductSummary(); }));
+    connect(m_workerDetailButton, &QPushButton::clicked, this,
+            guard([this] { printWorkerDetail(); }));
+    connect(m_productDetailButton, &QPushButton::clicked, this,
+            guard([this] { printProductDetail(); }));
+    connect(m_exportButton, &QPushButton::clicked, this, guard([this] { exportProductSummary(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
 
 ReportsWindow::~ReportsWindow() = default;
 
-report::PeriodReport &ReportsWindow::workerSummaryReport() const
+const report::PeriodReport &ReportsWindow::workerSummaryReport() const
 {
     return *m_workerSummary;
 }
 
-report::PeriodReport &ReportsWindow::productSummaryReport() const
+const report::PeriodReport &ReportsWindow::productSummaryReport() const
 {
     return *m_productSummary;
 }
 
-report::PeriodReport &ReportsWindow::workerDetailReport() const
+const report::PeriodReport &ReportsWindow::workerDetailReport() const
 {
     return *m_workerDetail;
 }
 
-report::PeriodReport &ReportsWindow::productDetailReport() const
+const report::PeriodReport &ReportsWindow::productDetailReport() const
 {
     return *m_productDetail;
 }
 
 void ReportsWindow::showForPeriod(const QDate &from, const QDate &to)
 {
-    DTPicker1->setDate(from);
-    DTPicker2->setDate(to);
+    m_fromPicker->setDate(from);
+    m_toPicker->setDate(to);
     exec();
+}
+
+void ReportsWindow::restrictTo(core::Role role)
+{
+    using core::Role;
+    if (role != Role::Entry && role != Role::Acceptance)
+        return;
+    for (QPushButton *off :
+         {m_workerDetailButton, m_productSummaryButton, m_workerSummaryButton, m_exportButton})
+        off->setEnabled(false);
+    if (role == Role::Acceptance) {
+        m_productKindGroup->setItemIndex(int(ProductKind::Finished));
+        m_productKindGroup->setEnabled(false);
+    }
 }
 
 void ReportsWindow::applyProductKind(db::Dataset *dataset) const
 {
-    switch (RadioGroup1->itemIndex()) {
-        case 1:
+    switch (ProductKind(m_productKindGroup->itemIndex())) {
+        case ProductKind::Finished:
             dataset->setFilter(QStringLiteral("naimen=0"));
             dataset->setFiltered(true);
             break;
-        case 2:
+        case ProductKind::Blanks:
             dataset->setFilter(QStringLiteral("naimen=1"));
             dataset->setFiltered(true);
             break;
+        case ProductKind::All:
         default:
             dataset->setFiltered(false);
             break;
@@ -151,8 +173,8 @@ void ReportsWindow::applyProductKind(db::Dataset *dataset) const
 void ReportsWindow::showReport(report::PeriodReport &report, const QString &name)
 {
     db::Dataset *dataset = report.dataset();
-    const QDate from = DTPicker1->date();
-    const QDate to = DTPicker2->date();
+    const QDate from = m_fromPicker->date();
+    const QDate to = m_toPicker->date();
     dataset->close();
     report.setPeriod(from, to);
     applyProductKind(dataset);
@@ -172,41 +194,41 @@ void ReportsWindow::showReport(report::PeriodReport &report, const QString &name
     report::ReportPreview::showModal(report.pages(), this);
 }
 
-void ReportsWindow::Button4Click()
+void ReportsWindow::printWorkerSummary()
 {
     showReport(*m_workerSummary, QStringLiteral("Отчет по рабочим"));
 }
 
-void ReportsWindow::Button2Click()
+void ReportsWindow::printProductSummary()
 {
     showReport(*m_productSummary, QStringLiteral("Отчет по продукции"));
 }
 
-void ReportsWindow::Button1Click()
+void ReportsWindow::printWorkerDetail()
 {
     showReport(*m_workerDetail, QStringLiteral("Детальный отчет по рабочим"));
 }
 
-void ReportsWindow::Button3Click()
+void ReportsWindow::printProductDetail()
 {
     showReport(*m_productDetail, QStringLiteral("Детальный отчет по продукции"));
 }
 
-void ReportsWindow::Button6Click()
+void ReportsWindow::exportProductSummary()
 {
     const widgets::WaitCursor wait;
-    XLS_Rep->close();
-    db::ReportStore::setPeriod(*XLS_Rep, DTPicker1->date(), DTPicker2->date());
-    applyProductKind(XLS_Rep);
-    const ClosedAfterwards closed(XLS_Rep);
-    XLS_Rep->open();
+    m_productExport->close();
+    db::ReportStore::setPeriod(*m_productExport, m_fromPicker->date(), m_toPicker->date());
+    applyProductKind(m_productExport);
+    const ClosedAfterwards closed(m_productExport);
+    m_productExport->open();
 
     // One workbook per export, as the price list's export does.
     SheetWriter writer;
     if (!writer.open(QString()))
         return;
-    const int total = XLS_Rep->recordCount();
-    Button6->setText(exportProgressCaption(0, total));
+    const int total = m_productExport->recordCount();
+    m_exportButton->setText(exportProgressCaption(0, total));
     const QStringList header{QStringLiteral("Наименование"), QStringLiteral("Операция"),
                              QStringLiteral("Вид продукции"), QStringLiteral("Коробки"),
                              QStringLiteral("Кол-во")};
@@ -214,27 +236,27 @@ void ReportsWindow::Button6Click()
         writer.writePlainCell(1, column, 1, header.at(column - 1));
 
     int written = 0;
-    for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next()) {
+    for (m_productExport->first(); !m_productExport->eof(); m_productExport->next()) {
         const int row = written + 2;
-        const int color = XLS_Rep->integer(QStringLiteral("color"));
-        QString operation = XLS_Rep->field(QStringLiteral("vid")).toString();
+        const int color = m_productExport->integer(QStringLiteral("color"));
+        QString operation = m_productExport->field(QStringLiteral("vid")).toString();
         if (color == 1)
             operation += QStringLiteral(" (грунт)");
         else if (color > 1)
             operation += QStringLiteral(" (цвет: ") + QString::number(color) + QLatin1Char(')');
-        writer.writePlainCell(1, 1, row, XLS_Rep->field(QStringLiteral("nom")).toString());
+        writer.writePlainCell(1, 1, row, m_productExport->field(QStringLiteral("nom")).toString());
         writer.writePlainCell(1, 2, row, operation);
         writer.writePlainCell(1, 3, row,
-                              XLS_Rep->integer(QStringLiteral("naimen")) == 0
+                              m_productExport->integer(QStringLiteral("naimen")) == 0
                                   ? QStringLiteral("Готовая продукция")
                                   : QStringLiteral("Заготовки"));
         writer.writePlainCell(1, 4, row,
-                              core::plainNumber(XLS_Rep->number(QStringLiteral("mass"))));
+                              core::plainNumber(m_productExport->number(QStringLiteral("mass"))));
         // Pieces are whole; a fractional quantity is rounded to the nearest.
         writer.writePlainCell(1, 5, row,
-                              QString::number(XLS_Rep->integer(QStringLiteral("kolvo"))));
+                              QString::number(m_productExport->integer(QStringLiteral("kolvo"))));
         ++written;
-        showExportProgress(Button6, exportProgressCaption(written, total));
+        showExportProgress(m_exportButton, exportProgressCaption(written, total));
     }
     writer.setVisible(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/access_codes.h"
 #include "ui/widgets/form.h"
 
 #include <memory>
@@ -32,33 +33,29 @@ public:
     // The menu's showing for the period from `from` up to, not including, `to`.
     void showForPeriod(const QDate &from, const QDate &to);
 
-    // "Вид продукции": 0 all, 1 finished products, 2 blanks.
-    widgets::RadioGroup *RadioGroup1;
-    QDateEdit *DTPicker1; // "с": first day of the period
-    QDateEdit *DTPicker2; // "по": the day after the period
-    QPushButton *Button4; // "Отчет по рабочим"
-    QPushButton *Button2; // "Отчет по продукции"
-    QPushButton *Button1; // "Детальный отчет по рабочим"
-    QPushButton *Button3; // "Детальный отчет по продукции"
-    QPushButton *Button6; // spreadsheet export; its caption counts the rows written
-    QPushButton *Button5; // "Выход"
-
-    // The product summary that "Excel" writes.
-    db::Dataset *XLS_Rep;
+    // Switches off what the role may not use: the entry and acceptance roles
+    // keep only the detailed product report, and the acceptance role sees
+    // finished products only.
+    void restrictTo(core::Role role);
 
     // What the four report buttons print, each report on its own dataset.
-    report::PeriodReport &workerSummaryReport() const;
-    report::PeriodReport &productSummaryReport() const;
-    report::PeriodReport &workerDetailReport() const;
-    report::PeriodReport &productDetailReport() const;
+    const report::PeriodReport &workerSummaryReport() const;
+    const report::PeriodReport &productSummaryReport() const;
+    const report::PeriodReport &workerDetailReport() const;
+    const report::PeriodReport &productDetailReport() const;
 
-    void Button4Click(); // "Отчет по рабочим"
-    void Button2Click(); // "Отчет по продукции"
-    void Button1Click(); // "Детальный отчет по рабочим"
-    void Button3Click(); // "Детальный отчет по продукции"
-    void Button6Click(); // the product summary into a new workbook
+private slots:
+    void printWorkerSummary();
+    void printProductSummary();
+    void printWorkerDetail();
+    void printProductDetail();
+    // The product summary into a new workbook.
+    void exportProductSummary();
 
 private:
+    // "Вид продукции", in the order of its items.
+    enum class ProductKind { All, Finished, Blanks };
+
     // Fills the report's dataset for the period and product kind, titles the
     // report and shows its pages in the preview; the dataset is closed again
     // afterwards.
@@ -66,7 +63,18 @@ private:
     // "Вид продукции" as the dataset's client-side filter.
     void applyProductKind(db::Dataset *dataset) const;
 
-    // What Button4, Button2, Button1 and Button3 print.
+    widgets::RadioGroup *m_productKindGroup;
+    QDateEdit *m_fromPicker; // "с": first day of the period
+    QDateEdit *m_toPicker;   // "по": the day after the period
+    QPushButton *m_workerSummaryButton;
+    QPushButton *m_productSummaryButton;
+    QPushButton *m_workerDetailButton;
+    QPushButton *m_productDetailButton;
+    QPushButton *m_exportButton; // its caption counts the rows written
+    QPushButton *m_exitButton;
+
+    // The product summary that the export writes.
+    db::Dataset *m_productExport;
     std::unique_ptr<report::PeriodReport> m_workerSummary;
     std::unique_ptr<report::PeriodReport> m_productSummary;
     std::unique_ptr<report::PeriodReport> m_workerDetail;
