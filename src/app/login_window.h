@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/access_codes.h"
+#include "core/build_stamp.h"
 #include "ui/widgets/form.h"
 
+#include <functional>
+
+class DailySheetWindow;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class Program;
 
 // Login window: takes the access code and runs the session in the daily sheet.
 class LoginWindow : public widgets::Form
@@ -13,21 +17,34 @@ class LoginWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit LoginWindow(Program &program, QWidget *parent = nullptr);
+    // `restrictTo` switches off what a role may not use in the windows;
+    // `terminate` ends the program.
+    LoginWindow(DailySheetWindow &sheet, core::BuildStamp stamp,
+                std::function<void(core::Role)> restrictTo, std::function<void()> terminate,
+                QWidget *parent = nullptr);
 
-    QLineEdit *Edit1;
-    QPushButton *Button1;
-    QPushButton *Button2;
-    QTimer *Timer1; // ends the program 5 s after a failed version check
-
-    void Button1Click();
-    void FormActivate();
+    // Ends the program 5 s from now, whatever the user does meanwhile.
+    void startExitCountdown();
 
 protected:
     void reject() override;
 
+private slots:
+    // "Вход": the code's role, then the session.
+    void logIn();
+    // Each showing: the version check and the build stamp in the caption.
+    void checkVersion();
+
 private:
     void runSession();
 
-    Program *m_program;
+    DailySheetWindow &m_sheet;
+    core::BuildStamp m_buildStamp;
+    std::function<void(core::Role)> m_restrictTo;
+    std::function<void()> m_terminate;
+
+    QLineEdit *m_codeEdit;
+    QPushButton *m_enterButton;
+    QPushButton *m_cancelButton;
+    QTimer *m_exitTimer;
 };

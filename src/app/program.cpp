@@ -2,6 +2,7 @@
 
 #include "app/connection_string.h"
 #include "app/login_window.h"
+#include "app/role_restrictions.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/report_store.h"
@@ -75,7 +76,9 @@ void Program::createWindows()
 {
     auto &d = m_deleters;
     Form1 = create<DailySheetWindow>(d, *this);
-    Form23 = create<LoginWindow>(d, *this);
+    Form23 = create<LoginWindow>(
+        d, *Form1, buildStamp, [this](core::Role role) { app::applyRoleRestrictions(role, *this); },
+        [this] { terminate(); });
     // The order in which the windows come to life.
     Form2 = create<WorkerEditorDialog>(d, *this);
     Form3 = create<ProductListDialog>(d, *this);
@@ -112,7 +115,7 @@ void Program::destroyWindows()
 
 void Program::outdated()
 {
-    Form23->Timer1->start();
+    Form23->startExitCountdown();
     widgets::Messages::error(QStringLiteral("Ошибка"),
                              QStringLiteral("Версия программы не соответсвует БД! "
                                             "Запустите программу через 5 мин."));

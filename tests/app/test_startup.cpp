@@ -192,7 +192,7 @@ private slots:
             QVERIFY(!t.login(code));
             QCOMPARE(t.program->Form1->UserRole, core::Role::Rejected);
             QCOMPARE(t.program->Form1->CurSmena, 1);
-            QCOMPARE(t.program->Form23->Edit1->text(), code);
+            QCOMPARE(LoginPage().code()->text(), code);
         }
         QCOMPARE(t.messages.lines(),
                  QStringList(3, QStringLiteral("Ошибка: Введены неверные данные.")));
@@ -205,8 +205,9 @@ private slots:
     void cancelEndsProgram()
     {
         TestProgram t;
-        t.program->Form23->show();
-        QTest::keyClick(t.program->Form23, Qt::Key_Escape);
+        const LoginPage login;
+        login.window->show();
+        QTest::keyClick(login.window, Qt::Key_Escape);
         QCOMPARE(t.terminations, 1);
     }
 
@@ -246,7 +247,7 @@ private slots:
         QCOMPARE(rows.at(0).at(0).toInt(), expectD);
         QCOMPARE(rows.at(0).at(1).toInt(), expectT);
         QCOMPARE(t.terminations, ends ? 1 : 0);
-        QCOMPARE(t.program->Form23->Timer1->isActive(), ends);
+        QCOMPARE(LoginPage().exitTimer()->isActive(), ends);
         QCOMPARE(t.messages.lines(),
                  ends ? QStringList{QStringLiteral("Ошибка: Версия программы не соответсвует БД! "
                                                    "Запустите программу через 5 мин.")}
@@ -274,7 +275,7 @@ private slots:
         QVERIFY(!QApplication::windowIcon().pixmap(32).isNull());
         QVERIFY(!t.program->Form1->windowIcon().pixmap(32).isNull());
 
-        QLineEdit *code = t.program->Form23->Edit1;
+        QLineEdit *code = LoginPage().code();
         QCOMPARE(code->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, code),
                  int('*'));
 
@@ -286,15 +287,14 @@ private slots:
     void loginCaptionShowsBuildStamp()
     {
         TestProgram t({20261212, 32707});
-        t.program->Form23->show();
-        QCOMPARE(t.program->Form23->windowTitle(),
-                 QStringLiteral("Авторизация (build: 20261212.32707)"));
+        LoginWindow *login = LoginPage().window;
+        login->show();
+        QCOMPARE(login->windowTitle(), QStringLiteral("Авторизация (build: 20261212.32707)"));
         // The caption is not cut by the title bar.
-        QVERIFY(t.program->Form23->width() > t.program->Form23->fontMetrics().horizontalAdvance(
-                                                 t.program->Form23->windowTitle()) +
-                                                 100);
+        QVERIFY(login->width() >
+                login->fontMetrics().horizontalAdvance(login->windowTitle()) + 100);
         QCOMPARE(t.db.scalar(QStringLiteral("select d from accounts_dep.ver")).toInt(), 20261212);
-        t.program->Form23->hide();
+        login->hide();
     }
 };
 

@@ -1,11 +1,12 @@
 #include "support/test_program.h"
 
-#include "app/login_window.h"
 #include "core/access_codes.h"
 #include "support/modal_driver.h"
+#include "support/pages_reports.h"
 #include "ui/sheet/daily_sheet_window.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 TestProgram::TestProgram(core::BuildStamp stamp) : program(std::make_unique<Program>(stamp))
 {
@@ -21,7 +22,8 @@ TestProgram::~TestProgram()
 
 bool TestProgram::login(const QString &code, std::function<void()> inSession)
 {
-    program->Form23->Edit1->setText(code);
+    const LoginPage login;
+    login.code()->setText(code);
     bool shown = false;
     // Only a code that opens a session shows the sheet; nothing waits otherwise.
     const bool expectSheet = core::roleForCode(core::trimmedCode(code)) != core::Role::Rejected;
@@ -33,7 +35,7 @@ bool TestProgram::login(const QString &code, std::function<void()> inSession)
             dialog->reject();
         });
     }
-    program->Form23->Button1Click();
+    login.enter()->click();
     return shown;
 }
 
