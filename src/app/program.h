@@ -10,7 +10,9 @@
 
 namespace db {
 class Database;
-}
+class HourWorkStore;
+class ShareStore;
+} // namespace db
 class DailySheetWindow;
 class WorkerEditorDialog;
 class ProductListDialog;
@@ -92,6 +94,10 @@ public:
 private:
     void createWindows();
     void destroyWindows();
+
+    // The data of the windows that share it, on the data module.
+    std::unique_ptr<db::HourWorkStore> m_hourWork;
+    std::unique_ptr<db::ShareStore> m_shares;
 
     bool m_terminated = false;
     std::vector<std::function<void()>> m_deleters;
