@@ -10,8 +10,8 @@
 #include "app/connection_string.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/hour_work_store.h"
 #include "db/sql_error.h"
-#include "ui/entry/hour_work_list_window.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -104,6 +104,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QSqlDatabase db = dm.ADO_DB;
+    db::HourWorkStore hourWork(dm);
     QTextStream out(stdout);
     try {
         db::Dataset busiest;
@@ -134,7 +135,7 @@ int main(int argc, char **argv)
 
         // One untimed run of each warms the caches and plans.
         runGiven(db, first);
-        entry::priceAveragePieceRateRows(db, first);
+        hourWork.priceAveragePieceRateRows(first);
         std::vector<double> given, ours;
         for (int round = 1; round <= args.at(2).toInt(); ++round) {
             resetPrices(db, first);
@@ -143,7 +144,7 @@ int main(int argc, char **argv)
             const QStringList givenPrices = monthPrices(db, first);
             resetPrices(db, first);
             ours.push_back(
-                milliseconds([&] { updated = entry::priceAveragePieceRateRows(db, first); }));
+                milliseconds([&] { updated = hourWork.priceAveragePieceRateRows(first); }));
             const QStringList ourPrices = monthPrices(db, first);
             const bool unset = std::any_of(ourPrices.cbegin(), ourPrices.cend(),
                                            [](const QString &row) { return row.endsWith(u"=-1"); });

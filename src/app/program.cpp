@@ -6,6 +6,8 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/report_store.h"
+#include "db/hour_work_store.h"
+#include "db/share_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -93,16 +95,20 @@ void Program::createWindows()
     Form18 = create<ReportsWindow>(d, *m_reportStore);
     Form19 = create<ShiftTimesheetWindow>(d, *this);
     Form22 = create<PriceGridWindow>(d, *this);
-    Form24 = create<HourWorkEntryDialog>(d, *this);
-    Form25 = create<HourWorkListWindow>(d, *this);
+    // The group list before the hour-work entry, which picks from it.
     Form26 = create<NomenclatureGroupListDialog>(d, *this);
+    m_hourWork = std::make_unique<db::HourWorkStore>(*DataModule6);
+    Form24 = create<HourWorkEntryDialog>(d, *m_hourWork, *Form5, *Form26);
+    Form25 = create<HourWorkListWindow>(d, *m_hourWork, *Form24);
     Form27 = create<PieceworkTimesheetWindow>(d, *this);
     Form29 = create<NomenclatureGroupEditorDialog>(d, *this);
     Form31 = create<NomenclatureTimesheetWindow>(d, *this);
     Form30 = create<PayrollSummaryWindow>(d, *this);
     Form132 = create<HoursDialog>(d, *this);
-    Form33 = create<PaintingOperatorWindow>(d, *this);
+    // The chooser before the painting window, which opens it.
     Form134 = create<OperationChooserDialog>(d, *this);
+    m_shares = std::make_unique<db::ShareStore>(*DataModule6);
+    Form33 = create<PaintingOperatorWindow>(d, *m_shares, *Form5, *Form134);
 }
 
 void Program::destroyWindows()

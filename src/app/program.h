@@ -11,6 +11,8 @@
 namespace db {
 class Database;
 class ReportStore;
+class HourWorkStore;
+class ShareStore;
 } // namespace db
 class DailySheetWindow;
 class WorkerEditorDialog;
@@ -95,6 +97,10 @@ private:
     void destroyWindows();
 
     db::ReportStore *m_reportStore = nullptr;
+    // The data of the windows that share it, on the data module.
+    std::unique_ptr<db::HourWorkStore> m_hourWork;
+    std::unique_ptr<db::ShareStore> m_shares;
+
     bool m_terminated = false;
     std::vector<std::function<void()>> m_deleters;
 };

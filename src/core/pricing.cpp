@@ -31,6 +31,18 @@ double shareRate(double recordPay, double shareRate, double hours)
     return roundHalfEven(recordPay * shareRate / hours, 2);
 }
 
+std::optional<Decimal> hourWorkPrice(const Decimal &kindPrice, bool dayOff, bool night)
+{
+    Decimal price = kindPrice;
+    if (dayOff)
+        price = price * Decimal::fromInt(2);
+    if (night)
+        price = price * *Decimal::parse(u"1.2");
+    if (!price.isExact())
+        return std::nullopt;
+    return price;
+}
+
 int shareOperation(double shareRate)
 {
     return qFuzzyCompare(shareRate, kCrewShareRate) ? kCrewShareOperation : kPaintingShareOperation;

@@ -144,6 +144,33 @@ private slots:
         QCOMPARE(core::shareRate(recordPay, rate, hours), expected);
         QCOMPARE(core::shareOperation(rate), operation);
     }
+
+    void hourWorkPrice_data()
+    {
+        QTest::addColumn<QString>("kindPrice");
+        QTest::addColumn<bool>("dayOff");
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<QString>("expected"); // empty: refused
+        QTest::newRow("working day") << "100" << false << false << "100";
+        QTest::newRow("day off") << "100" << true << false << "200";
+        QTest::newRow("night") << "100" << false << true << "120";
+        QTest::newRow("night on a day off") << "100" << true << true << "240";
+        QTest::newRow("night, exact") << "33.3333" << false << true << "39.99996";
+        QTest::newRow("night on a day off, exact") << "33.3333" << true << true << "79.99992";
+        QTest::newRow("day off, exact") << "33.3333" << true << false << "66.6666";
+        QTest::newRow("no price") << "0" << true << true << "0";
+        QTest::newRow("past exact arithmetic") << "1e-38" << false << true << "";
+    }
+    void hourWorkPrice()
+    {
+        QFETCH(QString, kindPrice);
+        QFETCH(bool, dayOff);
+        QFETCH(bool, night);
+        QFETCH(QString, expected);
+        const std::optional<core::Decimal> price =
+            core::hourWorkPrice(*core::Decimal::parse(kindPrice), dayOff, night);
+        QCOMPARE(price ? price->toString() : QString(), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(CoreRulesTest)

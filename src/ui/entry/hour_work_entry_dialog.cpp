@@ -1,14 +1,12 @@
 #include "ui/entry/hour_work_entry_dialog.h"
-#include "app/program.h"
-#include "core/reserved_ids.h"
-#include "db/database.h"
 
 #include "core/decimal.h"
 #include "core/entry_limits.h"
+#include "core/pricing.h"
+#include "core/reserved_ids.h"
 #include "db/dataset.h"
+#include "db/hour_work_store.h"
 #include "db/row_version.h"
-#include "db/sql_error.h"
-#include "db/timesheet_rows.h"
 #include "ui/reference/nomenclature_group_list_dialog.h"
 #include "ui/reference/worker_list_dialog.h"
 #include "ui/widgets/controls.h"
@@ -27,28 +25,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <optional>
-#include <tuple>
-#include <vector>
-
-HourWorkEntryDialog::HourWorkEntryDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+HourWorkEntryDialog::HourWorkEntryDialog(db::HourWorkStore &store, WorkerListDialog &workers,
+                                         NomenclatureGroupListDialog &groups, QWidget *parent)
+    : widgets::Form(parent), m_store(store), m_workers(workers), m_groups(groups)
 {
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral("Хоз. работы/среднесдельная (24)"));
 
-    type_work = m_dm->dataset(QStringLiteral("type_work"), this);
-    type_work->setSql(QStringLiteral(
-        "select vo.id, vo.vid, n.price, (n.price*:cnt) as summ from accounts_dep.vid_oper vo,"
-        "accounts_dep.norm n, accounts_dep.oper o \n"
-        "where n.o_id =o.id and o.vid=vo.id and (vo.id = :utility_work or vo.id = :average_rate)"));
-    type_work->setParam(QStringLiteral("utility_work"), core::kUtilityWorkOperation);
-    type_work->setParam(QStringLiteral("average_rate"), core::kAveragePieceRateOperation);
-    m_oldRow = m_dm->dataset(QStringLiteral("fatigue_old"), this);
-    m_oldRow->setSql(
-        QStringLiteral("select id_p, id_o, i_night, id_nom, d_date, xmin::text as row_version "
-                       "from accounts_dep.fatigue where id = :id for update"));
+    type_work = m_store.createKinds(this);
 
     Edit1 = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
     Button3 = widgets::makePickerButton(QStringLiteral("Button3"));
@@ -132,37 +116,26 @@ bool HourWorkEntryDialog::showForNew(const HourWorkListDay &day)
     return result == QDialog::Accepted;
 }
 
-bool HourWorkEntryDialog::showForChange(const db::Dataset &row, const HourWorkListDay &day)
+bool HourWorkEntryDialog::showForChange(const std::optional<db::HourWorkRow> &row,
+                                        const HourWorkListDay &day)
 {
     Tag = ChangeRow;
     m_day = day;
-    m_rowId = row.integer(QStringLiteral("id"));
-    Edit1->setText(row.field(QStringLiteral("fio")).toString());
-    Edit2->setText(row.field(QStringLiteral("s_caption")).toString());
-    Edit6->setText(row.text(QStringLiteral("cnt")));
-    NomenclatureId = row.integer(QStringLiteral("id_nom"));
-    WorkerId = row.integer(QStringLiteral("id_p"));
-    CBox1->setChecked(row.integer(QStringLiteral("i_night")) != 0);
+    m_rowId = row ? row->id : 0;
+    Edit1->setText(row ? row->workerName : QString());
+    Edit2->setText(row ? row->groupCaption : QString());
+    Edit6->setText(row ? row->hoursText : QString());
+    NomenclatureId = row ? row->groupId : 0;
+    WorkerId = row ? row->workerId : 0;
+    CBox1->setChecked(row && row->night != 0);
     // The night flag of a row stays as it was written.
     CBox1->setEnabled(false);
     // The row's version provided it still holds what the list shows.
     m_version.clear();
-    if (!row.isEmpty())
-        m_version = entry::rowVersion(
-            m_dm->ADO_DB, QStringLiteral("accounts_dep.fatigue"), row.integer(QStringLiteral("id")),
-            QStringLiteral("id_p=:id_p and id_o=:id_o and id_nom=:id_nom and cnt=:cnt and "
-                           "price is not distinct from cast(:price as numeric) and "
-                           "i_holiday=:i_holiday and i_night=:i_night and d_date=:d_date"),
-            {{QStringLiteral("id_p"), WorkerId},
-             {QStringLiteral("id_o"), row.integer(QStringLiteral("id_o"))},
-             {QStringLiteral("id_nom"), NomenclatureId},
-             {QStringLiteral("cnt"), row.integer(QStringLiteral("cnt"))},
-             {QStringLiteral("price"), row.field(QStringLiteral("price"))},
-             {QStringLiteral("i_holiday"), row.integer(QStringLiteral("i_holiday"))},
-             {QStringLiteral("i_night"), row.integer(QStringLiteral("i_night"))},
-             {QStringLiteral("d_date"), row.field(QStringLiteral("d_date")).toDate()}});
+    if (row)
+        m_version = m_store.versionOf(*row);
     openKinds();
-    setKind(row.field(QStringLiteral("id_o")));
+    setKind(row ? QVariant(row->kind) : QVariant());
     const int result = exec();
     type_work->close();
     return result == QDialog::Accepted;
@@ -193,8 +166,7 @@ void HourWorkEntryDialog::Edit6Change()
 
 void HourWorkEntryDialog::Button3Click()
 {
-    const std::optional<PickedWorker> worker =
-        m_program->Form5->pick(WorkerListDialog::Purpose::HourWork);
+    const std::optional<PickedWorker> worker = m_workers.pick(WorkerListDialog::Purpose::HourWork);
     if (!worker)
         return;
     Edit1->setText(worker->name);
@@ -203,31 +175,12 @@ void HourWorkEntryDialog::Button3Click()
 
 void HourWorkEntryDialog::Button4Click()
 {
-    const std::optional<PickedGroup> group = m_program->Form26->pick();
+    const std::optional<PickedGroup> group = m_groups.pick();
     if (!group)
         return;
     NomenclatureId = group->id;
     Edit2->setText(group->caption);
 }
-
-namespace {
-
-// One hour-work timesheet row's day; compared so that an action recomputing
-// two of them always takes their locks in the same order.
-struct HourWorkDay
-{
-    int worker = 0;
-    int kind = 0;
-    int night = 0;
-    std::optional<qint64> group;
-    QDate date;
-
-    auto key() const { return std::tie(worker, kind, night, group, date); }
-    bool operator<(const HourWorkDay &o) const { return key() < o.key(); }
-    bool operator==(const HourWorkDay &o) const { return key() == o.key(); }
-};
-
-} // namespace
 
 void HourWorkEntryDialog::Button1Click()
 {
@@ -243,20 +196,13 @@ void HourWorkEntryDialog::Button1Click()
                                  QStringLiteral("Нужно завести количество!"));
         return;
     }
-    const int dayOff = m_day.dayOff ? 1 : 0;
-    const int night = CBox1->isChecked() ? 1 : 0;
-    // The kind's price per hour, doubled on a day off and a fifth more at night,
-    // computed and written exactly: 33.3333 at night is 39.99996.
-    std::optional<core::Decimal> price =
+    // A product past exact arithmetic is refused, never rounded.
+    const std::optional<core::Decimal> kindPrice =
         type_work->recNo() > 0 ? core::Decimal::parse(type_work->text(QStringLiteral("price")))
                                : core::Decimal::fromInt(0);
-    if (price && dayOff)
-        price = *price * core::Decimal::fromInt(2);
-    if (price && night)
-        price = *price * *core::Decimal::parse(u"1.2");
-    // A product past exact arithmetic is refused, never rounded.
-    if (price && !price->isExact())
-        price.reset();
+    const std::optional<core::Decimal> price =
+        kindPrice ? core::hourWorkPrice(*kindPrice, m_day.dayOff, CBox1->isChecked())
+                  : std::nullopt;
     const entry::Excess excess =
         price ? entry::hourWorkExcess(hours, *price) : entry::Excess::Amount;
     if (excess != entry::Excess::None) {
@@ -264,69 +210,22 @@ void HourWorkEntryDialog::Button1Click()
         Edit6->setFocus();
         return;
     }
-    const QDate date = m_day.date;
-    const int rowId = m_rowId;
-
-    std::vector<HourWorkDay> days{{WorkerId, kind, night, NomenclatureId, date}};
-    bool gone = false;
-    bool changed = false;
-    {
-        db::Transaction transaction(m_dm->ADO_DB);
-        db::Command &write = m_dm->SQL_exec;
-        if (Tag == NewRow) {
-            write.setSql(QStringLiteral(
-                "INSERT INTO accounts_dep.fatigue(id_nom, id_o, id_p, d_date, i_mnth, i_year, "
-                "i_smena, cnt, price, i_holiday, i_night)VALUES(:id_nom, :id_o, :id_p, :d_date, "
-                ":i_mnth, :i_year, :i_smena, :cnt, :price, :i_holiday, :i_night)"));
-            write.setParam(QStringLiteral("d_date"), date);
-            write.setParam(QStringLiteral("i_mnth"), date.month());
-            write.setParam(QStringLiteral("i_year"), date.year());
-            write.setParam(QStringLiteral("i_smena"), m_day.shift);
-        } else {
-            // The combination the row leaves, as the database holds it now.
-            m_oldRow->close();
-            m_oldRow->setParam(QStringLiteral("id"), rowId);
-            m_oldRow->open();
-            gone = m_oldRow->isEmpty();
-            changed = !gone && m_oldRow->text(QStringLiteral("row_version")) != m_version;
-            if (!gone && !changed) {
-                const QVariant group = m_oldRow->field(QStringLiteral("id_nom"));
-                const QDate day = m_oldRow->field(QStringLiteral("d_date")).toDate();
-                days.front().date = day;
-                days.push_back(
-                    {m_oldRow->integer(QStringLiteral("id_p")),
-                     m_oldRow->integer(QStringLiteral("id_o")),
-                     m_oldRow->integer(QStringLiteral("i_night")),
-                     group.isNull() ? std::nullopt : std::optional<qint64>(group.toLongLong()),
-                     day});
-            }
-            m_oldRow->close();
-            write.setSql(QStringLiteral(
-                "UPDATE accounts_dep.fatigue SET id_nom=:id_nom, id_o=:id_o, id_p=:id_p, "
-                "cnt=:cnt, price=:price, i_holiday=:i_holiday, i_night=:i_night where id=:id"));
-            write.setParam(QStringLiteral("id"), rowId);
-        }
-        if (!gone && !changed) {
-            write.setParam(QStringLiteral("id_nom"), NomenclatureId);
-            write.setParam(QStringLiteral("id_o"), kind);
-            write.setParam(QStringLiteral("id_p"), WorkerId);
-            write.setParam(QStringLiteral("cnt"), hours);
-            write.setParam(QStringLiteral("price"), price->toString());
-            write.setParam(QStringLiteral("i_holiday"), dayOff);
-            write.setParam(QStringLiteral("i_night"), night);
-            write.exec();
-            std::sort(days.begin(), days.end());
-            days.erase(std::unique(days.begin(), days.end()), days.end());
-            for (const HourWorkDay &d : days)
-                timesheets::recomputeHourWorkDay(m_dm->ADO_DB, d.worker, d.kind, d.night, d.group,
-                                                 d.date);
-            transaction.commit();
-        }
-    }
-    if (gone)
+    db::HourWorkEntry row;
+    row.workerId = WorkerId;
+    row.groupId = NomenclatureId;
+    row.kind = kind;
+    row.hours = hours;
+    row.price = *price;
+    row.dayOff = m_day.dayOff;
+    row.night = CBox1->isChecked();
+    row.date = m_day.date;
+    row.shift = m_day.shift;
+    const db::HourWorkStore::Outcome outcome =
+        Tag == NewRow ? m_store.add(row) : m_store.change(m_rowId, m_version, row);
+    if (outcome == db::HourWorkStore::Outcome::Gone)
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Позиция уже удалена из списка."));
-    if (changed)
+    if (outcome == db::HourWorkStore::Outcome::ChangedMeanwhile)
         widgets::Messages::error(QStringLiteral("Ошибка"), entry::changedMeanwhileMessage());
     accept();
 }

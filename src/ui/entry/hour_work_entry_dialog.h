@@ -4,18 +4,19 @@
 
 #include <QDate>
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
-
+class NomenclatureGroupListDialog;
+class WorkerListDialog;
 namespace db {
 class Dataset;
-}
+class HourWorkStore;
+struct HourWorkRow;
+} // namespace db
 namespace widgets {
 class LookupComboBox;
 }
@@ -34,17 +35,18 @@ class HourWorkEntryDialog : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit HourWorkEntryDialog(Program &program, QWidget *parent = nullptr);
+    HourWorkEntryDialog(db::HourWorkStore &store, WorkerListDialog &workers,
+                        NomenclatureGroupListDialog &groups, QWidget *parent = nullptr);
 
     enum Mode {
         NewRow = 0,    // "Добавить" of the list
         ChangeRow = 1, // "Изменить": the list's current row
     };
     // The list's showings: an empty row of utility work, or the row given
-    // (a list without rows gives empty boxes). True when "Записать" ended the
-    // showing: the list then reads its rows again.
+    // (none, from a list without rows, gives empty boxes). True when
+    // "Записать" ended the showing: the list then reads its rows again.
     bool showForNew(const HourWorkListDay &day);
-    bool showForChange(const db::Dataset &row, const HourWorkListDay &day);
+    bool showForChange(const std::optional<db::HourWorkRow> &row, const HourWorkListDay &day);
 
     QGroupBox *GroupBox1; // "Закрыто мастером"
     QLineEdit *Edit1;     // "ФИО", picked from the worker list
@@ -77,9 +79,9 @@ public:
 private:
     void openKinds();
 
-    Program *m_program;
-    db::Database *m_dm;
-    db::Dataset *m_oldRow; // the row being changed, locked
+    db::HourWorkStore &m_store;
+    WorkerListDialog &m_workers;
+    NomenclatureGroupListDialog &m_groups;
     HourWorkListDay m_day;
     int m_rowId = 0; // the changed row's id; 0 for a new row or an empty list
     // The changed row's version (xmin) when the entry opened; empty when the

@@ -1,11 +1,7 @@
 #include "ui/entry/hour_work_list_window.h"
-#include "app/program.h"
-#include "core/reserved_ids.h"
-#include "db/database.h"
 
 #include "db/dataset.h"
-#include "db/sql_error.h"
-#include "db/timesheet_rows.h"
+#include "db/hour_work_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
@@ -32,26 +28,14 @@ bool isWeekend(const QDate &date)
 
 } // namespace
 
-HourWorkListWindow::HourWorkListWindow(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+HourWorkListWindow::HourWorkListWindow(db::HourWorkStore &store, HourWorkEntryDialog &entry,
+                                       QWidget *parent)
+    : widgets::Form(parent), m_store(store), m_entry(entry)
 {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("Хоз. работы (25)"));
 
-    fatigue = m_dm->dataset(QStringLiteral("fatigue"), this);
-    fatigue->setSql(
-        QStringLiteral("select distinct vo.vid, p.fio, i.s_caption, (f.cnt*f.price) as summ,  f.*, "
-                       "case when f.i_holiday=0 then '' else '+' end as s_holiday, "
-                       "case when f.i_night=0 then '' else '+' end as s_night\n"
-                       "from accounts_dep.fatigue f, cmn_classifier.item i, accounts_dep.person p,"
-                       "accounts_dep.vid_oper vo, accounts_dep.oper o \n"
-                       "where f.id_nom =i.id and p.id=f.id_p and vo.id = f.id_o and o.i_id >=7777 "
-                       "and o.vid >=7777 and f.d_date = :d_date\n"
-                       "order by p.fio, f.id"));
-    m_doomed = m_dm->dataset(QStringLiteral("fatigue_doomed"), this);
-    m_doomed->setSql(
-        QStringLiteral("select id_p, id_o, i_night, id_nom, d_date from accounts_dep.fatigue "
-                       "where id = :id for update"));
+    fatigue = m_store.createDayList(this);
 
     using widgets::column;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -159,6 +143,26 @@ HourWorkListDay HourWorkListWindow::shownDay() const
     return {DTPcker1->date(), CBox1->isChecked(), ShiftNumber};
 }
 
+std::optional<db::HourWorkRow> HourWorkListWindow::shownRow() const
+{
+    if (fatigue->isEmpty())
+        return std::nullopt;
+    db::HourWorkRow row;
+    row.id = fatigue->integer(QStringLiteral("id"));
+    row.workerName = fatigue->field(QStringLiteral("fio")).toString();
+    row.groupCaption = fatigue->field(QStringLiteral("s_caption")).toString();
+    row.hoursText = fatigue->text(QStringLiteral("cnt"));
+    row.workerId = fatigue->integer(QStringLiteral("id_p"));
+    row.kind = fatigue->integer(QStringLiteral("id_o"));
+    row.groupId = fatigue->integer(QStringLiteral("id_nom"));
+    row.hours = fatigue->integer(QStringLiteral("cnt"));
+    row.price = fatigue->field(QStringLiteral("price"));
+    row.dayOff = fatigue->integer(QStringLiteral("i_holiday"));
+    row.night = fatigue->integer(QStringLiteral("i_night"));
+    row.date = fatigue->field(QStringLiteral("d_date")).toDate();
+    return row;
+}
+
 void HourWorkListWindow::reread(int rec)
 {
     fatigue->close();
@@ -172,7 +176,7 @@ void HourWorkListWindow::Button5Click()
     if (m_readOnly)
         return;
     const int rec = fatigue->recNo();
-    if (m_program->Form24->showForNew(shownDay()))
+    if (m_entry.showForNew(shownDay()))
         reread(rec);
 }
 
@@ -181,7 +185,7 @@ void HourWorkListWindow::Button6Click()
     if (m_readOnly)
         return;
     const int rec = fatigue->recNo();
-    if (m_program->Form24->showForChange(*fatigue, shownDay()))
+    if (m_entry.showForChange(shownRow(), shownDay()))
         reread(rec);
 }
 
@@ -193,28 +197,8 @@ void HourWorkListWindow::Button7Click()
                                      QStringLiteral("Удалить позицию из списка?")))
         return;
     const int rec = fatigue->recNo();
-    {
-        db::Transaction transaction(m_dm->ADO_DB);
-        // The row as the database holds it now: its day is recomputed from what remains.
-        m_doomed->close();
-        m_doomed->setParam(QStringLiteral("id"), fatigue->integer(QStringLiteral("id")));
-        m_doomed->open();
-        if (!m_doomed->isEmpty()) {
-            db::Command &remove = m_dm->SQL_exec;
-            remove.setSql(QStringLiteral("delete from accounts_dep.fatigue where id=:id"));
-            remove.setParam(QStringLiteral("id"), fatigue->integer(QStringLiteral("id")));
-            remove.exec();
-            const QVariant group = m_doomed->field(QStringLiteral("id_nom"));
-            timesheets::recomputeHourWorkDay(
-                m_dm->ADO_DB, m_doomed->integer(QStringLiteral("id_p")),
-                m_doomed->integer(QStringLiteral("id_o")),
-                m_doomed->integer(QStringLiteral("i_night")),
-                group.isNull() ? std::nullopt : std::optional<qint64>(group.toLongLong()),
-                m_doomed->field(QStringLiteral("d_date")).toDate());
-        }
-        m_doomed->close();
-        transaction.commit();
-    }
+    // A row deleted meanwhile elsewhere is gone already: the list shows it so.
+    m_store.remove(fatigue->integer(QStringLiteral("id")));
     reread(rec);
 }
 
@@ -225,33 +209,7 @@ void HourWorkListWindow::Button1Click()
     const int rec = fatigue->recNo();
     {
         const widgets::WaitCursor wait;
-        entry::priceAveragePieceRateRows(m_dm->ADO_DB, DTPcker1->date());
+        m_store.priceAveragePieceRateRows(DTPcker1->date());
     }
     reread(rec);
 }
-
-namespace entry {
-
-int priceAveragePieceRateRows(QSqlDatabase db, const QDate &day)
-{
-    // Each row's price comes from its worker's records of the month alone; the
-    // records are read once, not once per product.
-    db::Command update(
-        db, QStringLiteral(
-                "UPDATE accounts_dep.fatigue f SET price=coalesce((select case when "
-                "coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else  "
-                "coalesce(sum((s.kol_vo-s.brak)*((s.cena+s.cena*f.i_night*0.2)*"
-                "(case when f.i_holiday = 0 then 1 else 2 end)))/sum(time),0)::numeric(10,2) end "
-                "as price  from accounts_dep.smena s, accounts_dep.person p where  "
-                "s.data<:next_month and s.data>=:first_day and p.id=s.w_id and p.id=f.id_p "
-                "group by p.id),0) where i_mnth = :month and i_year = :year and id_o =:kind"));
-    const QDate first(day.year(), day.month(), 1);
-    update.setParam(QStringLiteral("first_day"), first);
-    update.setParam(QStringLiteral("next_month"), first.addMonths(1));
-    update.setParam(QStringLiteral("month"), first.month());
-    update.setParam(QStringLiteral("year"), first.year());
-    update.setParam(QStringLiteral("kind"), core::kAveragePieceRateOperation);
-    return update.exec();
-}
-
-} // namespace entry

@@ -1,24 +1,21 @@
 #pragma once
 
+#include "db/hour_work_store.h"
 #include "ui/widgets/form.h"
 
-#include <QSqlDatabase>
+#include <optional>
 
 class QCheckBox;
 class QDate;
 class QDateEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
+class HourWorkEntryDialog;
 struct HourWorkListDay;
-
-namespace widgets {
-class DataGrid;
-}
 namespace db {
 class Dataset;
+} // namespace db
+namespace widgets {
+class DataGrid;
 }
 
 // The day's utility-work and average-piece-rate rows, opened from the daily sheet.
@@ -27,7 +24,8 @@ class HourWorkListWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit HourWorkListWindow(Program &program, QWidget *parent = nullptr);
+    HourWorkListWindow(db::HourWorkStore &store, HourWorkEntryDialog &entry,
+                       QWidget *parent = nullptr);
 
     // The daily sheet's showing for its date; "Выходной" keeps its state.
     void showForDay(const QDate &date);
@@ -56,6 +54,8 @@ public:
     void reread(int rec);
     // The day shown, as the entry writes its rows for it.
     HourWorkListDay shownDay() const;
+    // The current row as the entry changes it; none when the list is empty.
+    std::optional<db::HourWorkRow> shownRow() const;
 
     void FormActivate();
     void DTPcker1Change();
@@ -67,18 +67,7 @@ public:
 private:
     void updateDayOffLook();
 
-    Program *m_program;
-    db::Database *m_dm;
-    db::Dataset *m_doomed; // the row being deleted, locked
+    db::HourWorkStore &m_store;
+    HourWorkEntryDialog &m_entry;
     bool m_readOnly = false;
 };
-
-namespace entry {
-
-// Prices every average-piece-rate row of the month of `day` at the worker's
-// average pay per hour in that month's production records, with the row's
-// night and day-off factors, rounded by the server to 2 places (0 without
-// records). One statement; returns the rows priced.
-int priceAveragePieceRateRows(QSqlDatabase db, const QDate &day);
-
-} // namespace entry

@@ -84,6 +84,16 @@ void OperationChooserDialog::showForShift(int shift, const QDate &date)
     exec();
 }
 
+void OperationChooserDialog::keepPaintingKinds(bool on)
+{
+    if (on) {
+        painting->setFilter(QStringLiteral("v_id=2 or v_id=3"));
+        painting->setFiltered(true);
+    } else {
+        painting->setFiltered(false);
+    }
+}
+
 void OperationChooserDialog::Button1Click()
 {
     PaintingOperatorWindow *share = m_program->Form33;

@@ -25,6 +25,8 @@ public:
 
     // The painting window's showing: the records of one shift and date.
     void showForShift(int shift, const QDate &date);
+    // The painting operator's showings list the painting kinds' records only.
+    void keepPaintingKinds(bool on);
 
     widgets::DataGrid *DBGrid2;
     QPushButton *Button1; // "Выбрать"

@@ -1,21 +1,15 @@
 #include "ui/entry/painting_operator_window.h"
-#include "app/program.h"
-#include "core/pricing.h"
-#include "db/database.h"
 
+#include "core/pricing.h"
 #include "db/dataset.h"
-#include "db/pending_rows.h"
-#include "db/sql_error.h"
-#include "db/timesheet_rows.h"
+#include "db/share_store.h"
 #include "ui/entry/operation_chooser_dialog.h"
 #include "ui/reference/worker_list_dialog.h"
-#include "ui/sheet/daily_sheet_window.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
 #include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,28 +18,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PaintingOperatorWindow::PaintingOperatorWindow(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+PaintingOperatorWindow::PaintingOperatorWindow(db::ShareStore &store, WorkerListDialog &workers,
+                                               OperationChooserDialog &chooser, QWidget *parent)
+    : widgets::Form(parent), m_store(store), m_workers(workers), m_chooser(chooser)
 {
     setObjectName(QStringLiteral("Form33"));
     setWindowTitle(QStringLiteral("Оператор покраски"));
 
-    painting_temp = m_dm->dataset(QStringLiteral("painting_temp"), this);
-    painting_temp->setSql(QStringLiteral(
-        "SELECT id_p, id_i, pt.id, id_o, i.marka, vo.vid, pt.color, pt.f_time, "
-        "(pt.f_count*pt.f_time)::t_money f_count\n"
-        "FROM accounts_dep.painting_temp pt,accounts_dep.person p, accounts_dep.izdel i,"
-        "accounts_dep.oper o,accounts_dep.vid_oper vo\n"
-        "where p.id=pt.id_p and pt.id_p =:p_id and pt.id_i=i.id and pt.id_o=o.id "
-        "and o.vid=vo.id;"));
-    painting_temp_sum = m_dm->dataset(QStringLiteral("painting_temp_sum"), this);
-    painting_temp_sum->setSql(QStringLiteral(
-        "SELECT pt.id_p, sum(pt.f_count*pt.f_time)::t_money f_count,"
-        "sum(pt.f_time)::t_money f_time\n"
-        "FROM accounts_dep.painting_temp pt,accounts_dep.person p, accounts_dep.izdel i,"
-        "accounts_dep.oper o,accounts_dep.vid_oper vo\n"
-        "where p.id=pt.id_p and pt.id_p =:p_id and pt.id_i=i.id and pt.id_o=o.id "
-        "and o.vid=vo.id group by pt.id_p;"));
+    painting_temp = m_store.createPendingList(this);
+    painting_temp_sum = m_store.createPendingTotals(this);
 
     Edit1 = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(260);
@@ -120,19 +101,16 @@ PaintingOperatorWindow::PaintingOperatorWindow(Program &program, QWidget *parent
     setFixedSize(sizeHint());
 }
 
-void PaintingOperatorWindow::showForShare(Mode mode)
+bool PaintingOperatorWindow::showForShare(Mode mode, int shift, const QDate &date)
 {
     const bool painting = mode == Painting;
     setWindowTitle(painting ? QStringLiteral("Оператор покраски")
                             : QStringLiteral("Подсобный рабочий"));
-    db::Dataset *operations = m_program->Form134->painting;
-    if (painting) {
-        // A painting operator shares in the painting kinds' records only.
-        operations->setFilter(QStringLiteral("v_id=2 or v_id=3"));
-        operations->setFiltered(true);
-    } else {
-        operations->setFiltered(false);
-    }
+    // A painting operator shares in the painting kinds' records only.
+    m_chooser.keepPaintingKinds(painting);
+    m_shift = shift;
+    m_date = date;
+    m_saved = false;
     ShareFactor = painting ? core::kPaintingShareRate : core::kCrewShareRate;
     Edit1->clear();
     painting_temp->close();
@@ -141,15 +119,14 @@ void PaintingOperatorWindow::showForShare(Mode mode)
     WorkerId = 0;
     // Shares left by a window that never closed, at any workstation.
     if (!m_readOnly)
-        entry::removeAbandonedPending(m_dm->ADO_DB, entry::PendingRows::Shares);
+        m_store.removeAbandoned();
     exec();
     // Whatever closed the window, what was not saved goes.
     painting_temp->close();
     painting_temp_sum->close();
-    if (WorkerId != 0 && !m_readOnly) {
-        deletePending(WorkerId);
-        releasePending(WorkerId);
-    }
+    if (WorkerId != 0 && !m_readOnly)
+        m_store.discardPending(WorkerId);
+    return m_saved;
 }
 
 void PaintingOperatorWindow::setReadOnly(bool readOnly)
@@ -182,27 +159,6 @@ void PaintingOperatorWindow::openLists()
     }
 }
 
-void PaintingOperatorWindow::deletePending(int workerId)
-{
-    db::Command &remove = m_dm->DelSmena;
-    remove.setSql(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id_p=:id_p"));
-    remove.setParam(QStringLiteral("id_p"), workerId);
-    remove.exec();
-}
-
-void PaintingOperatorWindow::releasePending(int workerId)
-{
-    entry::releasePendingKey(m_dm->ADO_DB, entry::PendingRows::Shares, workerId);
-}
-
-void PaintingOperatorWindow::deletePendingRow(int id)
-{
-    db::Command &remove = m_dm->DelSmena;
-    remove.setSql(QStringLiteral("DELETE FROM accounts_dep.painting_temp WHERE id=:id"));
-    remove.setParam(QStringLiteral("id"), id);
-    remove.exec();
-}
-
 void PaintingOperatorWindow::FormActivate()
 {
     Button5->setEnabled(false);
@@ -212,9 +168,7 @@ void PaintingOperatorWindow::FormActivate()
 void PaintingOperatorWindow::Button3Click()
 {
     const int previous = WorkerId;
-    const std::optional<PickedWorker> worker =
-        m_program->Form5->pick(WorkerListDialog::Purpose::Share);
-    const bool picked = worker.has_value();
+    const std::optional<PickedWorker> worker = m_workers.pick(WorkerListDialog::Purpose::Share);
     if (worker) {
         Edit1->setText(worker->name);
         WorkerId = worker->id;
@@ -222,21 +176,10 @@ void PaintingOperatorWindow::Button3Click()
     closeLists();
     if (WorkerId == 0)
         return;
-    if (!m_readOnly) {
-        // The pending rows of the worker set before go, picked again, replaced
-        // or kept by a cancelled pick, and so do earlier rows of a newly picked
-        // one; all before the lists are read, so they show what the database holds.
-        db::Transaction transaction(m_dm->ADO_DB);
-        if (previous != 0)
-            deletePending(previous);
-        if (picked && WorkerId != previous)
-            deletePending(WorkerId);
-        transaction.commit();
-        if (previous != 0)
-            releasePending(previous);
-        if (WorkerId != previous)
-            releasePending(WorkerId);
-    }
+    // The pending rows of the worker set before go, picked again, replaced or
+    // kept by a cancelled pick, and so do earlier rows of a newly picked one.
+    if (!m_readOnly)
+        m_store.restartPending(previous, WorkerId);
     openLists();
     Button5->setEnabled(!m_readOnly);
     Button7->setEnabled(!m_readOnly);
@@ -246,8 +189,7 @@ void PaintingOperatorWindow::Button5Click()
 {
     if (WorkerId == 0 || m_readOnly)
         return;
-    DailySheetWindow *sheet = m_program->Form1;
-    m_program->Form134->showForShift(sheet->CurSmena, sheet->DateT->date());
+    m_chooser.showForShift(m_shift, m_date);
 }
 
 void PaintingOperatorWindow::Button7Click()
@@ -257,7 +199,7 @@ void PaintingOperatorWindow::Button7Click()
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить позицию из списка?")))
         return;
-    deletePendingRow(painting_temp->integer(QStringLiteral("id")));
+    m_store.removePendingRow(painting_temp->integer(QStringLiteral("id")));
     openLists();
 }
 
@@ -267,35 +209,17 @@ void PaintingOperatorWindow::Button1Click()
         return;
     if (painting_temp->isOpen() && !painting_temp->isEmpty()) {
         painting_temp_sum->first();
-        const int operation = shareOperation();
-        const int worker = painting_temp->integer(QStringLiteral("id_p"));
-        DailySheetWindow *sheet = m_program->Form1;
-        db::Command insert = m_dm->command(QStringLiteral(
-            "insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
-            "color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
-            "id_cons_use) values(:w_id, :i_id, :o_id, :cena, 1, 0, :data, :smena, :color, "
-            ":time, :vvod, 'no', 0, 0, 0, 0, 0, 0)"));
-        insert.setParam(QStringLiteral("w_id"), worker);
-        insert.setParam(QStringLiteral("i_id"), operation);
-        insert.setParam(QStringLiteral("o_id"), operation);
-        insert.setParam(QStringLiteral("color"), operation);
+        db::ShareRecord share;
+        share.workerId = painting_temp->integer(QStringLiteral("id_p"));
+        share.operation = shareOperation();
         // The total is rate x hours summed; rates have two places and hours are
         // whole, so the total has two places and the hours stay whole.
-        insert.setDecimal(QStringLiteral("cena"),
-                          painting_temp_sum->number(QStringLiteral("f_count")), 2);
-        insert.setParam(QStringLiteral("time"),
-                        qRound(painting_temp_sum->number(QStringLiteral("f_time"))));
-        insert.setParam(QStringLiteral("data"), sheet->DateT->date());
-        insert.setParam(QStringLiteral("smena"), sheet->CurSmena);
-        insert.setParam(QStringLiteral("vvod"), QDate::currentDate());
-        db::Transaction transaction(m_dm->ADO_DB);
-        insert.exec();
-        deletePending(worker);
-        // The share is a record of the worker's day like any other: its hours
-        // belong in the shift timesheet now, not only after a month rebuild.
-        timesheets::recomputeShiftDay(m_dm->ADO_DB, worker, sheet->CurSmena, sheet->DateT->date());
-        transaction.commit();
-        releasePending(worker);
+        share.amount = painting_temp_sum->number(QStringLiteral("f_count"));
+        share.hours = qRound(painting_temp_sum->number(QStringLiteral("f_time")));
+        share.date = m_date;
+        share.shift = m_shift;
+        m_store.save(share);
+        m_saved = true;
         painting_temp_sum->close();
     }
     accept();

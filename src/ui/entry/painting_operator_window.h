@@ -2,19 +2,19 @@
 
 #include "ui/widgets/form.h"
 
+#include <QDate>
+
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
-
-namespace widgets {
-class DataGrid;
-}
+class OperationChooserDialog;
+class WorkerListDialog;
 namespace db {
 class Dataset;
+class ShareStore;
+} // namespace db
+namespace widgets {
+class DataGrid;
 }
 
 // Painting operator and crew helper: a worker's share of the day's records.
@@ -23,15 +23,17 @@ class PaintingOperatorWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit PaintingOperatorWindow(Program &program, QWidget *parent = nullptr);
+    PaintingOperatorWindow(db::ShareStore &store, WorkerListDialog &workers,
+                           OperationChooserDialog &chooser, QWidget *parent = nullptr);
 
     enum Mode {
         Painting,   // "Покраска": 1.2 of the record's pay, operation 7780
         CrewHelper, // "Бригада": 0.7 of the record's pay, operation 7781
     };
-    // The daily sheet's showing for a mode: no worker, empty lists. Pending rows
-    // not saved are discarded when the window closes, however it closes.
-    void showForShare(Mode mode);
+    // The daily sheet's showing for a mode, on its shift and date: no worker,
+    // empty lists. Pending rows not saved are discarded when the window
+    // closes, however it closes. True when a share record was written.
+    bool showForShare(Mode mode, int shift, const QDate &date);
 
     // The read-only role looks at a worker's pending list and writes nothing:
     // "Добавить", "Удалить" and "Сохранить" are off and refuse, and neither
@@ -72,13 +74,11 @@ public:
     void Button1Click(); // save the pending rows as one record
 
 private:
-    // Statements of the pending rows, on the data module's DelSmena.
-    void deletePending(int workerId);
-    void deletePendingRow(int id);
-    // The worker has no pending rows left: the key is free for the sweep.
-    void releasePending(int workerId);
-
-    Program *m_program;
-    db::Database *m_dm;
+    db::ShareStore &m_store;
+    WorkerListDialog &m_workers;
+    OperationChooserDialog &m_chooser;
+    int m_shift = 0; // the sheet's shift and date, of the records shared in
+    QDate m_date;
+    bool m_saved = false;
     bool m_readOnly = false;
 };

@@ -531,7 +531,7 @@ void DailySheetWindow::changeRecord(RecordEditorDialog::Mode mode)
 
 void DailySheetWindow::openPainting(PaintingOperatorWindow::Mode mode)
 {
-    m_program->Form33->showForShare(mode);
+    m_program->Form33->showForShare(mode, CurSmena, DateT->date());
     CurQuery->refresh();
 }
 
