@@ -79,7 +79,10 @@ void Program::createWindows()
     auto &d = m_deleters;
     Form1 = create<DailySheetWindow>(d, *this);
     Form23 = create<LoginWindow>(
-        d, *Form1, buildStamp, [this](core::Role role) { app::applyRoleRestrictions(role, *this); },
+        d, *Form1, buildStamp,
+        [this](core::Role role) {
+            app::applyRoleRestrictions(role, {*Form1, *Form18, *Form33, *Form25});
+        },
         [this] { terminate(); });
     // The order in which the windows come to life.
     Form2 = create<WorkerEditorDialog>(d, *this);

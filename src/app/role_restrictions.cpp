@@ -1,6 +1,5 @@
 #include "app/role_restrictions.h"
 
-#include "app/program.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/painting_operator_window.h"
 #include "ui/reports/reports_window.h"
@@ -15,10 +14,10 @@
 
 namespace app {
 
-void applyRoleRestrictions(core::Role role, Program &program)
+void applyRoleRestrictions(core::Role role, const RestrictedWindows &windows)
 {
     using core::Role;
-    DailySheetWindow *sheet = program.Form1;
+    DailySheetWindow *sheet = &windows.sheet;
     auto off = [](std::initializer_list<QWidget *> widgets) {
         for (QWidget *w : widgets)
             w->setEnabled(false);
@@ -47,11 +46,11 @@ void applyRoleRestrictions(core::Role role, Program &program)
             menusOff();
             break;
     }
-    program.Form18->restrictTo(role);
+    windows.reports.restrictTo(role);
     // The sheet opens these to every role ("Покраска", "Бригада", "Ср.сд./хоз.
     // работы"); they refuse to write for the read-only one.
-    program.Form33->setReadOnly(core::isReadOnly(role));
-    program.Form25->setReadOnly(core::isReadOnly(role));
+    windows.painting.setReadOnly(core::isReadOnly(role));
+    windows.hourWork.setReadOnly(core::isReadOnly(role));
 }
 
 } // namespace app

@@ -14,10 +14,12 @@
 #include "support/window_lookup.h"
 #include "support/xlsx_readback.h"
 #include "ui/reports/reports_window.h"
-#include "ui/sheet/daily_sheet_window.h"
 #include "ui/widgets/radio_group.h"
 
+#include <QAction>
 #include <QDateEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +61,22 @@ QStringList sheetRow(const XlsxReadback &sheet, int row)
     for (int c = 1; c <= 5; ++c)
         cells << sheet.cell(c, row).value;
     return cells;
+}
+
+// The daily sheet's menu item "Отчеты" / "Сводные отчеты".
+QAction *reportsMenuItem()
+{
+    auto *menuBar = findControl<QMenuBar>(findWindow("Form1"), "MainMenu");
+    for (QAction *menu : menuBar->actions()) {
+        if (menu->text() != QStringLiteral("Отчеты") || !menu->menu())
+            continue;
+        for (QAction *item : menu->menu()->actions()) {
+            if (item->text() == QStringLiteral("Сводные отчеты"))
+                return item;
+        }
+    }
+    qFatal("the sheet has no menu item for the reports");
+    return nullptr;
 }
 
 const QStringList kHeader{"Наименование", "Операция", "Вид продукции", "Коробки", "Кол-во"};
@@ -118,7 +136,7 @@ private slots:
             }
             d->reject();
         });
-        t.program->Form1->ReportsClick();
+        reportsMenuItem()->trigger();
         QVERIFY(shown);
         QCOMPARE(printed.size(), reports.size());
         QVERIFY(t.messages.boxes.isEmpty());

@@ -13,8 +13,6 @@
 
 ReportsPage::ReportsPage() : window(findWindow<ReportsWindow>("Form18")) {}
 
-ReportsPage::ReportsPage(ReportsWindow *window) : window(window) {}
-
 widgets::RadioGroup *ReportsPage::productKind() const
 {
     return findControl<widgets::RadioGroup>(window, "RadioGroup1");

@@ -20,7 +20,6 @@ struct ReportsPage
 {
     // The program's reports window.
     ReportsPage();
-    explicit ReportsPage(ReportsWindow *window);
 
     ReportsWindow *window;
 
