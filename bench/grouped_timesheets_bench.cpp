@@ -16,6 +16,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/sql_error.h"
+#include "db/timesheet_store.h"
 #include "ui/timesheets/month_selector.h"
 #include "ui/timesheets/nomenclature_timesheet_window.h"
 #include "ui/timesheets/payroll_summary_window.h"
@@ -67,10 +68,10 @@ bool writeScript(const QString &path, int year, int month)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QTextStream out(&file);
-    out << filled(timesheets::payrollSummarySql(), values) << ";\n";
+    out << filled(db::TimesheetStore::payrollSummarySql(), values) << ";\n";
     for (int kind : {core::kUtilityWorkOperation, core::kAveragePieceRateOperation}) {
         values.insert(QStringLiteral("id_o"), QString::number(kind));
-        out << filled(timesheets::nomenclatureTimesheetSql(), values) << ";\n";
+        out << filled(db::TimesheetStore::nomenclatureSheetSql(), values) << ";\n";
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "app/login_window.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/timesheet_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -73,6 +74,7 @@ T *create(std::vector<std::function<void()>> &deleters, Args &&...args)
 void Program::createWindows()
 {
     auto &d = m_deleters;
+    auto *timesheets = create<db::TimesheetStore>(d, *DataModule6);
     Form1 = create<DailySheetWindow>(d, *this);
     Form23 = create<LoginWindow>(d, *this);
     // The order in which the windows come to life.
@@ -86,15 +88,15 @@ void Program::createWindows()
     Form10 = create<OperationEditorDialog>(d, *this);
     Form11 = create<RecordEditorDialog>(d, *this);
     Form18 = create<ReportsWindow>(d, *this);
-    Form19 = create<ShiftTimesheetWindow>(d, *this);
+    Form19 = create<ShiftTimesheetWindow>(d, *DataModule6, *timesheets);
     Form22 = create<PriceGridWindow>(d, *this);
     Form24 = create<HourWorkEntryDialog>(d, *this);
     Form25 = create<HourWorkListWindow>(d, *this);
     Form26 = create<NomenclatureGroupListDialog>(d, *this);
-    Form27 = create<PieceworkTimesheetWindow>(d, *this);
+    Form27 = create<PieceworkTimesheetWindow>(d, *timesheets);
     Form29 = create<NomenclatureGroupEditorDialog>(d, *this);
-    Form31 = create<NomenclatureTimesheetWindow>(d, *this);
-    Form30 = create<PayrollSummaryWindow>(d, *this);
+    Form31 = create<NomenclatureTimesheetWindow>(d, *timesheets);
+    Form30 = create<PayrollSummaryWindow>(d, *timesheets);
     Form132 = create<HoursDialog>(d, *this);
     Form33 = create<PaintingOperatorWindow>(d, *this);
     Form134 = create<OperationChooserDialog>(d, *this);

@@ -1,11 +1,8 @@
 #include "ui/timesheets/nomenclature_timesheet_window.h"
-#include "app/program.h"
-#include "core/reserved_ids.h"
-#include "db/database.h"
 
 #include "core/number_format.h"
 #include "db/dataset.h"
-#include "db/sql_error.h"
+#include "db/timesheet_store.h"
 #include "export/export_progress.h"
 #include "export/sheet_writer.h"
 #include "ui/timesheets/month_selector.h"
@@ -20,56 +17,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace timesheets {
-
-QString nomenclatureTimesheetSql()
-{
-    QString days;
-    for (int d = 1; d <= kDays; ++d)
-        days += QStringLiteral("sum(h.d%1) d%1, ").arg(d);
-    return QStringLiteral(
-               "select distinct Trim(i.s_caption) as s_nom, Trim(p.s_caption) as fio, h.id_nom, "
-               "case when h.i_night=0 then 'дн.' else 'ноч.' end as s_night, h.i_night, "
-               "(select sum(f.cnt) from accounts_dep.fatigue f "
-               "where f.d_date<:d_date1 and f.d_date>=:d_date2 and f.id_p=p.id "
-               "and f.id_o=:id_o and f.i_night=h.i_night and f.id_nom=h.id_nom) i_time, "
-               "(select sum(f.cnt*f.price)::numeric(10,2) from accounts_dep.fatigue f "
-               "where f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id "
-               "and f.id_o=:id_o and f.i_night=h.i_night and f.id_nom=h.id_nom) f_price, "
-               "(select case when coalesce(sum(f.cnt),0)::numeric(10,2)=0 then 0 "
-               "else coalesce(sum((f.cnt*f.price))/sum(f.cnt),0)::numeric(10,2) end "
-               "from accounts_dep.fatigue f "
-               "where f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id "
-               "and f.id_o=:id_o and f.i_night=h.i_night) average_price, "
-               "(select sum(coalesce(f3.cnt*f3.price,0))::numeric(10,2) "
-               "from accounts_dep.fatigue f3 "
-               "where f3.d_date<:d_date7 and f3.d_date>=:d_date8 and f3.id_nom=h.id_nom "
-               "and f3.id_o=:id_o) f_price_nom, ") +
-           days +
-           QStringLiteral(
-               "p.id, h.i_type "
-               "from  cmn_contractor.person p, accounts_dep.h_tabel h, cmn_classifier.item i "
-               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=:id_o "
-               "and h.id_nom=i.id "
-               "group by p.id, p.s_caption, h.i_type, h.i_night, h.id_nom, i.s_caption "
-               "order by s_nom, fio");
-}
-
-} // namespace timesheets
-
-NomenclatureTimesheetWindow::NomenclatureTimesheetWindow(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+NomenclatureTimesheetWindow::NomenclatureTimesheetWindow(db::TimesheetStore &store, QWidget *parent)
+    : widgets::Form(parent)
 {
     setObjectName(QStringLiteral("Form31"));
     setWindowTitle(QStringLiteral("Табель по ном. гр. хоз. работы (31)"));
     Tag = UtilityWork;
 
-    H_Tabel_7777 = m_dm->dataset(QStringLiteral("H_Tabel_7777"), this);
-    H_Tabel_7778 = m_dm->dataset(QStringLiteral("H_Tabel_7778"), this);
-    H_Tabel_7777->setSql(timesheets::nomenclatureTimesheetSql());
-    H_Tabel_7778->setSql(timesheets::nomenclatureTimesheetSql());
+    H_Tabel_7777 = store.nomenclatureSheet(db::TimesheetStore::HourWork::UtilityWork, this);
+    H_Tabel_7778 = store.nomenclatureSheet(db::TimesheetStore::HourWork::AveragePieceRate, this);
     CurrentQuery = H_Tabel_7777;
-    Month = new timesheets::MonthSelector(*m_dm, QStringLiteral("cb_year"), this);
+    Month = new timesheets::MonthSelector(store, QStringLiteral("cb_year"), this);
     ComboBox1 = Month->monthBox();
     cb_year = Month->yearBox();
     q_year = Month->yearQuery();
@@ -144,16 +102,7 @@ void NomenclatureTimesheetWindow::ComboBox1Change()
     const widgets::WaitCursor wait;
     CurrentQuery->close();
     const QDate first = Month->firstDay();
-    const QDate next = Month->nextMonth();
-    CurrentQuery->setParam(QStringLiteral("id_o"), CurrentQuery == H_Tabel_7777
-                                                       ? core::kUtilityWorkOperation
-                                                       : core::kAveragePieceRateOperation);
-    CurrentQuery->setParam(QStringLiteral("i_month"), Month->month());
-    CurrentQuery->setParam(QStringLiteral("i_year"), Month->year());
-    for (int n = 1; n <= 8; n += 2) {
-        CurrentQuery->setParam(QStringLiteral("d_date%1").arg(n), next);
-        CurrentQuery->setParam(QStringLiteral("d_date%1").arg(n + 1), first);
-    }
+    db::TimesheetStore::bindMonth(*CurrentQuery, first);
     CurrentQuery->open();
     timesheets::markDayColumns(DBGridEh1, timesheets::MonthDays(first),
                                timesheets::PastMonthEnd::Faded);

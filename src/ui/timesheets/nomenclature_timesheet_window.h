@@ -5,29 +5,16 @@
 class QComboBox;
 class QDate;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
-
 namespace db {
 class Dataset;
-}
+class TimesheetStore;
+} // namespace db
 namespace widgets {
 class GroupedGrid;
 }
 namespace timesheets {
 class MonthSelector;
-
-// The nomenclature-group timesheet's statement: one line per worker, night
-// flag and nomenclature group of the month with the day hours d1 ... d31 from
-// the timesheet rows and the hours, pay and pay per hour from the hour-work
-// records, sorted by group name and worker. Parameters: :id_o (the kind, 7777
-// or 7778), :i_year, :i_month (integers), :d_date2, :d_date4, :d_date6,
-// :d_date8 (the month's first day) and :d_date1, :d_date3, :d_date5, :d_date7
-// (the first day of the next month), all dates.
-QString nomenclatureTimesheetSql();
-} // namespace timesheets
+}
 
 // Monthly utility-work or average-piece-rate timesheet by nomenclature group.
 class NomenclatureTimesheetWindow : public widgets::Form
@@ -35,7 +22,7 @@ class NomenclatureTimesheetWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit NomenclatureTimesheetWindow(Program &program, QWidget *parent = nullptr);
+    explicit NomenclatureTimesheetWindow(db::TimesheetStore &store, QWidget *parent = nullptr);
 
     // Tag: the work shown, with its caption and CurrentQuery. The values are
     // the window's modes only; the kind bound into the query is the
@@ -73,11 +60,4 @@ public:
     // "Excel": the lines under their group names, each group's pay of the
     // month and the grand total, into a new workbook.
     void Button2Click();
-
-private:
-    // Weekends red (values and titles); the days after the month's end keep
-    // their place with values in the background colour and silver titles.
-
-    Program *m_program;
-    db::Database *m_dm;
 };

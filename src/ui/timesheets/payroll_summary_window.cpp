@@ -1,10 +1,8 @@
 #include "ui/timesheets/payroll_summary_window.h"
-#include "app/program.h"
-#include "db/database.h"
 
 #include "core/number_format.h"
 #include "db/dataset.h"
-#include "db/sql_error.h"
+#include "db/timesheet_store.h"
 #include "export/export_progress.h"
 #include "export/sheet_writer.h"
 #include "ui/timesheets/month_selector.h"
@@ -19,42 +17,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace timesheets {
-
-QString payrollSummarySql()
-{
-    // UNION ALL: a union would drop a production line equal in worker, group,
-    // date and amount to an hour-work line, and the worker would be paid once.
-    return QStringLiteral(
-        "select slct.fio, slct.s_caption s_nom, slct.id id_nom, "
-        "sum(slct.sum)::numeric(15,2) sum_all, (sum(slct.sum)/1.2)::numeric(15,2) sum_all_12 "
-        "from ("
-        "SELECT p.fio, i.s_caption, i.id, sum(nf.f_sum)::numeric(15,2) AS sum, nf.d_date "
-        "FROM accounts_dep.v_nom_f nf, cmn_classifier.item i, accounts_dep.person p "
-        "WHERE i.id = nf.id_nom AND p.id::numeric = nf.id_p::numeric "
-        "and nf.d_date<:data2 and nf.d_date>=:data1 "
-        "GROUP BY i.id, i.s_caption, p.fio, nf.d_date "
-        "UNION ALL "
-        "SELECT p.fio, i.s_caption, i.id, sum(ns.f_sum)::numeric(15,2) AS sum, ns.d_date "
-        "FROM accounts_dep.v_nom_s ns, cmn_classifier.item i, accounts_dep.person p "
-        "WHERE i.id::numeric = ns.id_nom::numeric AND p.id = ns.id_p "
-        "and ns.d_date<:data4 and ns.d_date>=:data3 "
-        "GROUP BY i.id, i.s_caption, p.fio, ns.d_date"
-        ") slct "
-        "group by slct.fio, slct.s_caption, slct.id order by slct.s_caption, slct.fio");
-}
-
-} // namespace timesheets
-
-PayrollSummaryWindow::PayrollSummaryWindow(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+PayrollSummaryWindow::PayrollSummaryWindow(db::TimesheetStore &store, QWidget *parent)
+    : widgets::Form(parent)
 {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(QStringLiteral("Общий табель ЗП (30)"));
 
-    H_Tabel = m_dm->dataset(QStringLiteral("H_Tabel"), this);
-    H_Tabel->setSql(timesheets::payrollSummarySql());
-    Month = new timesheets::MonthSelector(*m_dm, QStringLiteral("cb_year"), this);
+    H_Tabel = store.payrollSummary(this);
+    Month = new timesheets::MonthSelector(store, QStringLiteral("cb_year"), this);
     ComboBox1 = Month->monthBox();
     cb_year = Month->yearBox();
     q_year = Month->yearQuery();
@@ -115,12 +85,7 @@ void PayrollSummaryWindow::ComboBox1Change()
 {
     const widgets::WaitCursor wait;
     H_Tabel->close();
-    const QDate first = Month->firstDay();
-    const QDate next = Month->nextMonth();
-    H_Tabel->setParam(QStringLiteral("data1"), first);
-    H_Tabel->setParam(QStringLiteral("data3"), first);
-    H_Tabel->setParam(QStringLiteral("data2"), next);
-    H_Tabel->setParam(QStringLiteral("data4"), next);
+    db::TimesheetStore::bindMonth(*H_Tabel, Month->firstDay());
     H_Tabel->open();
 }
 

@@ -5,26 +5,16 @@
 class QComboBox;
 class QDate;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
-
 namespace db {
 class Dataset;
-}
+class TimesheetStore;
+} // namespace db
 namespace widgets {
 class GroupedGrid;
 }
 namespace timesheets {
 class MonthSelector;
-
-// The payroll summary's statement: one line per worker and nomenclature group
-// (fio, s_nom, id_nom, sum_all, sum_all_12), sorted by group name and worker.
-// Parameters :data1, :data3 (the month's first day) and :data2, :data4 (the
-// first day of the next month), all dates.
-QString payrollSummarySql();
-} // namespace timesheets
+}
 
 // Payroll summary: each worker's pay of the month by nomenclature group.
 class PayrollSummaryWindow : public widgets::Form
@@ -32,7 +22,7 @@ class PayrollSummaryWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit PayrollSummaryWindow(Program &program, QWidget *parent = nullptr);
+    explicit PayrollSummaryWindow(db::TimesheetStore &store, QWidget *parent = nullptr);
 
     // Grouped by id_nom under the name s_nom; each group ends with "ИТОГО:"
     // and the sums of sum_all and sum_all_12.
@@ -58,8 +48,4 @@ public:
     // "Excel": the lines under their group names, each group's totals and the
     // grand total, into a new workbook.
     void Button2Click();
-
-private:
-    Program *m_program;
-    db::Database *m_dm;
 };
