@@ -16,12 +16,13 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/sql_error.h"
-#include "ui/timesheets/month_selector.h"
+#include "db/timesheet_store.h"
 #include "ui/timesheets/nomenclature_timesheet_window.h"
 #include "ui/timesheets/payroll_summary_window.h"
 #include "ui/widgets/grouped_grid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,10 +68,10 @@ bool writeScript(const QString &path, int year, int month)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QTextStream out(&file);
-    out << filled(timesheets::payrollSummarySql(), values) << ";\n";
+    out << filled(db::TimesheetStore::payrollSummarySql(), values) << ";\n";
     for (int kind : {core::kUtilityWorkOperation, core::kAveragePieceRateOperation}) {
         values.insert(QStringLiteral("id_o"), QString::number(kind));
-        out << filled(timesheets::nomenclatureTimesheetSql(), values) << ";\n";
+        out << filled(db::TimesheetStore::nomenclatureSheetSql(), values) << ";\n";
     }
     return true;
 }
@@ -92,6 +93,19 @@ QString busiestMonth(db::Database &dm)
                               .arg(control->integer(QStringLiteral("m")));
     control->close();
     return month;
+}
+
+// A month change as the user makes it: the month picked again in its list.
+// A rejected statement is shown by the window.
+void changeMonth(QWidget *window)
+{
+    auto *month = window->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    emit month->activated(month->currentIndex());
+}
+
+widgets::GroupedGrid *gridOf(QWidget *window)
+{
+    return window->findChild<widgets::GroupedGrid *>(QStringLiteral("DBGridEh1"));
 }
 
 // Runs `work` while the window's modal showing is up, then closes it. A
@@ -162,8 +176,8 @@ int main(int argc, char **argv)
         whileShown(
             payroll, [&] { payroll->showForMonth(day); },
             [&] {
-                timed(QStringLiteral("payroll"), payroll->DBGridEh1,
-                      [payroll] { payroll->ComboBox1Change(); });
+                timed(QStringLiteral("payroll"), gridOf(payroll),
+                      [payroll] { changeMonth(payroll); });
             });
         NomenclatureTimesheetWindow *groups = program.Form31;
         for (const auto &[mode, name] :
@@ -172,8 +186,8 @@ int main(int argc, char **argv)
             whileShown(
                 groups, [&] { groups->showForMode(mode, day); },
                 [&] {
-                    timed(QString::fromLatin1(name), groups->DBGridEh1,
-                          [groups] { groups->ComboBox1Change(); });
+                    timed(QString::fromLatin1(name), gridOf(groups),
+                          [groups] { changeMonth(groups); });
                 });
         }
     } catch (const db::SqlError &e) {

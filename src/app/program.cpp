@@ -5,9 +5,10 @@
 #include "app/role_restrictions.h"
 #include "db/database.h"
 #include "db/dataset.h"
-#include "db/report_store.h"
 #include "db/hour_work_store.h"
+#include "db/report_store.h"
 #include "db/share_store.h"
+#include "db/timesheet_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -77,6 +78,7 @@ T *create(std::vector<std::function<void()>> &deleters, Args &&...args)
 void Program::createWindows()
 {
     auto &d = m_deleters;
+    auto *timesheets = create<db::TimesheetStore>(d, *DataModule6);
     Form1 = create<DailySheetWindow>(d, *this);
     Form23 = create<LoginWindow>(
         d, *Form1, buildStamp,
@@ -96,17 +98,17 @@ void Program::createWindows()
     Form11 = create<RecordEditorDialog>(d, *this);
     m_reportStore = create<db::ReportStore>(d, *DataModule6);
     Form18 = create<ReportsWindow>(d, *m_reportStore);
-    Form19 = create<ShiftTimesheetWindow>(d, *this);
+    Form19 = create<ShiftTimesheetWindow>(d, *DataModule6, *timesheets);
     Form22 = create<PriceGridWindow>(d, *this);
     // The group list before the hour-work entry, which picks from it.
     Form26 = create<NomenclatureGroupListDialog>(d, *this);
     m_hourWork = std::make_unique<db::HourWorkStore>(*DataModule6);
     Form24 = create<HourWorkEntryDialog>(d, *m_hourWork, *Form5, *Form26);
     Form25 = create<HourWorkListWindow>(d, *m_hourWork, *Form24);
-    Form27 = create<PieceworkTimesheetWindow>(d, *this);
+    Form27 = create<PieceworkTimesheetWindow>(d, *timesheets);
     Form29 = create<NomenclatureGroupEditorDialog>(d, *this);
-    Form31 = create<NomenclatureTimesheetWindow>(d, *this);
-    Form30 = create<PayrollSummaryWindow>(d, *this);
+    Form31 = create<NomenclatureTimesheetWindow>(d, *timesheets);
+    Form30 = create<PayrollSummaryWindow>(d, *timesheets);
     Form132 = create<HoursDialog>(d, *this);
     // The chooser before the painting window, which opens it.
     Form134 = create<OperationChooserDialog>(d, *this);

@@ -1,6 +1,7 @@
 #include "report/shift_timesheet_report.h"
 
-#include "ui/timesheets/timesheet_controls.h"
+#include "db/timesheet_rows.h"
+#include "db/timesheet_store.h"
 
 #include <QStringList>
 
@@ -8,26 +9,11 @@ using report::ReportBand;
 using report::ReportFrame;
 using report::ReportItem;
 
-namespace {
-
-QString reportStatement()
-{
-    QStringList sums;
-    for (int d = 1; d <= timesheets::kDays; ++d)
-        sums << QStringLiteral("sum(d%1) as sd%1").arg(d);
-    return QStringLiteral("select person.s_caption fio,") + sums.join(QLatin1Char(',')) +
-           QStringLiteral(
-               " from accounts_dep.h_tabel, cmn_contractor.person person where "
-               "h_tabel.w_id=person.s_code::t_integer and month=:mnth and "
-               "year=:yea group by fio order by fio");
-}
-
-} // namespace
-
 namespace report {
 
 ShiftTimesheetReport::ShiftTimesheetReport(const db::Database &dm)
-    : DatasetReport(dm, QStringLiteral("H_Tabel"), reportStatement(), layout())
+    : DatasetReport(dm, QStringLiteral("H_Tabel"), db::TimesheetStore::workerMonthSumsSql(),
+                    layout())
 {
 }
 

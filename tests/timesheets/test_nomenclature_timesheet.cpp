@@ -6,8 +6,10 @@
 #include "db/timesheet_rows.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_timesheets.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "support/window_lookup.h"
 #include "support/xlsx_readback.h"
 #include "ui/sheet/daily_sheet_window.h"
 #include "ui/timesheets/nomenclature_timesheet_window.h"
@@ -141,27 +143,19 @@ QStringList sortedWithinWorker(QStringList rows, int nameCell = 0)
     return rows;
 }
 
-// Chooses the year and then the month in the lists as the user does, each
-// only when it differs from the one shown.
-void pickMonth(NomenclatureTimesheetWindow *w, int month, int year)
+void inTimesheet(TestProgram &t, NomenclatureTimesheetWindow::Mode mode, const QDate &today,
+                 const std::function<void(const GroupedMonthPage &)> &work)
 {
-    const int index = w->cb_year->findData(year);
-    QVERIFY2(index >= 0, "the year list lacks the year");
-    if (index != w->cb_year->currentIndex()) {
-        w->cb_year->setCurrentIndex(index);
-        emit w->cb_year->activated(index);
-    }
-    if (month - 1 != w->ComboBox1->currentIndex()) {
-        w->ComboBox1->setCurrentIndex(month - 1);
-        emit w->ComboBox1->activated(month - 1);
-    }
+    auto *timesheet = findWindow<NomenclatureTimesheetWindow>("Form31");
+    QVERIFY(whileModal<QDialog>([&] { timesheet->showForMode(mode, today); },
+                                [&](QDialog *d) { work(GroupedMonthPage(d)); }));
 }
 
-void inTimesheet(TestProgram &t, NomenclatureTimesheetWindow::Mode mode, const QDate &today,
-                 const std::function<void(NomenclatureTimesheetWindow *)> &work)
+// The dataset a mode shows.
+QString linesOf(int mode)
 {
-    QVERIFY(whileModal<NomenclatureTimesheetWindow>(
-        [&] { t.program->Form31->showForMode(mode, today); }, work));
+    return mode == NomenclatureTimesheetWindow::UtilityWork ? QStringLiteral("H_Tabel_7777")
+                                                            : QStringLiteral("H_Tabel_7778");
 }
 
 QColor foreground(const QVariant &v)
@@ -226,19 +220,19 @@ private slots:
         t.activateSheet();
         inTimesheet(
             t, NomenclatureTimesheetWindow::Mode(mode), QDate(2024, 3, 20),
-            [&](NomenclatureTimesheetWindow *w) {
+            [&](const GroupedMonthPage &w) {
                 QAbstractItemModelTester tester(
-                    w->DBGridEh1->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-                QCOMPARE(w->Tag, mode);
-                QCOMPARE(sortedWithinWorker(shownRows(w->DBGridEh1)), rows);
-                QVERIFY(!w->DBGridEh1->isColumnShown(QStringLiteral("s_nom")));
+                    w.grid()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+                QCOMPARE(w.lines()->objectName(), linesOf(mode));
+                QCOMPARE(sortedWithinWorker(shownRows(w.grid())), rows);
+                QVERIFY(!w.grid()->isColumnShown(QStringLiteral("s_nom")));
                 // Footers bold, lines not; the group's name heads its row.
                 const int footer = rows.indexOf(QRegularExpression(QStringLiteral("^F .*")));
-                QCOMPARE(w->DBGridEh1->cellLook(footer, 0).bold.value_or(false), true);
-                QVERIFY(!w->DBGridEh1->cellLook(1, 0).bold.value_or(false));
-                QCOMPARE(w->DBGridEh1->columnSpan(0, 0), w->DBGridEh1->columns().size());
+                QCOMPARE(w.grid()->cellLook(footer, 0).bold.value_or(false), true);
+                QVERIFY(!w.grid()->cellLook(1, 0).bold.value_or(false));
+                QCOMPARE(w.grid()->columnSpan(0, 0), w.grid()->columns().size());
             });
-        QVERIFY(!t.program->Form31->CurrentQuery->isOpen());
+        QVERIFY(!datasetOf(findWindow("Form31"), linesOf(mode).toLatin1().constData())->isOpen());
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -251,10 +245,10 @@ private slots:
         t.activateSheet();
         inTimesheet(
             t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 2, 10),
-            [&](NomenclatureTimesheetWindow *w) {
-                const QAbstractItemModel *model = w->DBGridEh1->model();
+            [&](const GroupedMonthPage &w) {
+                const QAbstractItemModel *model = w.grid()->model();
                 const auto column = [w](int day) {
-                    return w->DBGridEh1->groupedModel()->columnOf(QStringLiteral("d%1").arg(day));
+                    return w.grid()->groupedModel()->columnOf(QStringLiteral("d%1").arg(day));
                 };
                 const auto title = [model, &column](int day) {
                     return foreground(
@@ -265,10 +259,10 @@ private slots:
                 };
                 const QColor red(255, 0, 0);
                 const QColor silver(192, 192, 192);
-                const QColor background = w->DBGridEh1->palette().color(QPalette::Base);
+                const QColor background = w.grid()->palette().color(QPalette::Base);
 
                 // February 2024: Thursday the 1st, 29 days; the leap day's hours show.
-                QCOMPARE(shownRows(w->DBGridEh1).value(1),
+                QCOMPARE(shownRows(w.grid()).value(1),
                          QStringLiteral("  Абрамов А.А.|дн.|d29=8|800.00|8|100.00"));
                 for (int day : {3, 4, 10, 25}) {
                     QCOMPARE(title(day), red);
@@ -281,12 +275,12 @@ private slots:
                 for (int day : {30, 31}) {
                     QCOMPARE(title(day), silver);
                     QCOMPARE(value(day), background);
-                    QVERIFY(w->DBGridEh1->isColumnShown(QStringLiteral("d%1").arg(day)));
+                    QVERIFY(w.grid()->isColumnShown(QStringLiteral("d%1").arg(day)));
                     QCOMPARE(column(day), column(29) + day - 29);
                 }
 
                 // March 2024: Friday the 1st, 31 days, the 30th and 31st a weekend.
-                pickMonth(w, 3, 2024);
+                w.pickMonth(3, 2024);
                 for (int day : {2, 3, 30, 31}) {
                     QCOMPARE(title(day), red);
                     QCOMPARE(value(day), red);
@@ -312,16 +306,15 @@ private slots:
         const QSqlDatabase client = t.program->DataModule6->ADO_DB;
         timesheets::rebuildHourWorkMonth(client, 2023, 12);
         t.activateSheet();
-        inTimesheet(
-            t, NomenclatureTimesheetWindow::UtilityWork, QDate(2023, 12, 5),
-            [&](NomenclatureTimesheetWindow *w) {
-                QCOMPARE(
-                    shownRows(w->DBGridEh1),
-                    (QStringList{"H Арматура|||||", "  Абрамов А.А.|дн.|d1=2 d31=4|60.00|6|10.00",
-                                 "F ИТОГО:|||60.00||"}));
-                QCOMPARE(w->CurrentQuery->value(0, QStringLiteral("f_price_nom")).toString(),
-                         QStringLiteral("60.00"));
-            });
+        inTimesheet(t, NomenclatureTimesheetWindow::UtilityWork, QDate(2023, 12, 5),
+                    [&](const GroupedMonthPage &w) {
+                        QCOMPARE(shownRows(w.grid()),
+                                 (QStringList{"H Арматура|||||",
+                                              "  Абрамов А.А.|дн.|d1=2 d31=4|60.00|6|10.00",
+                                              "F ИТОГО:|||60.00||"}));
+                        QCOMPARE(w.lines()->value(0, QStringLiteral("f_price_nom")).toString(),
+                                 QStringLiteral("60.00"));
+                    });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -334,16 +327,15 @@ private slots:
         t.activateSheet();
         inTimesheet(
             t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 3, 20),
-            [&](NomenclatureTimesheetWindow *w) {
-                QVERIFY(
-                    w->CurrentQuery->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
-                const int current = w->DBGridEh1->currentIndex().row();
+            [&](const GroupedMonthPage &w) {
+                QVERIFY(w.lines()->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
+                const int current = w.grid()->currentIndex().row();
                 addWork(t.db, {m.borisov, m.armature, 7777, 0, QDate(2024, 3, 12), 2, "100"});
                 timesheets::rebuildHourWorkMonth(t.program->DataModule6->ADO_DB, 2024, 3);
-                QCOMPARE(shownRows(w->DBGridEh1).at(3),
+                QCOMPARE(shownRows(w.grid()).at(3),
                          QStringLiteral("  Борисов Б.Б.|дн.|d4=3 d11=5|801.50|8|100.19"));
-                w->Button5->click();
-                const QStringList rows = shownRows(w->DBGridEh1);
+                w.refreshButton()->click();
+                const QStringList rows = shownRows(w.grid());
                 QCOMPARE(rows.at(3),
                          QStringLiteral("  Борисов Б.Б.|дн.|d4=3 d11=5 d12=2|1001.50|10|100.15"));
                 QCOMPARE(rows.at(4), QStringLiteral("F ИТОГО:|||2463.50||"));
@@ -351,9 +343,8 @@ private slots:
                 QCOMPARE(rows.mid(6), (QStringList{"  Абрамов А.А.|дн.|d6=2|200.00|2|116.00",
                                                    "  Гусев Г.Г.|дн.|d7=1|50.00|1|50.00",
                                                    "F ИТОГО:|||250.00||"}));
-                QCOMPARE(w->CurrentQuery->text(QStringLiteral("fio")),
-                         QStringLiteral("Борисов Б.Б."));
-                QCOMPARE(w->DBGridEh1->currentIndex().row(), current);
+                QCOMPARE(w.lines()->text(QStringLiteral("fio")), QStringLiteral("Борисов Б.Б."));
+                QCOMPARE(w.grid()->currentIndex().row(), current);
             });
         QVERIFY(t.messages.boxes.isEmpty());
     }
@@ -368,12 +359,12 @@ private slots:
         t.activateSheet();
         ExportCapture capture;
         inTimesheet(t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 3, 20),
-                    [&](NomenclatureTimesheetWindow *w) {
-                        w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(6, 0));
-                        w->Button2->click();
-                        QCOMPARE(w->Button2->text(), QStringLiteral("Excel (7 из ...)"));
-                        QCOMPARE(w->DBGridEh1->currentIndex().row(), 6);
-                        QCOMPARE(w->CurrentQuery->recNo(), 4);
+                    [&](const GroupedMonthPage &w) {
+                        w.grid()->setCurrentIndex(w.grid()->model()->index(6, 0));
+                        w.exportButton()->click();
+                        QCOMPARE(w.exportButton()->text(), QStringLiteral("Excel (7 из ...)"));
+                        QCOMPARE(w.grid()->currentIndex().row(), 6);
+                        QCOMPARE(w.lines()->recNo(), 4);
                     });
         QVERIFY(t.messages.boxes.isEmpty());
         QCOMPARE(capture.opened.size(), 1);
@@ -418,11 +409,11 @@ private slots:
         t.activateSheet();
         ExportCapture capture;
         inTimesheet(t, NomenclatureTimesheetWindow::AveragePieceRate, QDate(2024, 4, 2),
-                    [&](NomenclatureTimesheetWindow *w) {
-                        QCOMPARE(w->DBGridEh1->model()->rowCount(), 0);
-                        QVERIFY(w->CurrentQuery->isOpen());
-                        w->Button2->click();
-                        QCOMPARE(w->Button2->text(), QStringLiteral("Excel (0 из ...)"));
+                    [&](const GroupedMonthPage &w) {
+                        QCOMPARE(w.grid()->model()->rowCount(), 0);
+                        QVERIFY(w.lines()->isOpen());
+                        w.exportButton()->click();
+                        QCOMPARE(w.exportButton()->text(), QStringLiteral("Excel (0 из ...)"));
                     });
         QVERIFY(t.messages.boxes.isEmpty());
         XlsxReadback sheet;
@@ -485,19 +476,19 @@ private slots:
                                     [&](QDialog *d) {
                                         QCOMPARE(d->objectName(), QStringLiteral("Form31"));
                                         QCOMPARE(d->windowTitle(), caption);
-                                        auto *w = static_cast<NomenclatureTimesheetWindow *>(d);
-                                        QCOMPARE(w->Tag, mode);
-                                        QCOMPARE(w->ComboBox1->currentIndex() + 1, today.month());
-                                        QCOMPARE(w->cb_year->currentData().toInt(), today.year());
-                                        QCOMPARE(w->cb_year->count(), 2);
-                                        rows = shownRows(w->DBGridEh1);
+                                        const GroupedMonthPage w(d);
+                                        QCOMPARE(w.lines()->objectName(), linesOf(mode));
+                                        QCOMPARE(w.monthBox()->currentIndex() + 1, today.month());
+                                        QCOMPARE(w.yearBox()->currentData().toInt(), today.year());
+                                        QCOMPARE(w.yearBox()->count(), 2);
+                                        rows = shownRows(w.grid());
                                     }));
         const QString line = mode == NomenclatureTimesheetWindow::UtilityWork
                                  ? QStringLiteral("  Абрамов А.А.|дн.|d1=3|300.00|3|100.00")
                                  : QStringLiteral("  Абрамов А.А.|ноч.|d1=5|600.00|5|120.00");
         QCOMPARE(rows.value(1), line);
         QCOMPARE(rows.size(), 3);
-        QVERIFY(!t.program->Form31->q_year->isOpen());
+        QVERIFY(!datasetOf(findWindow("Form31"), "q_year")->isOpen());
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -509,18 +500,18 @@ private slots:
         addMarch(t);
         t.activateSheet();
         inTimesheet(t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 3, 20),
-                    [&](NomenclatureTimesheetWindow *w) {
+                    [&](const GroupedMonthPage &w) {
                         t.db.exec(QStringLiteral(
                             "alter table accounts_dep.fatigue rename to fatigue_away"));
-                        pickMonth(w, 2, 2024);
+                        w.pickMonth(2, 2024);
                         QCOMPARE(t.messages.boxes.size(), 1);
                         QVERIFY2(t.messages.boxes.first().text.contains(QStringLiteral("fatigue")),
                                  qPrintable(t.messages.lines().join('\n')));
-                        QCOMPARE(w->DBGridEh1->model()->rowCount(), 0);
+                        QCOMPARE(w.grid()->model()->rowCount(), 0);
                         t.db.exec(QStringLiteral(
                             "alter table accounts_dep.fatigue_away rename to fatigue"));
-                        w->Button5->click();
-                        QCOMPARE(shownRows(w->DBGridEh1).value(1),
+                        w.refreshButton()->click();
+                        QCOMPARE(shownRows(w.grid()).value(1),
                                  QStringLiteral("  Абрамов А.А.|дн.|d29=8|800.00|8|100.00"));
                     });
         QCOMPARE(t.messages.boxes.size(), 1);

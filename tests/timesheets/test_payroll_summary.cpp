@@ -8,11 +8,12 @@
 #include "support/dataset_values.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_timesheets.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "support/window_lookup.h"
 #include "support/xlsx_readback.h"
 #include "ui/sheet/daily_sheet_window.h"
-#include "ui/timesheets/month_selector.h"
 #include "ui/timesheets/payroll_summary_window.h"
 #include "ui/widgets/grouped_grid.h"
 
@@ -133,28 +134,13 @@ QStringList shownRows(const widgets::GroupedGrid *grid)
     return rows;
 }
 
-// Chooses the year and then the month in the lists as the user does, each
-// only when it differs from the one shown.
-void pickMonth(PayrollSummaryWindow *w, int month, int year)
-{
-    const int index = w->cb_year->findData(year);
-    QVERIFY2(index >= 0, "the year list lacks the year");
-    if (index != w->cb_year->currentIndex()) {
-        w->cb_year->setCurrentIndex(index);
-        emit w->cb_year->activated(index);
-    }
-    if (month - 1 != w->ComboBox1->currentIndex()) {
-        w->ComboBox1->setCurrentIndex(month - 1);
-        emit w->ComboBox1->activated(month - 1);
-    }
-}
-
 // The payroll summary as the menu shows it, on the month of `today`.
 void inSummary(TestProgram &t, const QDate &today,
-               const std::function<void(PayrollSummaryWindow *)> &work)
+               const std::function<void(const GroupedMonthPage &)> &work)
 {
-    QVERIFY(
-        whileModal<PayrollSummaryWindow>([&] { t.program->Form30->showForMonth(today); }, work));
+    auto *summary = findWindow<PayrollSummaryWindow>("Form30");
+    QVERIFY(whileModal<QDialog>([&] { summary->showForMonth(today); },
+                                [&](QDialog *d) { work(GroupedMonthPage(d)); }));
 }
 
 // Sheet rows 1 ... last, cells 1 ... 4 joined by "|".
@@ -185,31 +171,31 @@ private slots:
         Plant p(t.db);
         addMarch(p);
         t.activateSheet();
-        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
-            QAbstractItemModelTester tester(w->DBGridEh1->model(),
+        inSummary(t, QDate(2024, 3, 20), [&](const GroupedMonthPage &w) {
+            QAbstractItemModelTester tester(w.grid()->model(),
                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
             // Worked by hand: 100.00 / 1.2 = 83.33, 120.00 / 1.2 = 100.00; Борисов's
             // equal amounts from production and hour work both count.
-            QCOMPARE(shownRows(w->DBGridEh1), (QStringList{
-                                                  "H Арматура||",
-                                                  "  Абрамов А.А.|100.00|83.33",
-                                                  "  Борисов Б.Б.|100.00|83.33",
-                                                  "F ИТОГО:|200.00|166.66",
-                                                  "H Бетон||",
-                                                  "  Абрамов А.А.|120.00|100.00",
-                                                  "F ИТОГО:|120.00|100.00",
-                                                  "H Сталь||",
-                                                  "  Гусев Г.Г.|10.50|8.75",
-                                                  "  Дронов Д.Д.|2.50|2.08",
-                                                  "F ИТОГО:|13.00|10.83",
-                                              }));
-            QVERIFY(!w->DBGridEh1->isColumnShown(QStringLiteral("s_nom")));
+            QCOMPARE(shownRows(w.grid()), (QStringList{
+                                              "H Арматура||",
+                                              "  Абрамов А.А.|100.00|83.33",
+                                              "  Борисов Б.Б.|100.00|83.33",
+                                              "F ИТОГО:|200.00|166.66",
+                                              "H Бетон||",
+                                              "  Абрамов А.А.|120.00|100.00",
+                                              "F ИТОГО:|120.00|100.00",
+                                              "H Сталь||",
+                                              "  Гусев Г.Г.|10.50|8.75",
+                                              "  Дронов Д.Д.|2.50|2.08",
+                                              "F ИТОГО:|13.00|10.83",
+                                          }));
+            QVERIFY(!w.grid()->isColumnShown(QStringLiteral("s_nom")));
             // The grid stands on the first line, and follows the user.
-            QCOMPARE(w->DBGridEh1->currentIndex().row(), 1);
-            w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(5, 1));
-            QCOMPARE(w->H_Tabel->text(QStringLiteral("s_nom")), QStringLiteral("Бетон"));
+            QCOMPARE(w.grid()->currentIndex().row(), 1);
+            w.grid()->setCurrentIndex(w.grid()->model()->index(5, 1));
+            QCOMPARE(w.lines()->text(QStringLiteral("s_nom")), QStringLiteral("Бетон"));
         });
-        QVERIFY(!t.program->Form30->H_Tabel->isOpen());
+        QVERIFY(!datasetOf(findWindow("Form30"), "H_Tabel")->isOpen());
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -241,12 +227,12 @@ private slots:
         p.timesheetYear(2023);
         p.timesheetYear(2024);
         t.activateSheet();
-        inSummary(t, QDate(2024, 3, 1), [&](PayrollSummaryWindow *w) {
-            pickMonth(w, month, year);
-            const QStringList rows = shownRows(w->DBGridEh1);
+        inSummary(t, QDate(2024, 3, 1), [&](const GroupedMonthPage &w) {
+            w.pickMonth(month, year);
+            const QStringList rows = shownRows(w.grid());
             QCOMPARE(rows.filter(QStringLiteral("Абрамов")), lines);
             QCOMPARE(rows.size(), lines.isEmpty() ? 0 : 3);
-            QCOMPARE(w->H_Tabel->param(QStringLiteral("data4")).toDate(),
+            QCOMPARE(w.lines()->param(QStringLiteral("data4")).toDate(),
                      QDate(year, month, 1).addMonths(1));
         });
         QVERIFY(t.messages.boxes.isEmpty());
@@ -260,13 +246,13 @@ private slots:
         Plant p(t.db);
         const March march = addMarch(p);
         t.activateSheet();
-        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
-            QVERIFY(w->H_Tabel->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
+        inSummary(t, QDate(2024, 3, 20), [&](const GroupedMonthPage &w) {
+            QVERIFY(w.lines()->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
             const int ershov = t.db.addWorker(QStringLiteral("Ершов Е.Е."));
             p.produced(ershov, march.armature, QDate(2024, 3, 7), 3, QStringLiteral("1.5"));
-            QCOMPARE(shownRows(w->DBGridEh1).size(), 11);
-            w->Button5->click();
-            const QStringList rows = shownRows(w->DBGridEh1);
+            QCOMPARE(shownRows(w.grid()).size(), 11);
+            w.refreshButton()->click();
+            const QStringList rows = shownRows(w.grid());
             QCOMPARE(rows.mid(0, 5), (QStringList{
                                          "H Арматура||",
                                          "  Абрамов А.А.|100.00|83.33",
@@ -274,8 +260,8 @@ private slots:
                                          "  Ершов Е.Е.|4.50|3.75",
                                          "F ИТОГО:|204.50|170.41",
                                      }));
-            QCOMPARE(w->H_Tabel->text(QStringLiteral("fio")), QStringLiteral("Борисов Б.Б."));
-            QCOMPARE(w->DBGridEh1->currentIndex().row(), 2);
+            QCOMPARE(w.lines()->text(QStringLiteral("fio")), QStringLiteral("Борисов Б.Б."));
+            QCOMPARE(w.grid()->currentIndex().row(), 2);
         });
         QVERIFY(t.messages.boxes.isEmpty());
     }
@@ -287,13 +273,13 @@ private slots:
         addMarch(p);
         t.activateSheet();
         ExportCapture capture;
-        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
-            w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(9, 0));
-            w->Button2->click();
+        inSummary(t, QDate(2024, 3, 20), [&](const GroupedMonthPage &w) {
+            w.grid()->setCurrentIndex(w.grid()->model()->index(9, 0));
+            w.exportButton()->click();
             // Rows below the header, group rows included; the caption stays.
-            QCOMPARE(w->Button2->text(), QStringLiteral("Excel (10 из ...)"));
-            QCOMPARE(w->H_Tabel->text(QStringLiteral("fio")), QStringLiteral("Дронов Д.Д."));
-            QCOMPARE(w->DBGridEh1->currentIndex().row(), 9);
+            QCOMPARE(w.exportButton()->text(), QStringLiteral("Excel (10 из ...)"));
+            QCOMPARE(w.lines()->text(QStringLiteral("fio")), QStringLiteral("Дронов Д.Д."));
+            QCOMPARE(w.grid()->currentIndex().row(), 9);
         });
         QVERIFY(t.messages.boxes.isEmpty());
         QCOMPARE(capture.opened.size(), 1);
@@ -344,11 +330,11 @@ private slots:
         addMarch(p);
         t.activateSheet();
         ExportCapture capture;
-        inSummary(t, QDate(2024, 5, 20), [&](PayrollSummaryWindow *w) {
-            QCOMPARE(w->DBGridEh1->model()->rowCount(), 0);
-            QVERIFY(w->H_Tabel->isOpen());
-            w->Button2->click();
-            QCOMPARE(w->Button2->text(), QStringLiteral("Excel (0 из ...)"));
+        inSummary(t, QDate(2024, 5, 20), [&](const GroupedMonthPage &w) {
+            QCOMPARE(w.grid()->model()->rowCount(), 0);
+            QVERIFY(w.lines()->isOpen());
+            w.exportButton()->click();
+            QCOMPARE(w.exportButton()->text(), QStringLiteral("Excel (0 из ...)"));
         });
         QVERIFY(t.messages.boxes.isEmpty());
         XlsxReadback sheet;
@@ -393,17 +379,17 @@ private slots:
             [&](QDialog *d) {
                 QCOMPARE(d->objectName(), QStringLiteral("Form30"));
                 QCOMPARE(d->windowTitle(), QStringLiteral("Общий табель ЗП (30)"));
-                auto *w = static_cast<PayrollSummaryWindow *>(d);
-                QCOMPARE(w->ComboBox1->currentIndex() + 1, today.month());
-                QCOMPARE(w->cb_year->currentData().toInt(), today.year());
-                QCOMPARE(w->cb_year->count(), 2);
-                QCOMPARE(shownRows(w->DBGridEh1),
+                const GroupedMonthPage w(d);
+                QCOMPARE(w.monthBox()->currentIndex() + 1, today.month());
+                QCOMPARE(w.yearBox()->currentData().toInt(), today.year());
+                QCOMPARE(w.yearBox()->count(), 2);
+                QCOMPARE(shownRows(w.grid()),
                          (QStringList{"H Арматура||", "  Абрамов А.А.|6.00|5.00",
                                       "F ИТОГО:|6.00|5.00"}));
                 shown = true;
             }));
         QVERIFY(shown);
-        QVERIFY(!t.program->Form30->q_year->isOpen());
+        QVERIFY(!datasetOf(findWindow("Form30"), "q_year")->isOpen());
     }
 
     // A workbook the desktop cannot open is reported once; the window keeps
@@ -422,20 +408,20 @@ private slots:
             return backend;
         });
         const auto restore = qScopeGuard([] { SheetWriter::setBackendFactory({}); });
-        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
-            w->DBGridEh1->setCurrentIndex(w->DBGridEh1->model()->index(5, 0));
-            w->Button2->click();
+        inSummary(t, QDate(2024, 3, 20), [&](const GroupedMonthPage &w) {
+            w.grid()->setCurrentIndex(w.grid()->model()->index(5, 0));
+            w.exportButton()->click();
             SheetWriter::setBackendFactory({});
             const QStringList saved = QDir(folder.path()).entryList({"*.xlsx"}, QDir::Files);
             QCOMPARE(saved.size(), 1);
             QCOMPARE(t.messages.lines(),
                      QStringList{"Ошибка: Ошибка открытия файла Microsoft Excel.\nФайл сохранён: " +
                                  QDir(folder.path()).filePath(saved.first())});
-            QCOMPARE(w->DBGridEh1->currentIndex().row(), 5);
-            QCOMPARE(w->H_Tabel->text(QStringLiteral("s_nom")), QStringLiteral("Бетон"));
+            QCOMPARE(w.grid()->currentIndex().row(), 5);
+            QCOMPARE(w.lines()->text(QStringLiteral("s_nom")), QStringLiteral("Бетон"));
             QVERIFY(!QApplication::overrideCursor());
             ExportCapture capture;
-            w->Button2->click();
+            w.exportButton()->click();
             QCOMPARE(capture.opened.size(), 1);
         });
         QCOMPARE(t.messages.boxes.size(), 1);
@@ -449,17 +435,17 @@ private slots:
         Plant p(t.db);
         addMarch(p);
         t.activateSheet();
-        inSummary(t, QDate(2024, 3, 20), [&](PayrollSummaryWindow *w) {
+        inSummary(t, QDate(2024, 3, 20), [&](const GroupedMonthPage &w) {
             t.db.exec(QStringLiteral("alter view accounts_dep.v_nom_s rename to v_nom_s_away"));
-            pickMonth(w, 2, 2024);
+            w.pickMonth(2, 2024);
             QCOMPARE(t.messages.boxes.size(), 1);
             QVERIFY2(t.messages.boxes.first().text.contains(QStringLiteral("v_nom_s")),
                      qPrintable(t.messages.lines().join('\n')));
-            QCOMPARE(w->DBGridEh1->model()->rowCount(), 0);
-            QVERIFY(w->isVisible());
+            QCOMPARE(w.grid()->model()->rowCount(), 0);
+            QVERIFY(w.window->isVisible());
             t.db.exec(QStringLiteral("alter view accounts_dep.v_nom_s_away rename to v_nom_s"));
-            w->Button5->click();
-            QCOMPARE(shownRows(w->DBGridEh1),
+            w.refreshButton()->click();
+            QCOMPARE(shownRows(w.grid()),
                      (QStringList{"H Сталь||", "  Дронов Д.Д.|7.00|5.83", "F ИТОГО:|7.00|5.83"}));
         });
         QCOMPARE(t.messages.boxes.size(), 1);

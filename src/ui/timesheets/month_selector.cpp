@@ -1,7 +1,7 @@
 #include "ui/timesheets/month_selector.h"
 
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/timesheet_store.h"
 
 #include <QComboBox>
 
@@ -18,13 +18,11 @@ MonthSelector::MonthSelector(int firstYear, int lastYear, const QString &yearNam
     setYear(QDate::currentDate().year());
 }
 
-MonthSelector::MonthSelector(db::Database &dm, const QString &yearName, QObject *parent)
+MonthSelector::MonthSelector(db::TimesheetStore &store, const QString &yearName, QObject *parent)
     : QObject(parent)
 {
     build(yearName);
-    m_yearQuery = dm.dataset(QStringLiteral("q_year"), this);
-    m_yearQuery->setSql(
-        QStringLiteral("select distinct ht.year from accounts_dep.h_tabel ht order by year"));
+    m_yearQuery = store.yearList(this);
     m_year->addItem(QString::number(QDate::currentDate().year()), QDate::currentDate().year());
     m_year->setCurrentIndex(0);
 }

@@ -5,12 +5,9 @@
 
 class QComboBox;
 namespace db {
-class Database;
-}
-
-namespace db {
 class Dataset;
-}
+class TimesheetStore;
+} // namespace db
 
 namespace timesheets {
 
@@ -28,12 +25,11 @@ public:
     // Years first ... last in a list named `yearName`.
     MonthSelector(int firstYear, int lastYear, const QString &yearName, QObject *parent);
     // Years of the timesheet table, read by q_year, in a list named `yearName`.
-    MonthSelector(db::Database &dm, const QString &yearName, QObject *parent);
+    MonthSelector(db::TimesheetStore &store, const QString &yearName, QObject *parent);
 
     QComboBox *monthBox() const { return m_month; } // ComboBox1
     QComboBox *yearBox() const { return m_year; }   // ComboBox2 or cb_year
-    // "select distinct ht.year from accounts_dep.h_tabel ht order by year";
-    // nullptr for a fixed range.
+    // The years of the timesheet table; nullptr for a fixed range.
     db::Dataset *yearQuery() const { return m_yearQuery; }
 
     int month() const; // 1 ... 12

@@ -1,83 +1,34 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/timesheets/grouped_month_window.h"
 
-class QComboBox;
 class QDate;
-class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
-
 namespace db {
 class Dataset;
-}
-namespace widgets {
-class GroupedGrid;
-}
-namespace timesheets {
-class MonthSelector;
+class TimesheetStore;
+} // namespace db
 
-// The nomenclature-group timesheet's statement: one line per worker, night
-// flag and nomenclature group of the month with the day hours d1 ... d31 from
-// the timesheet rows and the hours, pay and pay per hour from the hour-work
-// records, sorted by group name and worker. Parameters: :id_o (the kind, 7777
-// or 7778), :i_year, :i_month (integers), :d_date2, :d_date4, :d_date6,
-// :d_date8 (the month's first day) and :d_date1, :d_date3, :d_date5, :d_date7
-// (the first day of the next month), all dates.
-QString nomenclatureTimesheetSql();
-} // namespace timesheets
-
-// Monthly utility-work or average-piece-rate timesheet by nomenclature group.
-class NomenclatureTimesheetWindow : public widgets::Form
+// "Form31": the month's utility-work ("H_Tabel_7777") or average-piece-rate
+// ("H_Tabel_7778") timesheet by nomenclature group, each group ending with a
+// bold "ИТОГО:" and the sum of f_price.
+class NomenclatureTimesheetWindow : public timesheets::GroupedMonthWindow
 {
     Q_OBJECT
 
 public:
-    explicit NomenclatureTimesheetWindow(Program &program, QWidget *parent = nullptr);
+    explicit NomenclatureTimesheetWindow(db::TimesheetStore &store, QWidget *parent = nullptr);
 
-    // Tag: the work shown, with its caption and CurrentQuery. The values are
-    // the window's modes only; the kind bound into the query is the
-    // operation id of core/reserved_ids.h.
+    // The work shown. The values are the window's modes only; the kind bound
+    // into the statement is the operation id of core/reserved_ids.h.
     enum Mode {
-        UtilityWork = 7777,      // H_Tabel_7777
-        AveragePieceRate = 7778, // H_Tabel_7778
+        UtilityWork = 7777,
+        AveragePieceRate = 7778,
     };
 
     // The menu's showing of a mode for the month of `today`.
     void showForMode(Mode mode, const QDate &today);
 
-    // Grouped by id_nom under the name s_nom; each group ends with a bold
-    // "ИТОГО:" and the sum of f_price.
-    widgets::GroupedGrid *DBGridEh1;
-    QPushButton *Button1; // "Выход"
-    QPushButton *Button2; // "Excel"
-    QPushButton *Button5; // "Обновить"
-    timesheets::MonthSelector *Month;
-    QComboBox *ComboBox1; // month: position + 1
-    QComboBox *cb_year;   // the years of the timesheet table and the current one
-
-    db::Dataset *H_Tabel_7777;
-    db::Dataset *H_Tabel_7778;
-    db::Dataset *q_year; // years present in the timesheet table
-    // The query of the mode.
-    db::Dataset *CurrentQuery = nullptr;
-
-    // Month change: reopens the current query for the chosen month and year
-    // and marks the weekend and past-the-month day columns. Runs when the user
-    // picks a month or a year, and from the opener before showing.
-    void ComboBox1Change();
-    // "Обновить": reads the chosen month again.
-    void Button5Click();
-    // "Excel": the lines under their group names, each group's pay of the
-    // month and the grand total, into a new workbook.
-    void Button2Click();
-
 private:
-    // Weekends red (values and titles); the days after the month's end keep
-    // their place with values in the background colour and silver titles.
-
-    Program *m_program;
-    db::Database *m_dm;
+    db::Dataset *m_utilityWork;
+    db::Dataset *m_averagePieceRate;
 };

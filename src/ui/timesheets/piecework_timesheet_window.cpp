@@ -1,11 +1,7 @@
 #include "ui/timesheets/piecework_timesheet_window.h"
 
-#include "app/program.h"
-#include "core/reserved_ids.h"
-#include "db/database.h"
 #include "db/dataset.h"
-#include "db/sql_error.h"
-#include "db/timesheet_rows.h"
+#include "db/timesheet_store.h"
 #include "export/export_progress.h"
 #include "export/sheet_writer.h"
 #include "ui/timesheets/month_selector.h"
@@ -19,150 +15,28 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStringList>
 #include <QVBoxLayout>
 
-namespace {
-
-// "sum(h.d1) d1, ..., sum(h.d31) d31": the day figures of a line.
-QString daySums()
-{
-    QStringList sums;
-    for (int d = 1; d <= timesheets::kDays; ++d)
-        sums << QStringLiteral("sum(h.d%1) d%1").arg(d);
-    return sums.join(QStringLiteral(", "));
-}
-
-QString pieceworkStatement()
-{
-    return QStringLiteral(
-               "select p.s_caption fio, p.id,h.i_type, "
-               "(select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and "
-               "s.data>=:d_date2 and s.w_id=p.id) i_time, "
-               "(select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from accounts_dep.smena s "
-               "where s.data<:d_date3 and s.data>=:d_date4 and s.w_id=p.id) f_price, "
-               "(select case when coalesce(sum(s.time),0)::numeric(10,2)=0 then 0 else "
-               "coalesce(sum((s.kol_vo-s.brak)*s.cena)/sum(time),0)::numeric(10,2) end "
-               "from accounts_dep.smena s where s.data<:d_date5 and s.data>=:d_date6 and "
-               "s.w_id=p.id) average_price, ") +
-           daySums() +
-           QStringLiteral(
-               " from  cmn_contractor.person p, accounts_dep.h_tabel h "
-               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=0 "
-               "group by p.id, p.s_caption, h.i_type "
-               "order by fio");
-}
-
-// Lines of utility work or average piece rate (the kind bound as :kind) per
-// worker and day/night flag.
-QString hourWorkStatement()
-{
-    return QStringLiteral(
-               "select p.s_caption fio, p.id,h.i_type, case when h.i_night=0 then 'дн.' else "
-               "'ноч.' end as s_night, h.i_night, "
-               "(select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date1 and "
-               "f.d_date>=:d_date2 and f.id_p=p.id and f.id_o=:kind and f.i_night=h.i_night) "
-               "i_time, "
-               "(select sum(f.cnt*f.price)::numeric(10,2) from accounts_dep.fatigue f where "
-               "f.d_date<:d_date3 and f.d_date>=:d_date4 and f.id_p=p.id and f.id_o=:kind and "
-               "f.i_night=h.i_night) f_price, "
-               "(select case when coalesce(sum(f.cnt),0)::numeric(10,2)=0 then 0 else "
-               "coalesce(sum((f.cnt*f.price))/sum(f.cnt),0)::numeric(10,2) end "
-               "from accounts_dep.fatigue f where f.d_date<:d_date5 and f.d_date>=:d_date6 and "
-               "f.id_p=p.id and f.id_o=:kind and f.i_night=h.i_night) average_price, ") +
-           daySums() +
-           QStringLiteral(
-               " from  cmn_contractor.person p, accounts_dep.h_tabel h "
-               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id and i_type=:kind "
-               "group by p.id, p.s_caption, h.i_type, h.i_night "
-               "order by fio");
-}
-
-QString generalStatement()
-{
-    return QStringLiteral(
-               "select p.s_caption fio, p.id, "
-               "coalesce((select sum(s.time) from accounts_dep.smena s where s.data<:d_date1 and "
-               "s.data>=:d_date2 and s.w_id=p.id),0)+"
-               "coalesce((select sum(f.cnt) from accounts_dep.fatigue f where f.d_date<:d_date7 "
-               "and f.d_date>=:d_date8 and f.id_p=p.id),0) i_time, "
-               "coalesce((select sum((s.kol_vo-s.brak)*s.cena)::numeric(10,2)from "
-               "accounts_dep.smena s where s.data<:d_date3 and s.data>=:d_date4 and "
-               "s.w_id=p.id),0)+"
-               "coalesce((select sum(f.cnt*f.price)::numeric(10,2)from accounts_dep.fatigue f "
-               "where f.d_date<:d_date5 and f.d_date>=:d_date6 and f.id_p=p.id),0) f_price, ") +
-           daySums() +
-           QStringLiteral(
-               " from  cmn_contractor.person p, accounts_dep.h_tabel h "
-               "where h.year=:i_year and h.month=:i_month and h.w_id=p.id "
-               "group by p.id, p.s_caption "
-               "order by fio");
-}
-
-// "Итого:" adds the production pay and the hour-work pay that exist: either
-// alone is the total, and only a month with neither shows it empty.
-const char *const kAllPriceStatement =
-    "select case when a.piece is null and a.hours is null then null "
-    "else (coalesce(a.piece,0)+coalesce(a.hours,0))::numeric(20,2) end as price from "
-    "(select (select sum((s.kol_vo-s.brak)*s.cena) from accounts_dep.smena s where "
-    "s.data<:d_date1 and s.data>=:d_date2 and s.cena>0 and s.kol_vo>0) piece, "
-    "(select sum(f.cnt*f.price) from accounts_dep.fatigue f where f.d_date<:d_date3 and "
-    "f.d_date>=:d_date4 and f.cnt>0 and f.price>0) hours) a";
-
-const char *const kPriceStatement =
-    "select sum((s.kol_vo-s.brak)*s.cena)::numeric(100,2) as price from accounts_dep.smena s "
-    "where s.data<:d_date1 and s.data>=:d_date2 and s.cena>0 and s.kol_vo>0";
-
-// The month's pay of one kind of hour work (bound as :kind).
-const char *const kHourWorkPriceStatement =
-    "select sum(f.cnt*f.price)::numeric(100,2) as price from accounts_dep.fatigue f "
-    "where f.d_date<:d_date1 and f.d_date>=:d_date2 and f.cnt>0 and f.price>0 and "
-    "f.id_o=:kind";
-
-// The month's bounds in every pair of date parameters the statement has:
-// odd-numbered the first day after the month, even-numbered its first day.
-void setMonthBounds(db::Dataset *ds, const QDate &first, const QDate &next)
-{
-    for (const QString &name : ds->paramNames()) {
-        if (!name.startsWith(QLatin1String("d_date")))
-            continue;
-        const int n = name.mid(6).toInt();
-        ds->setParam(name, n % 2 == 1 ? next : first);
-    }
-}
-
-} // namespace
-
-PieceworkTimesheetWindow::PieceworkTimesheetWindow(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+PieceworkTimesheetWindow::PieceworkTimesheetWindow(db::TimesheetStore &store, QWidget *parent)
+    : widgets::Form(parent), m_store(store)
 {
     setObjectName(QStringLiteral("Form27"));
     setWindowTitle(QStringLiteral("Табель сделка (27)"));
 
-    Month = new timesheets::MonthSelector(*m_dm, QStringLiteral("cb_year"), this);
+    Month = new timesheets::MonthSelector(store, QStringLiteral("cb_year"), this);
     ComboBox1 = Month->monthBox();
     cb_year = Month->yearBox();
     q_year = Month->yearQuery();
-    H_Tabel0 = m_dm->dataset(QStringLiteral("H_Tabel0"), this);
-    H_Tabel0->setSql(pieceworkStatement());
-    H_Tabel7777 = m_dm->dataset(QStringLiteral("H_Tabel7777"), this);
-    H_Tabel7777->setSql(hourWorkStatement());
-    H_Tabel7777->setParam(QStringLiteral("kind"), core::kUtilityWorkOperation);
-    H_Tabel7778 = m_dm->dataset(QStringLiteral("H_Tabel7778"), this);
-    H_Tabel7778->setSql(hourWorkStatement());
-    H_Tabel7778->setParam(QStringLiteral("kind"), core::kAveragePieceRateOperation);
-    H_Tabel_all = m_dm->dataset(QStringLiteral("H_Tabel_all"), this);
-    H_Tabel_all->setSql(generalStatement());
-    all_price = m_dm->dataset(QStringLiteral("all_price"), this);
-    all_price->setSql(QString::fromUtf8(kAllPriceStatement));
-    price = m_dm->dataset(QStringLiteral("price"), this);
-    price->setSql(QString::fromUtf8(kPriceStatement));
-    price7 = m_dm->dataset(QStringLiteral("price7"), this);
-    price7->setSql(QString::fromUtf8(kHourWorkPriceStatement));
-    price7->setParam(QStringLiteral("kind"), core::kUtilityWorkOperation);
-    price8 = m_dm->dataset(QStringLiteral("price8"), this);
-    price8->setSql(QString::fromUtf8(kHourWorkPriceStatement));
-    price8->setParam(QStringLiteral("kind"), core::kAveragePieceRateOperation);
+    using Sheet = db::TimesheetStore::WorkerSheet;
+    H_Tabel0 = store.workerSheet(Sheet::Piecework, this);
+    H_Tabel7777 = store.workerSheet(Sheet::UtilityWork, this);
+    H_Tabel7778 = store.workerSheet(Sheet::AveragePieceRate, this);
+    H_Tabel_all = store.workerSheet(Sheet::General, this);
+    using Pay = db::TimesheetStore::MonthPay;
+    all_price = store.monthPay(Pay::All, this);
+    price = store.monthPay(Pay::Production, this);
+    price7 = store.monthPay(Pay::UtilityWork, this);
+    price8 = store.monthPay(Pay::AveragePieceRate, this);
 
     using widgets::column;
     DBGrid = new widgets::DataGrid;
@@ -303,11 +177,8 @@ void PieceworkTimesheetWindow::ComboBox1Change()
     if (!CurrentDataset)
         return;
     const QDate first = Month->firstDay();
-    const QDate next = Month->nextMonth();
     CurrentDataset->close();
-    CurrentDataset->setParam(QStringLiteral("i_month"), Month->month());
-    CurrentDataset->setParam(QStringLiteral("i_year"), Month->year());
-    setMonthBounds(CurrentDataset, first, next);
+    db::TimesheetStore::bindMonth(*CurrentDataset, first);
     CurrentDataset->open();
 
     const QList<std::pair<db::Dataset *, QLabel *>> totals{{all_price, LabelAllPrice},
@@ -316,7 +187,7 @@ void PieceworkTimesheetWindow::ComboBox1Change()
                                                            {price8, LabelPrice8}};
     for (const auto &[query, label] : totals) {
         query->close();
-        setMonthBounds(query, first, next);
+        db::TimesheetStore::bindMonth(*query, first);
         query->open();
         label->setText(timesheets::valueText(query->field(QStringLiteral("price"))));
     }
@@ -333,7 +204,7 @@ void PieceworkTimesheetWindow::Button3Click()
     timesheets::rebuildWithProgress(
         PB,
         [this, year, month](const timesheets::RebuildProgress &progress) {
-            timesheets::rebuildHourWorkMonth(m_dm->ADO_DB, year, month, progress);
+            m_store.rebuildHourWorkMonth(year, month, progress);
         },
         [this] { CurrentDataset->open(); });
 }

@@ -8,9 +8,8 @@ class QDate;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class Program;
 namespace db {
-class Database;
+class TimesheetStore;
 }
 
 namespace widgets {
@@ -29,7 +28,7 @@ class PieceworkTimesheetWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit PieceworkTimesheetWindow(Program &program, QWidget *parent = nullptr);
+    explicit PieceworkTimesheetWindow(db::TimesheetStore &store, QWidget *parent = nullptr);
 
     // Tag: the timesheet shown, with its caption and CurrentDataset.
     enum Mode {
@@ -90,6 +89,5 @@ public:
     void FormActivate();
 
 private:
-    Program *m_program;
-    db::Database *m_dm;
+    db::TimesheetStore &m_store;
 };

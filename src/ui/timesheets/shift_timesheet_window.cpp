@@ -1,10 +1,8 @@
 #include "ui/timesheets/shift_timesheet_window.h"
 
-#include "app/program.h"
 #include "db/database.h"
 #include "db/dataset.h"
-#include "db/sql_error.h"
-#include "db/timesheet_rows.h"
+#include "db/timesheet_store.h"
 #include "export/export_progress.h"
 #include "export/sheet_writer.h"
 #include "report/report_preview.h"
@@ -54,10 +52,12 @@ widgets::DataGrid *makeShiftGrid(const QString &name)
 
 } // namespace
 
-ShiftTimesheetWindow::ShiftTimesheetWindow(Program &program, QWidget *parent)
+ShiftTimesheetWindow::ShiftTimesheetWindow(db::Database &dm, db::TimesheetStore &store,
+                                           QWidget *parent)
     : widgets::Form(parent)
-    , m_dm(program.DataModule6)
-    , m_printReport(std::make_unique<report::ShiftTimesheetReport>(*m_dm))
+    , m_dm(dm)
+    , m_store(store)
+    , m_printReport(std::make_unique<report::ShiftTimesheetReport>(dm))
 {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Табель по времени"));
@@ -147,7 +147,7 @@ report::ShiftTimesheetReport &ShiftTimesheetWindow::printReport() const
 
 QList<db::Dataset *> ShiftTimesheetWindow::gridQueries() const
 {
-    return {m_dm->H_Tabel_1, m_dm->H_Tabel_2, m_dm->H_Tabel_3};
+    return {m_dm.H_Tabel_1, m_dm.H_Tabel_2, m_dm.H_Tabel_3};
 }
 
 QList<widgets::DataGrid *> ShiftTimesheetWindow::grids() const
@@ -172,9 +172,9 @@ void ShiftTimesheetWindow::showForMonth(const QDate &date)
     Month->choose(date);
     ComboBox1Change();
     exec();
-    m_dm->H_Tabel_1->close();
-    m_dm->H_Tabel_2->close();
-    m_dm->H_Tabel_3->close();
+    m_dm.H_Tabel_1->close();
+    m_dm.H_Tabel_2->close();
+    m_dm.H_Tabel_3->close();
 }
 
 void ShiftTimesheetWindow::FormActivate()
@@ -187,10 +187,7 @@ void ShiftTimesheetWindow::ComboBox1Change()
     const QDate first = Month->firstDay();
     for (db::Dataset *query : gridQueries()) {
         query->close();
-        query->setParam(QStringLiteral("mnth"), Month->month());
-        query->setParam(QStringLiteral("yea"), Month->year());
-        query->setParam(QStringLiteral("date1"), first);
-        query->setParam(QStringLiteral("date2"), Month->nextMonth());
+        db::TimesheetStore::bindMonth(*query, first);
         query->open();
     }
 
@@ -240,7 +237,7 @@ void ShiftTimesheetWindow::Button1Click()
     timesheets::rebuildWithProgress(
         PB,
         [this, year, month](const timesheets::RebuildProgress &progress) {
-            timesheets::rebuildShiftMonth(m_dm->ADO_DB, year, month, progress);
+            m_store.rebuildShiftMonth(year, month, progress);
         },
         [this] { openGrids(); });
 }
@@ -255,8 +252,7 @@ void ShiftTimesheetWindow::Button2Click()
 {
     db::Dataset *report = m_printReport->dataset();
     report->close();
-    report->setParam(QStringLiteral("mnth"), Month->month());
-    report->setParam(QStringLiteral("yea"), Month->year());
+    db::TimesheetStore::bindMonth(*report, Month->firstDay());
     report->open();
 
     if (!m_writer)
@@ -301,8 +297,7 @@ void ShiftTimesheetWindow::Button6Click()
 {
     db::Dataset *report = m_printReport->dataset();
     report->close();
-    report->setParam(QStringLiteral("mnth"), Month->month());
-    report->setParam(QStringLiteral("yea"), Month->year());
+    db::TimesheetStore::bindMonth(*report, Month->firstDay());
     report->open();
     m_printReport->setTitle(ComboBox1->currentText() + QLatin1Char(' ') +
                             QString::number(Month->year()) + QStringLiteral(" г."));

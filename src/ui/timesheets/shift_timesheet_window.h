@@ -11,10 +11,10 @@ class QDate;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class Program;
 namespace db {
 class Database;
-}
+class TimesheetStore;
+} // namespace db
 
 namespace widgets {
 class DataGrid;
@@ -37,7 +37,8 @@ class ShiftTimesheetWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit ShiftTimesheetWindow(Program &program, QWidget *parent = nullptr);
+    // The three shift grids show the shared H_Tabel_1 ... H_Tabel_3 of `dm`.
+    ShiftTimesheetWindow(db::Database &dm, db::TimesheetStore &store, QWidget *parent = nullptr);
     ~ShiftTimesheetWindow() override;
 
     QTabWidget *PageControl1;   // tabs "Смена №1", "Смена №2", "Смена №3"
@@ -87,7 +88,8 @@ private:
     void openGrids();
     void closeGrids();
 
-    db::Database *m_dm;
+    db::Database &m_dm;
+    db::TimesheetStore &m_store;
     timesheets::MonthDays m_days; // of the month the grids show
     // The window's own sheet writer, kept from its first export on.
     std::unique_ptr<SheetWriter> m_writer;
