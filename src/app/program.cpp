@@ -4,6 +4,9 @@
 #include "app/login_window.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/nomenclature_group_store.h"
+#include "db/operation_kind_store.h"
+#include "db/worker_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -73,6 +76,9 @@ T *create(std::vector<std::function<void()>> &deleters, Args &&...args)
 void Program::createWindows()
 {
     auto &d = m_deleters;
+    workerStore = create<db::WorkerStore>(d, *DataModule6);
+    operationKindStore = create<db::OperationKindStore>(d, *DataModule6);
+    nomenclatureGroupStore = create<db::NomenclatureGroupStore>(d, *DataModule6);
     Form1 = create<DailySheetWindow>(d, *this);
     Form23 = create<LoginWindow>(d, *this);
     // The order in which the windows come to life.
