@@ -82,13 +82,15 @@ void Program::createWindows()
     Form1 = create<DailySheetWindow>(d, *this);
     Form23 = create<LoginWindow>(d, *this);
     // The order in which the windows come to life.
-    Form2 = create<WorkerEditorDialog>(d, *this);
+    Form2 = create<WorkerEditorDialog>(d, *workerStore);
     Form3 = create<ProductListDialog>(d, *this);
     Form4 = create<OperationListDialog>(d, *this);
-    Form5 = create<WorkerListDialog>(d, *this);
+    // A list takes the editor and the hours dialog it opens, so they come first.
+    Form132 = create<HoursDialog>(d);
+    Form5 = create<WorkerListDialog>(d, *workerStore, *Form2, *Form132);
     Form7 = create<ProductEditorDialog>(d, *this);
-    Form8 = create<OperationKindListDialog>(d, *this);
-    Form9 = create<OperationKindEditorDialog>(d, *this);
+    Form9 = create<OperationKindEditorDialog>(d, *operationKindStore);
+    Form8 = create<OperationKindListDialog>(d, *operationKindStore, *Form9);
     Form10 = create<OperationEditorDialog>(d, *this);
     Form11 = create<RecordEditorDialog>(d, *this);
     Form18 = create<ReportsWindow>(d, *this);
@@ -96,12 +98,11 @@ void Program::createWindows()
     Form22 = create<PriceGridWindow>(d, *this);
     Form24 = create<HourWorkEntryDialog>(d, *this);
     Form25 = create<HourWorkListWindow>(d, *this);
-    Form26 = create<NomenclatureGroupListDialog>(d, *this);
+    Form29 = create<NomenclatureGroupEditorDialog>(d, *nomenclatureGroupStore);
+    Form26 = create<NomenclatureGroupListDialog>(d, *nomenclatureGroupStore, *Form29);
     Form27 = create<PieceworkTimesheetWindow>(d, *this);
-    Form29 = create<NomenclatureGroupEditorDialog>(d, *this);
     Form31 = create<NomenclatureTimesheetWindow>(d, *this);
     Form30 = create<PayrollSummaryWindow>(d, *this);
-    Form132 = create<HoursDialog>(d, *this);
     Form33 = create<PaintingOperatorWindow>(d, *this);
     Form134 = create<OperationChooserDialog>(d, *this);
 }

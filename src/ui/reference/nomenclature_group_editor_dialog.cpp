@@ -1,10 +1,6 @@
 #include "ui/reference/nomenclature_group_editor_dialog.h"
 
-#include "app/program.h"
-
-#include "db/dataset.h"
 #include "db/nomenclature_group_store.h"
-#include "ui/reference/nomenclature_group_list_dialog.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
 
@@ -14,11 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(Program &program, QWidget *parent)
+NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(db::NomenclatureGroupStore &store,
+                                                             QWidget *parent)
     : reference::ReferenceEditorDialog(
           {.cancelName = QStringLiteral("Button6"), .cancelText = QStringLiteral("Выход")}, parent)
-    , m_program(&program)
-    , m_store(program.nomenclatureGroupStore)
+    , m_store(&store)
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Ведение групп (29)"));
@@ -44,17 +40,30 @@ NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(Program &program, Q
     connect(this, &widgets::Form::activated, Edit1, [this] { Edit1->setFocus(); });
 }
 
+bool NomenclatureGroupEditorDialog::showForNew()
+{
+    Edit1->clear();
+    Tag = reference::NewEntry;
+    return exec() == QDialog::Accepted;
+}
+
+bool NomenclatureGroupEditorDialog::showForChange(int id, const QString &name, bool excluded)
+{
+    Tag = reference::ChangeEntry;
+    Edit1->setText(name);
+    CheckBox1->setChecked(excluded);
+    m_groupId = id;
+    return exec() == QDialog::Accepted;
+}
+
 void NomenclatureGroupEditorDialog::save()
 {
     const QString name = Edit1->text().trimmed();
     if (!reference::fitsColumn(name, 254, QStringLiteral("Наименование")))
         return;
-    db::Dataset *groups = m_program->Form26->item;
     if (Tag == reference::NewEntry)
         m_store->add(name, CheckBox1->isChecked());
     else
-        m_store->change(groups->integer(QStringLiteral("id")), name, CheckBox1->isChecked());
-    groups->close();
-    groups->open();
+        m_store->change(m_groupId, name, CheckBox1->isChecked());
     accept();
 }

@@ -5,7 +5,6 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class Program;
 namespace db {
 class NomenclatureGroupStore;
 }
@@ -16,7 +15,14 @@ class NomenclatureGroupEditorDialog : public reference::ReferenceEditorDialog
     Q_OBJECT
 
 public:
-    explicit NomenclatureGroupEditorDialog(Program &program, QWidget *parent = nullptr);
+    explicit NomenclatureGroupEditorDialog(db::NomenclatureGroupStore &store,
+                                           QWidget *parent = nullptr);
+
+    // Shows the editor for a new group with an empty name; the mark keeps its
+    // last state. True once written.
+    bool showForNew();
+    // Shows the editor for the group `id` with its name and mark. True once written.
+    bool showForChange(int id, const QString &name, bool excluded);
 
     // Tag: 1 new group, 2 change the list's current group.
 
@@ -28,6 +34,6 @@ public:
 private:
     void save() override;
 
-    Program *m_program;
     db::NomenclatureGroupStore *m_store;
+    int m_groupId = 0; // the group being changed
 };

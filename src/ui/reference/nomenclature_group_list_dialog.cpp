@@ -1,6 +1,5 @@
 #include "ui/reference/nomenclature_group_list_dialog.h"
 
-#include "app/program.h"
 #include "db/dataset.h"
 #include "db/nomenclature_group_store.h"
 #include "ui/reference/nomenclature_group_editor_dialog.h"
@@ -15,8 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-NomenclatureGroupListDialog::NomenclatureGroupListDialog(Program &program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(&program), m_store(program.nomenclatureGroupStore)
+NomenclatureGroupListDialog::NomenclatureGroupListDialog(db::NomenclatureGroupStore &store,
+                                                         NomenclatureGroupEditorDialog &editor,
+                                                         QWidget *parent)
+    : reference::ReferenceList(parent), m_store(&store), m_editor(&editor)
 {
     setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("Номенклатура (26)"));
@@ -97,10 +98,10 @@ std::optional<PickedGroup> NomenclatureGroupListDialog::pick()
 void NomenclatureGroupListDialog::Button2Click()
 {
     const int rec = currentRecNo();
-    NomenclatureGroupEditorDialog *editor = m_program->Form29;
-    editor->Edit1->clear();
-    editor->Tag = reference::NewEntry;
-    editor->exec();
+    if (m_editor->showForNew()) {
+        item->close();
+        item->open();
+    }
     goBackTo(rec);
 }
 
@@ -110,11 +111,12 @@ void NomenclatureGroupListDialog::Button3Click()
         return;
     const int rec = currentRecNo();
     if (Tag == reference::kMaintenance) {
-        NomenclatureGroupEditorDialog *editor = m_program->Form29;
-        editor->Tag = reference::ChangeEntry;
-        editor->Edit1->setText(item->text(QStringLiteral("s_caption")).trimmed());
-        editor->CheckBox1->setChecked(item->integer(QStringLiteral("b_excluded")) != 0);
-        editor->exec();
+        if (m_editor->showForChange(item->integer(QStringLiteral("id")),
+                                    item->text(QStringLiteral("s_caption")).trimmed(),
+                                    item->integer(QStringLiteral("b_excluded")) != 0)) {
+            item->close();
+            item->open();
+        }
     } else if (Tag == ForHourWork) {
         // As stored, untrimmed.
         m_picked = PickedGroup{item->integer(QStringLiteral("id")),

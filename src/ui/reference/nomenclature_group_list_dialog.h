@@ -8,7 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
-class Program;
+class NomenclatureGroupEditorDialog;
 namespace db {
 class NomenclatureGroupStore;
 }
@@ -33,7 +33,8 @@ class NomenclatureGroupListDialog : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit NomenclatureGroupListDialog(Program &program, QWidget *parent = nullptr);
+    NomenclatureGroupListDialog(db::NomenclatureGroupStore &store,
+                                NomenclatureGroupEditorDialog &editor, QWidget *parent = nullptr);
 
     // Tag: reference::kMaintenance, or ForHourWork while picking for the utility-work entry.
     static constexpr int ForHourWork = 24;
@@ -64,8 +65,8 @@ public:
     void Button1Click();
 
 private:
-    Program *m_program;
     db::NomenclatureGroupStore *m_store;
+    NomenclatureGroupEditorDialog *m_editor;
     // The pick of the current showing.
     std::optional<PickedGroup> m_picked;
 };

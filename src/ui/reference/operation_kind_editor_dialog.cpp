@@ -1,7 +1,5 @@
 #include "ui/reference/operation_kind_editor_dialog.h"
 
-#include "app/program.h"
-#include "db/dataset.h"
 #include "db/operation_kind_store.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
@@ -18,8 +16,8 @@ constexpr int kKindNameChars = 128;
 
 } // namespace
 
-OperationKindEditorDialog::OperationKindEditorDialog(Program &program, QWidget *parent)
-    : reference::ReferenceEditorDialog({}, parent), m_store(program.operationKindStore)
+OperationKindEditorDialog::OperationKindEditorDialog(db::OperationKindStore &store, QWidget *parent)
+    : reference::ReferenceEditorDialog({}, parent), m_store(&store)
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Вид операции (9)"));
@@ -37,6 +35,23 @@ OperationKindEditorDialog::OperationKindEditorDialog(Program &program, QWidget *
     connect(this, &widgets::Form::activated, Edit1, [this] { Edit1->setFocus(); });
 }
 
+bool OperationKindEditorDialog::showForNew()
+{
+    Edit1->clear();
+    setWindowTitle(QStringLiteral("Заведение нового вида операций"));
+    Tag = reference::NewEntry;
+    return exec() == QDialog::Accepted;
+}
+
+bool OperationKindEditorDialog::showForChange(int id, const QString &name)
+{
+    setWindowTitle(QStringLiteral("Изменение данных вида операции"));
+    Tag = reference::ChangeEntry;
+    Edit1->setText(name);
+    m_kindId = id;
+    return exec() == QDialog::Accepted;
+}
+
 void OperationKindEditorDialog::save()
 {
     const QString name = Edit1->text().trimmed();
@@ -48,16 +63,12 @@ void OperationKindEditorDialog::save()
     if (!reference::fitsColumn(name, kKindNameChars, QStringLiteral("Операция")))
         return;
 
-    db::Dataset *kinds = m_store->kinds();
-    const db::KindWrite written = Tag == reference::NewEntry
-                                      ? m_store->add(name)
-                                      : m_store->rename(kinds->integer(QStringLiteral("ID")), name);
+    const db::KindWrite written =
+        Tag == reference::NewEntry ? m_store->add(name) : m_store->rename(m_kindId, name);
     if (written == db::KindWrite::Duplicate) {
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Такая операция уже заведена!"));
         return;
     }
-    kinds->close();
-    kinds->open();
     accept();
 }

@@ -4,7 +4,6 @@
 
 class QLineEdit;
 class QPushButton;
-class Program;
 namespace db {
 class OperationKindStore;
 }
@@ -15,7 +14,12 @@ class OperationKindEditorDialog : public reference::ReferenceEditorDialog
     Q_OBJECT
 
 public:
-    explicit OperationKindEditorDialog(Program &program, QWidget *parent = nullptr);
+    explicit OperationKindEditorDialog(db::OperationKindStore &store, QWidget *parent = nullptr);
+
+    // Shows the editor for a new kind with an empty name. True once written.
+    bool showForNew();
+    // Shows the editor for renaming the kind `id` now called `name`. True once written.
+    bool showForChange(int id, const QString &name);
 
     // Tag: 1 new kind, 2 rename the list's current kind.
 
@@ -27,4 +31,5 @@ private:
     void save() override;
 
     db::OperationKindStore *m_store;
+    int m_kindId = 0; // the kind being renamed
 };

@@ -1,6 +1,5 @@
 #include "ui/reference/operation_kind_list_dialog.h"
 
-#include "app/program.h"
 #include "db/dataset.h"
 #include "db/operation_kind_store.h"
 #include "ui/reference/operation_kind_editor_dialog.h"
@@ -14,10 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-OperationKindListDialog::OperationKindListDialog(Program &program, QWidget *parent)
+OperationKindListDialog::OperationKindListDialog(db::OperationKindStore &store,
+                                                 OperationKindEditorDialog &editor, QWidget *parent)
     : reference::ReferenceList(parent)
-    , m_program(&program)
-    , m_store(program.operationKindStore)
+    , m_store(&store)
+    , m_editor(&editor)
     , m_kinds(m_store->kinds())
 {
     setObjectName(QStringLiteral("Form8"));
@@ -95,11 +95,14 @@ bool OperationKindListDialog::currentIsReserved() const
 
 void OperationKindListDialog::Button1Click()
 {
-    OperationKindEditorDialog *editor = m_program->Form9;
-    editor->Edit1->clear();
-    editor->setWindowTitle(QStringLiteral("Заведение нового вида операций"));
-    editor->Tag = reference::NewEntry;
-    editor->exec();
+    if (m_editor->showForNew())
+        reopenList();
+}
+
+void OperationKindListDialog::reopenList()
+{
+    m_kinds->close();
+    m_kinds->open();
 }
 
 void OperationKindListDialog::Button2Click()
@@ -107,11 +110,9 @@ void OperationKindListDialog::Button2Click()
     if (m_kinds->isEmpty() || currentIsReserved())
         return;
     if (Tag == reference::kMaintenance) {
-        OperationKindEditorDialog *editor = m_program->Form9;
-        editor->setWindowTitle(QStringLiteral("Изменение данных вида операции"));
-        editor->Tag = reference::ChangeEntry;
-        editor->Edit1->setText(m_kinds->text(QStringLiteral("VID")));
-        editor->exec();
+        if (m_editor->showForChange(m_kinds->integer(QStringLiteral("ID")),
+                                    m_kinds->text(QStringLiteral("VID"))))
+            reopenList();
         return;
     }
     m_picked =
@@ -127,6 +128,5 @@ void OperationKindListDialog::Button3Click()
                                      QStringLiteral("Удалить вид операции?")))
         return;
     m_store->remove(m_kinds->integer(QStringLiteral("ID")));
-    m_kinds->close();
-    m_kinds->open();
+    reopenList();
 }

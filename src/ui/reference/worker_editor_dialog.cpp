@@ -1,6 +1,5 @@
 #include "ui/reference/worker_editor_dialog.h"
 
-#include "app/program.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/worker_store.h"
@@ -22,8 +21,8 @@ constexpr int kTextColumn = 254; // characters of fio and s_staffpos_hl
 
 } // namespace
 
-WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
-    : reference::ReferenceEditorDialog({}, parent), m_store(program.workerStore)
+WorkerEditorDialog::WorkerEditorDialog(db::WorkerStore &store, QWidget *parent)
+    : reference::ReferenceEditorDialog({}, parent), m_store(&store)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Работники"));
@@ -65,6 +64,25 @@ WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
     }
 
     connect(this, &widgets::Form::activated, this, [this] { Edit1->setFocus(); });
+}
+
+bool WorkerEditorDialog::showForNew()
+{
+    Edit1->clear();
+    setWindowTitle(QStringLiteral("Заведение данных нового работника"));
+    Tag = reference::NewEntry;
+    reopenLookups();
+    return exec() == QDialog::Accepted;
+}
+
+bool WorkerEditorDialog::showForChange(int id, const QString &fio)
+{
+    setWindowTitle(QStringLiteral("Изменение данных работника"));
+    Tag = reference::ChangeEntry;
+    reopenLookups();
+    Edit1->setText(fio);
+    person_id = id;
+    return exec() == QDialog::Accepted;
 }
 
 void WorkerEditorDialog::reopenLookups()

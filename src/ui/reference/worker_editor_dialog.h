@@ -5,7 +5,6 @@
 class QLineEdit;
 class QPushButton;
 class QWheelEvent;
-class Program;
 namespace db {
 class WorkerStore;
 }
@@ -23,7 +22,13 @@ class WorkerEditorDialog : public reference::ReferenceEditorDialog
     Q_OBJECT
 
 public:
-    explicit WorkerEditorDialog(Program &program, QWidget *parent = nullptr);
+    explicit WorkerEditorDialog(db::WorkerStore &store, QWidget *parent = nullptr);
+
+    // Shows the editor for a new worker with an empty name; the lookups keep
+    // their choices. True once the worker was written.
+    bool showForNew();
+    // Shows the editor for the worker `id` with its name. True once written.
+    bool showForChange(int id, const QString &fio);
 
     // Tag: 1 new worker, 2 change the worker person_id.
 
@@ -41,15 +46,14 @@ public:
     db::Dataset *roles;
     db::Dataset *department;
 
-    // Reads the lookup tables afresh; the lookups keep their choices.
-    void reopenLookups();
-
 protected:
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void save() override;
+    // Reads the lookup tables afresh; the lookups keep their choices.
+    void reopenLookups();
     // Moves the focused lookup one entry per wheel step, as the arrow keys do.
     void wheelToFocusedLookup(QWheelEvent *event);
 

@@ -1,6 +1,5 @@
 #include "ui/reference/worker_list_dialog.h"
 
-#include "app/program.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/recorded_delete.h"
@@ -18,10 +17,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-WorkerListDialog::WorkerListDialog(Program &program, QWidget *parent)
+WorkerListDialog::WorkerListDialog(db::WorkerStore &store, WorkerEditorDialog &editor,
+                                   HoursDialog &hours, QWidget *parent)
     : reference::ReferenceList(parent)
-    , m_program(&program)
-    , m_store(program.workerStore)
+    , m_store(&store)
+    , m_editor(&editor)
+    , m_hoursDialog(&hours)
     , m_workers(m_store->workers())
 {
     setObjectName(QStringLiteral("Form5"));
@@ -93,12 +94,7 @@ std::optional<PickedWorker> WorkerListDialog::pick(Purpose purpose)
 
 void WorkerListDialog::Button1Click()
 {
-    WorkerEditorDialog *editor = m_program->Form2;
-    editor->Edit1->clear();
-    editor->setWindowTitle(QStringLiteral("Заведение данных нового работника"));
-    editor->Tag = reference::NewEntry;
-    editor->reopenLookups();
-    editor->exec();
+    m_editor->showForNew();
     reopenAt(0);
 }
 
@@ -133,13 +129,8 @@ void WorkerListDialog::Button2Click()
 void WorkerListDialog::changeCurrent()
 {
     const int rec = currentRecNo();
-    WorkerEditorDialog *editor = m_program->Form2;
-    editor->setWindowTitle(QStringLiteral("Изменение данных работника"));
-    editor->Tag = reference::ChangeEntry;
-    editor->reopenLookups();
-    editor->Edit1->setText(m_workers->field(QStringLiteral("fio")).toString().trimmed());
-    editor->person_id = m_workers->integer(QStringLiteral("id"));
-    editor->exec();
+    m_editor->showForChange(m_workers->integer(QStringLiteral("id")),
+                            m_workers->field(QStringLiteral("fio")).toString().trimmed());
     reopenAt(rec);
 }
 
@@ -148,7 +139,7 @@ std::optional<PickedWorker> WorkerListDialog::pickHelper()
     const int id = m_workers->integer(QStringLiteral("id"));
     const QString fio = m_workers->field(QStringLiteral("fio")).toString();
     // Cancel, 0 hours and no hours at all leave the list open for another choice.
-    const std::optional<int> hours = m_program->Form132->ask(fio);
+    const std::optional<int> hours = m_hoursDialog->ask(fio);
     if (!hours)
         return std::nullopt;
     return PickedWorker{id, fio.trimmed(), *hours};
