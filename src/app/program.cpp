@@ -6,9 +6,12 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/hour_work_store.h"
+#include "db/nomenclature_group_store.h"
+#include "db/operation_kind_store.h"
 #include "db/report_store.h"
 #include "db/share_store.h"
 #include "db/timesheet_store.h"
+#include "db/worker_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -79,6 +82,9 @@ void Program::createWindows()
 {
     auto &d = m_deleters;
     auto *timesheets = create<db::TimesheetStore>(d, *DataModule6);
+    workerStore = create<db::WorkerStore>(d, *DataModule6);
+    operationKindStore = create<db::OperationKindStore>(d, *DataModule6);
+    nomenclatureGroupStore = create<db::NomenclatureGroupStore>(d, *DataModule6);
     Form1 = create<DailySheetWindow>(d, *this);
     Form23 = create<LoginWindow>(
         d, *Form1, buildStamp,
@@ -87,29 +93,30 @@ void Program::createWindows()
         },
         [this] { terminate(); });
     // The order in which the windows come to life.
-    Form2 = create<WorkerEditorDialog>(d, *this);
+    Form2 = create<WorkerEditorDialog>(d, *workerStore);
     Form3 = create<ProductListDialog>(d, *this);
     Form4 = create<OperationListDialog>(d, *this);
-    Form5 = create<WorkerListDialog>(d, *this);
+    // A list takes the editor and the hours dialog it opens, so they come first.
+    Form132 = create<HoursDialog>(d);
+    Form5 = create<WorkerListDialog>(d, *workerStore, *Form2, *Form132);
     Form7 = create<ProductEditorDialog>(d, *this);
-    Form8 = create<OperationKindListDialog>(d, *this);
-    Form9 = create<OperationKindEditorDialog>(d, *this);
+    Form9 = create<OperationKindEditorDialog>(d, *operationKindStore);
+    Form8 = create<OperationKindListDialog>(d, *operationKindStore, *Form9);
     Form10 = create<OperationEditorDialog>(d, *this);
     Form11 = create<RecordEditorDialog>(d, *this);
     m_reportStore = create<db::ReportStore>(d, *DataModule6);
     Form18 = create<ReportsWindow>(d, *m_reportStore);
     Form19 = create<ShiftTimesheetWindow>(d, *DataModule6, *timesheets);
     Form22 = create<PriceGridWindow>(d, *this);
+    Form29 = create<NomenclatureGroupEditorDialog>(d, *nomenclatureGroupStore);
     // The group list before the hour-work entry, which picks from it.
-    Form26 = create<NomenclatureGroupListDialog>(d, *this);
+    Form26 = create<NomenclatureGroupListDialog>(d, *nomenclatureGroupStore, *Form29);
     m_hourWork = std::make_unique<db::HourWorkStore>(*DataModule6);
     Form24 = create<HourWorkEntryDialog>(d, *m_hourWork, *Form5, *Form26);
     Form25 = create<HourWorkListWindow>(d, *m_hourWork, *Form24);
     Form27 = create<PieceworkTimesheetWindow>(d, *timesheets);
-    Form29 = create<NomenclatureGroupEditorDialog>(d, *this);
     Form31 = create<NomenclatureTimesheetWindow>(d, *timesheets);
     Form30 = create<PayrollSummaryWindow>(d, *timesheets);
-    Form132 = create<HoursDialog>(d, *this);
     // The chooser before the painting window, which opens it.
     Form134 = create<OperationChooserDialog>(d, *this);
     m_shares = std::make_unique<db::ShareStore>(*DataModule6);

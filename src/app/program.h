@@ -13,6 +13,9 @@ class Database;
 class ReportStore;
 class HourWorkStore;
 class ShareStore;
+class NomenclatureGroupStore;
+class OperationKindStore;
+class WorkerStore;
 } // namespace db
 class DailySheetWindow;
 class WorkerEditorDialog;
@@ -67,6 +70,10 @@ public:
     core::BuildStamp buildStamp;
 
     db::Database *DataModule6 = nullptr;
+    // The reference data each list shares with its editor.
+    db::WorkerStore *workerStore = nullptr;
+    db::OperationKindStore *operationKindStore = nullptr;
+    db::NomenclatureGroupStore *nomenclatureGroupStore = nullptr;
     DailySheetWindow *Form1 = nullptr;
     LoginWindow *Form23 = nullptr;
     WorkerEditorDialog *Form2 = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/reference/hours_dialog.h"
 
-#include "app/program.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/messages.h"
 
@@ -11,8 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-HoursDialog::HoursDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+HoursDialog::HoursDialog(QWidget *parent) : widgets::Form(parent)
 {
     setObjectName(QStringLiteral("Form132"));
     setWindowTitle(QStringLiteral("Ввод данных (132)"));

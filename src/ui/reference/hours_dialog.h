@@ -7,10 +7,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
 
 // Hours input dialog for a picked helper worker or painting operator.
 class HoursDialog : public widgets::Form
@@ -18,7 +14,7 @@ class HoursDialog : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit HoursDialog(Program &program, QWidget *parent = nullptr);
+    explicit HoursDialog(QWidget *parent = nullptr);
 
     // Asks the hours of the worker `name` (shown as given) in an empty box:
     // the hours once "Запись" accepted a whole number above 0, nothing when
@@ -35,8 +31,4 @@ public:
     int hours() const; // hours
 
     void Button1Click();
-
-private:
-    Program *m_program;
-    db::Database *m_dm;
 };

@@ -1,25 +1,20 @@
 #include "ui/reference/nomenclature_group_editor_dialog.h"
 
-#include "app/program.h"
-
-#include "db/database.h"
-#include "db/dataset.h"
-#include "ui/reference/nomenclature_group_list_dialog.h"
+#include "db/nomenclature_group_store.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
-#include "ui/widgets/guard.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(db::NomenclatureGroupStore &store,
+                                                             QWidget *parent)
+    : reference::ReferenceEditorDialog(
+          {.cancelName = QStringLiteral("Button6"), .cancelText = QStringLiteral("Выход")}, parent)
+    , m_store(&store)
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Ведение групп (29)"));
@@ -37,45 +32,38 @@ NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(Program &program, Q
     fields->addWidget(Edit1, 0, 1);
     fields->addWidget(CheckBox1, 1, 1);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button6 = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Выход"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button6);
+    Button1 = saveButton();
+    Button6 = cancelButton();
+    setFields(group);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-
-    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
-    connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
     // The name box is out of the tab order, so it takes the focus itself.
     connect(this, &widgets::Form::activated, Edit1, [this] { Edit1->setFocus(); });
-    setFixedSize(sizeHint());
 }
 
-void NomenclatureGroupEditorDialog::Button1Click()
+bool NomenclatureGroupEditorDialog::showForNew()
+{
+    Edit1->clear();
+    Tag = reference::NewEntry;
+    return exec() == QDialog::Accepted;
+}
+
+bool NomenclatureGroupEditorDialog::showForChange(int id, const QString &name, bool excluded)
+{
+    Tag = reference::ChangeEntry;
+    Edit1->setText(name);
+    CheckBox1->setChecked(excluded);
+    m_groupId = id;
+    return exec() == QDialog::Accepted;
+}
+
+void NomenclatureGroupEditorDialog::save()
 {
     const QString name = Edit1->text().trimmed();
     if (!reference::fitsColumn(name, 254, QStringLiteral("Наименование")))
         return;
-    const int excluded = CheckBox1->isChecked() ? 1 : 0;
-    db::Dataset *groups = m_program->Form26->item;
-    db::Command write = m_dm->command();
-    if (Tag == reference::NewEntry) {
-        write.setSql(QStringLiteral(
-            "INSERT INTO cmn_classifier.item(s_caption, b_excluded) VALUES(:name, :excluded)"));
-    } else {
-        write.setSql(QStringLiteral(
-            "UPDATE cmn_classifier.item SET s_caption=:name, b_excluded=:excluded where id=:id"));
-        write.setParam(QStringLiteral("id"), groups->field(QStringLiteral("id")));
-    }
-    write.setParam(QStringLiteral("name"), name);
-    write.setParam(QStringLiteral("excluded"), excluded);
-    write.exec();
-    groups->close();
-    groups->open();
+    if (Tag == reference::NewEntry)
+        m_store->add(name, CheckBox1->isChecked());
+    else
+        m_store->change(m_groupId, name, CheckBox1->isChecked());
     accept();
 }

@@ -8,9 +8,9 @@
 
 class QLineEdit;
 class QPushButton;
-class Program;
+class NomenclatureGroupEditorDialog;
 namespace db {
-class Database;
+class NomenclatureGroupStore;
 }
 
 namespace widgets {
@@ -33,7 +33,8 @@ class NomenclatureGroupListDialog : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit NomenclatureGroupListDialog(Program &program, QWidget *parent = nullptr);
+    NomenclatureGroupListDialog(db::NomenclatureGroupStore &store,
+                                NomenclatureGroupEditorDialog &editor, QWidget *parent = nullptr);
 
     // Tag: reference::kMaintenance, or ForHourWork while picking for the utility-work entry.
     static constexpr int ForHourWork = 24;
@@ -55,9 +56,6 @@ public:
     // Level-2 classifier items with their not-in-use mark `s_excl`; every
     // caller opens it before showing the list and closes it after.
     db::Dataset *item;
-    // How much of the group is in use: cnt_gds goods, cnt_f utility-work rows,
-    // cnt_s production records.
-    db::Dataset *item_gds;
 
     static constexpr int kWidth = 585;     // pixels
     static constexpr int kPickWidth = 460; // pixels
@@ -67,8 +65,8 @@ public:
     void Button1Click();
 
 private:
-    Program *m_program;
-    db::Database *m_dm;
+    db::NomenclatureGroupStore *m_store;
+    NomenclatureGroupEditorDialog *m_editor;
     // The pick of the current showing.
     std::optional<PickedGroup> m_picked;
 };

@@ -1,19 +1,13 @@
 #include "ui/reference/operation_kind_editor_dialog.h"
 
-#include "app/program.h"
-#include "db/database.h"
-#include "db/dataset.h"
+#include "db/operation_kind_store.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -22,8 +16,8 @@ constexpr int kKindNameChars = 128;
 
 } // namespace
 
-OperationKindEditorDialog::OperationKindEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+OperationKindEditorDialog::OperationKindEditorDialog(db::OperationKindStore &store, QWidget *parent)
+    : reference::ReferenceEditorDialog({}, parent), m_store(&store)
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Вид операции (9)"));
@@ -34,25 +28,31 @@ OperationKindEditorDialog::OperationKindEditorDialog(Program &program, QWidget *
     auto *fields = new QFormLayout(group);
     fields->addRow(QStringLiteral("Операция"), Edit1);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    Button1 = saveButton();
+    Button2 = cancelButton();
+    setFields(group);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-
-    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &widgets::Form::activated, Edit1, [this] { Edit1->setFocus(); });
-    setFixedSize(sizeHint());
 }
 
-void OperationKindEditorDialog::Button1Click()
+bool OperationKindEditorDialog::showForNew()
+{
+    Edit1->clear();
+    setWindowTitle(QStringLiteral("Заведение нового вида операций"));
+    Tag = reference::NewEntry;
+    return exec() == QDialog::Accepted;
+}
+
+bool OperationKindEditorDialog::showForChange(int id, const QString &name)
+{
+    setWindowTitle(QStringLiteral("Изменение данных вида операции"));
+    Tag = reference::ChangeEntry;
+    Edit1->setText(name);
+    m_kindId = id;
+    return exec() == QDialog::Accepted;
+}
+
+void OperationKindEditorDialog::save()
 {
     const QString name = Edit1->text().trimmed();
     if (name.isEmpty()) {
@@ -63,30 +63,12 @@ void OperationKindEditorDialog::Button1Click()
     if (!reference::fitsColumn(name, kKindNameChars, QStringLiteral("Операция")))
         return;
 
-    db::Dataset *kinds = m_dm->Vid_oper;
-    const QString duplicate = QStringLiteral("Такая операция уже заведена!");
-    QVariantMap check{{QStringLiteral("vid"), name.toUpper()}};
-    db::Command write = m_dm->command();
-    if (Tag == reference::NewEntry) {
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper "
-                                            "where upper(vid)=:vid"),
-                             check, duplicate))
-            return;
-        // The database gives the new kind its id.
-        write.setSql(QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
-    } else {
-        const QVariant id = kinds->field(QStringLiteral("ID"));
-        check.insert(QStringLiteral("id"), id);
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper "
-                                            "where upper(vid)=:vid and id<>:id"),
-                             check, duplicate))
-            return;
-        write.setSql(QStringLiteral("update accounts_dep.vid_oper set vid=:vid where id=:id"));
-        write.setParam(QStringLiteral("id"), id);
+    const db::KindWrite written =
+        Tag == reference::NewEntry ? m_store->add(name) : m_store->rename(m_kindId, name);
+    if (written == db::KindWrite::Duplicate) {
+        widgets::Messages::error(QStringLiteral("Ошибка"),
+                                 QStringLiteral("Такая операция уже заведена!"));
+        return;
     }
-    write.setParam(QStringLiteral("vid"), name);
-    write.exec();
-    kinds->close();
-    kinds->open();
     accept();
 }

@@ -1,21 +1,25 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/reference/reference_editor_dialog.h"
 
 class QLineEdit;
 class QPushButton;
-class Program;
 namespace db {
-class Database;
+class OperationKindStore;
 }
 
 // Operation kind editor: one kind's name.
-class OperationKindEditorDialog : public widgets::Form
+class OperationKindEditorDialog : public reference::ReferenceEditorDialog
 {
     Q_OBJECT
 
 public:
-    explicit OperationKindEditorDialog(Program &program, QWidget *parent = nullptr);
+    explicit OperationKindEditorDialog(db::OperationKindStore &store, QWidget *parent = nullptr);
+
+    // Shows the editor for a new kind with an empty name. True once written.
+    bool showForNew();
+    // Shows the editor for renaming the kind `id` now called `name`. True once written.
+    bool showForChange(int id, const QString &name);
 
     // Tag: 1 new kind, 2 rename the list's current kind.
 
@@ -23,9 +27,9 @@ public:
     QPushButton *Button1; // "Записать"
     QPushButton *Button2; // "Отмена"
 
-    void Button1Click();
-
 private:
-    Program *m_program;
-    db::Database *m_dm;
+    void save() override;
+
+    db::OperationKindStore *m_store;
+    int m_kindId = 0; // the kind being renamed
 };

@@ -8,10 +8,11 @@
 
 class QLineEdit;
 class QPushButton;
-class Program;
+class OperationKindEditorDialog;
 namespace db {
-class Database;
-}
+class Dataset;
+class OperationKindStore;
+} // namespace db
 
 namespace widgets {
 class DataGrid;
@@ -30,7 +31,8 @@ class OperationKindListDialog : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit OperationKindListDialog(Program &program, QWidget *parent = nullptr);
+    OperationKindListDialog(db::OperationKindStore &store, OperationKindEditorDialog &editor,
+                            QWidget *parent = nullptr);
 
     // Tag: reference::kMaintenance, or ForOperation while picking for the operation editor.
     static constexpr int ForOperation = 1;
@@ -57,9 +59,12 @@ public:
 private:
     // The current kind is a reserved one (utility work, average piece rate).
     bool currentIsReserved() const;
+    // Reads the kinds afresh; the first row is current.
+    void reopenList();
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::OperationKindStore *m_store;
+    OperationKindEditorDialog *m_editor;
+    db::Dataset *m_kinds;
     // The pick of the current showing.
     std::optional<PickedKind> m_picked;
 };

@@ -1,22 +1,18 @@
 #include "ui/reference/worker_editor_dialog.h"
 
-#include "app/program.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/worker_store.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/lookup_combo_box.h"
 #include "ui/widgets/messages.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -25,20 +21,16 @@ constexpr int kTextColumn = 254; // characters of fio and s_staffpos_hl
 
 } // namespace
 
-WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+WorkerEditorDialog::WorkerEditorDialog(db::WorkerStore &store, QWidget *parent)
+    : reference::ReferenceEditorDialog({}, parent), m_store(&store)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Работники"));
 
-    auto makeTable = [this](const char *name, const QString &table) {
-        auto *ds = m_dm->dataset(QString::fromLatin1(name), this);
-        ds->setSql(QStringLiteral("select * from ") + table);
-        return ds;
-    };
-    department = makeTable("department", QStringLiteral("cmn_department.department"));
-    staffpos = makeTable("staffpos", QStringLiteral("hrms_staffpos.staffpos"));
-    roles = makeTable("roles", QStringLiteral("adm_role.roles"));
+    const db::WorkerLookups lookups = m_store->makeLookups(this);
+    department = lookups.department;
+    staffpos = lookups.staffpos;
+    roles = lookups.roles;
 
     Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(320);
@@ -60,17 +52,9 @@ WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
     fields->addRow(QStringLiteral("Должность"), LCB_staffpos);
     fields->addRow(QStringLiteral("Роль"), LCB_roles);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    Button1 = saveButton();
+    Button2 = cancelButton();
+    setFields(group);
 
     // The window sees the wheel first, wherever the mouse is over it (a
     // lookup's drop-down list is a window of its own and scrolls as usual).
@@ -80,9 +64,25 @@ WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
     }
 
     connect(this, &widgets::Form::activated, this, [this] { Edit1->setFocus(); });
-    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    setFixedSize(sizeHint());
+}
+
+bool WorkerEditorDialog::showForNew()
+{
+    Edit1->clear();
+    setWindowTitle(QStringLiteral("Заведение данных нового работника"));
+    Tag = reference::NewEntry;
+    reopenLookups();
+    return exec() == QDialog::Accepted;
+}
+
+bool WorkerEditorDialog::showForChange(int id, const QString &fio)
+{
+    setWindowTitle(QStringLiteral("Изменение данных работника"));
+    Tag = reference::ChangeEntry;
+    reopenLookups();
+    Edit1->setText(fio);
+    person_id = id;
+    return exec() == QDialog::Accepted;
 }
 
 void WorkerEditorDialog::reopenLookups()
@@ -93,7 +93,7 @@ void WorkerEditorDialog::reopenLookups()
     }
 }
 
-void WorkerEditorDialog::Button1Click()
+void WorkerEditorDialog::save()
 {
     const QString fio = Edit1->text().trimmed();
     if (fio.isEmpty()) {
@@ -108,21 +108,10 @@ void WorkerEditorDialog::Button1Click()
         !reference::fitsColumn(shownDepartment, kTextColumn, QStringLiteral("Подразделение")))
         return;
 
-    db::Command save = m_dm->command();
-    if (Tag == reference::NewEntry) {
-        save.setSql(
-            QStringLiteral("INSERT INTO accounts_dep.person (fio, s_staffpos_hl)"
-                           "VALUES(:fio, :s_staffpos_hl)"));
-    } else {
-        save.setSql(
-            QStringLiteral("UPDATE accounts_dep.person SET fio=:fio, "
-                           "s_staffpos_hl=:s_staffpos_hl "
-                           "where accounts_dep.person.id=:id"));
-        save.setParam(QStringLiteral("id"), person_id);
-    }
-    save.setParam(QStringLiteral("fio"), fio);
-    save.setParam(QStringLiteral("s_staffpos_hl"), shownDepartment);
-    save.exec();
+    if (Tag == reference::NewEntry)
+        m_store->add(fio, shownDepartment);
+    else
+        m_store->change(person_id, fio, shownDepartment);
     accept();
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/reference/reference_editor_dialog.h"
 
 class QLineEdit;
 class QPushButton;
 class QWheelEvent;
-class Program;
 namespace db {
-class Database;
+class WorkerStore;
 }
 
 namespace db {
@@ -18,12 +17,18 @@ class LookupComboBox;
 }
 
 // Worker editor: name and department of one worker.
-class WorkerEditorDialog : public widgets::Form
+class WorkerEditorDialog : public reference::ReferenceEditorDialog
 {
     Q_OBJECT
 
 public:
-    explicit WorkerEditorDialog(Program &program, QWidget *parent = nullptr);
+    explicit WorkerEditorDialog(db::WorkerStore &store, QWidget *parent = nullptr);
+
+    // Shows the editor for a new worker with an empty name; the lookups keep
+    // their choices. True once the worker was written.
+    bool showForNew();
+    // Shows the editor for the worker `id` with its name. True once written.
+    bool showForChange(int id, const QString &fio);
 
     // Tag: 1 new worker, 2 change the worker person_id.
 
@@ -41,19 +46,16 @@ public:
     db::Dataset *roles;
     db::Dataset *department;
 
-    // Reads the lookup tables afresh; the lookups keep their choices.
-    void reopenLookups();
-
-    void Button1Click();
-
 protected:
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void save() override;
+    // Reads the lookup tables afresh; the lookups keep their choices.
+    void reopenLookups();
     // Moves the focused lookup one entry per wheel step, as the arrow keys do.
     void wheelToFocusedLookup(QWheelEvent *event);
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::WorkerStore *m_store;
 };

@@ -1,9 +1,9 @@
 #include "ui/reference/worker_list_dialog.h"
 
-#include "app/program.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/recorded_delete.h"
+#include "db/worker_store.h"
 #include "ui/reference/hours_dialog.h"
 #include "ui/reference/worker_editor_dialog.h"
 #include "ui/widgets/controls.h"
@@ -17,8 +17,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-WorkerListDialog::WorkerListDialog(Program &program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
+WorkerListDialog::WorkerListDialog(db::WorkerStore &store, WorkerEditorDialog &editor,
+                                   HoursDialog &hours, QWidget *parent)
+    : reference::ReferenceList(parent)
+    , m_store(&store)
+    , m_editor(&editor)
+    , m_hoursDialog(&hours)
+    , m_workers(m_store->workers())
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Список рабочих"));
@@ -55,7 +60,7 @@ WorkerListDialog::WorkerListDialog(Program &program, QWidget *parent)
     // Names are searched by their beginning, as typed; the box takes typing
     // only, and Up and Down move the list's row.
     setUpList(
-        DBGrid1, m_dm->Workers, Edit1,
+        DBGrid1, m_workers, Edit1,
         {QStringLiteral("fio"), reference::SearchMatch::Prefix, reference::SearchKeys::TypingOnly},
         Button1, Button2, Button3);
 
@@ -71,41 +76,35 @@ WorkerListDialog::WorkerListDialog(Program &program, QWidget *parent)
 void WorkerListDialog::showForMaintenance()
 {
     prepareMaintenance();
-    m_dm->Workers->open();
+    m_workers->open();
     exec();
-    m_dm->Workers->close();
+    m_workers->close();
 }
 
 std::optional<PickedWorker> WorkerListDialog::pick(Purpose purpose)
 {
     m_picked.reset();
     preparePick(int(purpose), purpose == Purpose::Helper);
-    m_dm->Workers->open();
+    m_workers->open();
     showEmptySearch();
     exec();
-    m_dm->Workers->close();
+    m_workers->close();
     return m_picked;
 }
 
 void WorkerListDialog::Button1Click()
 {
-    WorkerEditorDialog *editor = m_program->Form2;
-    editor->Edit1->clear();
-    editor->setWindowTitle(QStringLiteral("Заведение данных нового работника"));
-    editor->Tag = reference::NewEntry;
-    editor->reopenLookups();
-    editor->exec();
+    m_editor->showForNew();
     reopenAt(0);
 }
 
 void WorkerListDialog::Button2Click()
 {
     m_picked.reset();
-    db::Dataset *workers = m_dm->Workers;
-    if (workers->isEmpty())
+    if (m_workers->isEmpty())
         return;
-    const QString fio = workers->field(QStringLiteral("fio")).toString();
-    const int id = workers->integer(QStringLiteral("id"));
+    const QString fio = m_workers->field(QStringLiteral("fio")).toString();
+    const int id = m_workers->integer(QStringLiteral("id"));
     switch (Tag) {
         case reference::kMaintenance:
             // A change keeps the list open, back on the same row number.
@@ -129,25 +128,18 @@ void WorkerListDialog::Button2Click()
 
 void WorkerListDialog::changeCurrent()
 {
-    db::Dataset *workers = m_dm->Workers;
     const int rec = currentRecNo();
-    WorkerEditorDialog *editor = m_program->Form2;
-    editor->setWindowTitle(QStringLiteral("Изменение данных работника"));
-    editor->Tag = reference::ChangeEntry;
-    editor->reopenLookups();
-    editor->Edit1->setText(workers->field(QStringLiteral("fio")).toString().trimmed());
-    editor->person_id = workers->integer(QStringLiteral("id"));
-    editor->exec();
+    m_editor->showForChange(m_workers->integer(QStringLiteral("id")),
+                            m_workers->field(QStringLiteral("fio")).toString().trimmed());
     reopenAt(rec);
 }
 
 std::optional<PickedWorker> WorkerListDialog::pickHelper()
 {
-    db::Dataset *workers = m_dm->Workers;
-    const int id = workers->integer(QStringLiteral("id"));
-    const QString fio = workers->field(QStringLiteral("fio")).toString();
+    const int id = m_workers->integer(QStringLiteral("id"));
+    const QString fio = m_workers->field(QStringLiteral("fio")).toString();
     // Cancel, 0 hours and no hours at all leave the list open for another choice.
-    const std::optional<int> hours = m_program->Form132->ask(fio);
+    const std::optional<int> hours = m_hoursDialog->ask(fio);
     if (!hours)
         return std::nullopt;
     return PickedWorker{id, fio.trimmed(), *hours};
@@ -155,21 +147,17 @@ std::optional<PickedWorker> WorkerListDialog::pickHelper()
 
 void WorkerListDialog::Button3Click()
 {
-    db::Dataset *workers = m_dm->Workers;
-    if (workers->isEmpty())
+    if (m_workers->isEmpty())
         return;
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить работника?")))
         return;
     const int rec = currentRecNo();
-    // A worker's records would vanish from the sheet, timesheets and payroll.
-    const qint64 records = reference::deleteUnlessRecorded(
-        m_dm, reference::RecordedAs::Worker, workers->field(QStringLiteral("id")),
-        QStringLiteral("delete from accounts_dep.person where id =:id"));
-    if (records > 0) {
+    const db::WorkerRemoval removal = m_store->remove(m_workers->integer(QStringLiteral("id")));
+    if (removal.outcome == db::WorkerRemoval::Outcome::Recorded) {
         widgets::Messages::error(QStringLiteral("Удаление"),
                                  QStringLiteral("Нельзя удалить работника: за ним %1 выработки.")
-                                     .arg(reference::recordCountText(records)));
+                                     .arg(reference::recordCountText(removal.records)));
         return;
     }
     reopenAt(rec);

@@ -8,10 +8,12 @@
 
 class QLineEdit;
 class QPushButton;
-class Program;
+class HoursDialog;
+class WorkerEditorDialog;
 namespace db {
-class Database;
-}
+class Dataset;
+class WorkerStore;
+} // namespace db
 
 namespace widgets {
 class DataGrid;
@@ -31,7 +33,8 @@ class WorkerListDialog : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit WorkerListDialog(Program &program, QWidget *parent = nullptr);
+    WorkerListDialog(db::WorkerStore &store, WorkerEditorDialog &editor, HoursDialog &hours,
+                     QWidget *parent = nullptr);
 
     // What a pick is for; its value is the list's Tag while it picks
     // (reference::kMaintenance from the menu).
@@ -68,8 +71,10 @@ private:
     // The picked helper with the hours asked; nothing when no hours were given.
     std::optional<PickedWorker> pickHelper();
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::WorkerStore *m_store;
+    WorkerEditorDialog *m_editor;
+    HoursDialog *m_hoursDialog;
+    db::Dataset *m_workers;
     // The pick of the current showing; emptied each time the list is shown.
     std::optional<PickedWorker> m_picked;
 };
