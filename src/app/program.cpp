@@ -4,6 +4,9 @@
 #include "app/login_window.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/operation_store.h"
+#include "db/price_store.h"
+#include "db/product_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -75,19 +78,22 @@ void Program::createWindows()
     auto &d = m_deleters;
     Form1 = create<DailySheetWindow>(d, *this);
     Form23 = create<LoginWindow>(d, *this);
-    // The order in which the windows come to life.
+    // The order in which the windows come to life: each after the windows it opens.
+    m_productStore = create<db::ProductStore>(d, *DataModule6);
+    m_operationStore = create<db::OperationStore>(d, *DataModule6);
+    m_priceStore = create<db::PriceStore>(d, *DataModule6);
     Form2 = create<WorkerEditorDialog>(d, *this);
-    Form3 = create<ProductListDialog>(d, *this);
-    Form4 = create<OperationListDialog>(d, *this);
+    Form7 = create<ProductEditorDialog>(d, *m_productStore);
+    Form3 = create<ProductListDialog>(d, *m_productStore, *Form7);
     Form5 = create<WorkerListDialog>(d, *this);
-    Form7 = create<ProductEditorDialog>(d, *this);
     Form8 = create<OperationKindListDialog>(d, *this);
     Form9 = create<OperationKindEditorDialog>(d, *this);
-    Form10 = create<OperationEditorDialog>(d, *this);
+    Form10 = create<OperationEditorDialog>(d, *m_operationStore, *Form3, *Form8);
+    Form22 = create<PriceGridWindow>(d, *m_priceStore);
+    Form4 = create<OperationListDialog>(d, *m_operationStore, *Form10, *Form22);
     Form11 = create<RecordEditorDialog>(d, *this);
     Form18 = create<ReportsWindow>(d, *this);
     Form19 = create<ShiftTimesheetWindow>(d, *this);
-    Form22 = create<PriceGridWindow>(d, *this);
     Form24 = create<HourWorkEntryDialog>(d, *this);
     Form25 = create<HourWorkListWindow>(d, *this);
     Form26 = create<NomenclatureGroupListDialog>(d, *this);

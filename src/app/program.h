@@ -10,7 +10,10 @@
 
 namespace db {
 class Database;
-}
+class OperationStore;
+class PriceStore;
+class ProductStore;
+} // namespace db
 class DailySheetWindow;
 class WorkerEditorDialog;
 class ProductListDialog;
@@ -93,6 +96,9 @@ private:
     void createWindows();
     void destroyWindows();
 
+    db::ProductStore *m_productStore = nullptr;
+    db::OperationStore *m_operationStore = nullptr;
+    db::PriceStore *m_priceStore = nullptr;
     bool m_terminated = false;
     std::vector<std::function<void()>> m_deleters;
 };

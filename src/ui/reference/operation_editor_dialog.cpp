@@ -1,9 +1,6 @@
 #include "ui/reference/operation_editor_dialog.h"
 
-#include "app/program.h"
-
-#include "db/database.h"
-#include "db/dataset.h"
+#include "db/operation_store.h"
 #include "ui/reference/operation_kind_list_dialog.h"
 #include "ui/reference/product_list_dialog.h"
 #include "ui/reference/reference_list.h"
@@ -20,10 +17,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
-OperationEditorDialog::OperationEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+OperationEditorDialog::OperationEditorDialog(db::OperationStore &store, ProductListDialog &products,
+                                             OperationKindListDialog &kinds, QWidget *parent)
+    : widgets::Form(parent), m_store(store), m_products(products), m_kinds(kinds)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Цена операции (10)"));
@@ -72,7 +68,7 @@ OperationEditorDialog::OperationEditorDialog(Program &program, QWidget *parent)
 
 void OperationEditorDialog::Button3Click()
 {
-    const std::optional<PickedProduct> product = m_program->Form3->pick();
+    const std::optional<PickedProduct> product = m_products.pick();
     if (!product)
         return;
     Edit1->setText(product->mark);
@@ -81,11 +77,37 @@ void OperationEditorDialog::Button3Click()
 
 void OperationEditorDialog::Button4Click()
 {
-    const std::optional<PickedKind> kind = m_program->Form8->pick();
+    const std::optional<PickedKind> kind = m_kinds.pick();
     if (!kind)
         return;
     Edit2->setText(kind->name);
     kind_id = kind->id;
+}
+
+std::optional<int> OperationEditorDialog::showForNew()
+{
+    Edit1->clear();
+    Edit2->clear();
+    ComboBox1->setCurrentIndex(0);
+    setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
+    Tag = reference::NewEntry;
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_operationId;
+}
+
+bool OperationEditorDialog::showForChange(int id, const db::OperationValues &shown,
+                                          const QString &mark, const QString &kindName)
+{
+    setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
+    Tag = reference::ChangeEntry;
+    m_operationId = id;
+    Edit1->setText(mark);
+    Edit2->setText(kindName);
+    ComboBox1->setCurrentIndex(shown.productKind == 0 ? 0 : 1);
+    product_id = shown.productId;
+    kind_id = shown.kindId;
+    return exec() == QDialog::Accepted;
 }
 
 void OperationEditorDialog::Button1Click()
@@ -95,63 +117,20 @@ void OperationEditorDialog::Button1Click()
                                  QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    const QString duplicate = QStringLiteral("Операция с такими параметрами уже заведена!");
-    const int naimen = ComboBox1->currentIndex() == 1 ? 1 : 0;
-    QVariantMap params{{QStringLiteral("vid"), kind_id},
-                       {QStringLiteral("naimen"), naimen},
-                       {QStringLiteral("i_id"), product_id}};
-    db::Dataset *oper = m_dm->Oper;
-    int saved = 0;
+    const db::OperationValues values{product_id, kind_id, ComboBox1->currentIndex() == 1 ? 1 : 0};
+    db::OperationStore::Outcome outcome = db::OperationStore::Outcome::Written;
     if (Tag == reference::NewEntry) {
-        // Only a priced operation is a duplicate the user can find in the list.
-        if (m_dm->CheckCount(QStringLiteral("select count(ID) as cnt from accounts_dep.OPER "
-                                            "where vid=:vid and naimen=:naimen and i_id=:i_id "
-                                            "and exists (select 1 from accounts_dep.norm n "
-                                            "where n.o_id=oper.id)"),
-                             params, duplicate))
-            return;
-        saved = writeNewOperation(params);
-    } else if (Tag == reference::ChangeEntry) {
-        saved = oper->integer(QStringLiteral("id"));
-        params.insert(QStringLiteral("id"), saved);
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.OPER "
-                                            "where vid=:vid and naimen=:naimen and i_id=:i_id "
-                                            "and id<>:id"),
-                             params, duplicate))
-            return;
-        db::Command &update = m_dm->Oper_ed;
-        update.setSql(
-            QStringLiteral("update accounts_dep.oper set vid=:vid, naimen=:naimen,  "
-                           "i_id=:i_id where id=:id"));
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            update.setParam(it.key(), it.value());
-        update.exec();
+        const db::OperationStore::Saved saved = m_store.add(values);
+        outcome = saved.outcome;
+        if (outcome == db::OperationStore::Outcome::Written)
+            m_operationId = saved.operationId;
     } else {
+        outcome = m_store.change(m_operationId, values);
+    }
+    if (outcome == db::OperationStore::Outcome::Duplicate) {
+        widgets::Messages::error(QStringLiteral("Ошибка"),
+                                 QStringLiteral("Операция с такими параметрами уже заведена!"));
         return;
     }
-    m_savedOperationId = saved;
-    oper->close();
-    oper->open();
     accept();
-}
-
-int OperationEditorDialog::writeNewOperation(const QVariantMap &params)
-{
-    const std::unique_ptr<db::Dataset> found(m_dm->dataset(QStringLiteral("oper_new"), nullptr));
-    found->setSql(
-        QStringLiteral("select id from accounts_dep.oper "
-                       "where vid=:vid and naimen=:naimen and i_id=:i_id order by id"));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        found->setParam(it.key(), it.value());
-    found->open();
-    if (!found->isEmpty())
-        return found->integer(QStringLiteral("id"));
-    found->close();
-    found->setSql(
-        QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)"
-                       "values (:vid, :naimen, :i_id, 0) returning id"));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        found->setParam(it.key(), it.value());
-    found->open();
-    return found->integer(QStringLiteral("id"));
 }

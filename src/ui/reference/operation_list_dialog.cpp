@@ -1,10 +1,9 @@
 #include "ui/reference/operation_list_dialog.h"
 
-#include "app/program.h"
 #include "core/operation_description.h"
 #include "core/pricing.h"
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/operation_store.h"
 #include "db/recorded_delete.h"
 #include "export/sheet_writer.h"
 #include "ui/reference/operation_editor_dialog.h"
@@ -23,20 +22,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-OperationListDialog::OperationListDialog(Program &program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
+OperationListDialog::OperationListDialog(db::OperationStore &store, OperationEditorDialog &editor,
+                                         PriceGridWindow &priceGrid, QWidget *parent)
+    : reference::ReferenceList(parent), m_store(store), m_editor(editor), m_priceGrid(priceGrid)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Цены (4)"));
 
-    XLS_Rep = m_dm->dataset(QStringLiteral("XLS_Rep"), this);
-    XLS_Rep->setSql(QStringLiteral(
-        "select izdel.MARKA, vid_oper.VID, oper.NAIMEN, "
-        "(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, "
-        "oper.CENA_new as cena, oper.id, oper.i_id, oper.VID as oper_vid "
-        "from accounts_dep.OPER, accounts_dep.IZDEL, accounts_dep.VID_OPER "
-        "where OPER.i_id=IZDEL.id and oper.vid=vid_oper.id "
-        "order by izdel.marka, vid_oper.vid, oper.naimen"));
+    XLS_Rep = m_store.createExportList(this);
 
     using widgets::column;
     DBGrid1 = new widgets::DataGrid;
@@ -80,7 +73,7 @@ OperationListDialog::OperationListDialog(Program &program, QWidget *parent)
 
     // The mark may match anywhere; a text of blanks shows every operation,
     // and only typing reaches the box.
-    setUpList(DBGrid1, m_dm->Oper, Edit1,
+    setUpList(DBGrid1, m_store.operations(), Edit1,
               {QStringLiteral("marka"), reference::SearchMatch::Contains,
                reference::SearchKeys::TypingOnly, true},
               Button1, Button2, Button3);
@@ -99,7 +92,7 @@ OperationListDialog::OperationListDialog(Program &program, QWidget *parent)
 void OperationListDialog::showForMaintenance()
 {
     prepareMaintenance();
-    db::Dataset *oper = m_dm->Oper;
+    db::Dataset *oper = m_store.operations();
     // Read afresh: a pick leaves the query open, possibly since long ago.
     oper->close();
     oper->open();
@@ -113,7 +106,7 @@ std::optional<PickedOperation> OperationListDialog::pick(int recordOperationId, 
     m_picked.reset();
     m_dayOff = dayOff;
     m_shift = shift;
-    db::Dataset *oper = m_dm->Oper;
+    db::Dataset *oper = m_store.operations();
     oper->close();
     oper->open();
     // Cleared first: switching the filter off goes back to the first row.
@@ -136,26 +129,30 @@ std::optional<PickedOperation> OperationListDialog::pick(int recordOperationId, 
 
 bool OperationListDialog::currentIsOrdinary() const
 {
-    const db::Dataset *oper = m_dm->Oper;
+    const db::Dataset *oper = m_store.operations();
     return oper->isOpen() && !oper->isEmpty() &&
            !reference::isReserved(oper->integer(QStringLiteral("id")));
 }
 
+void OperationListDialog::reopen()
+{
+    db::Dataset *oper = m_store.operations();
+    oper->close();
+    oper->open();
+}
+
 void OperationListDialog::Button1Click()
 {
-    OperationEditorDialog *editor = m_program->Form10;
-    editor->Edit1->clear();
-    editor->Edit2->clear();
-    editor->ComboBox1->setCurrentIndex(0);
-    editor->setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
-    editor->Tag = reference::NewEntry;
-    if (editor->exec() != QDialog::Accepted)
+    const std::optional<int> operation = m_editor.showForNew();
+    if (!operation)
         return;
+    reopen();
     // The list shows only priced operations: the new one is priced now, or
     // it could never be listed, priced or picked.
-    const int operation = editor->savedOperationId();
-    if (m_program->Form22->showFor(operation) > 0) {
-        m_dm->Oper->locate(QStringLiteral("id"), operation);
+    const int priceRows = m_priceGrid.showFor(*operation);
+    m_store.operations()->refresh();
+    if (priceRows > 0) {
+        m_store.operations()->locate(QStringLiteral("id"), *operation);
         return;
     }
     widgets::Messages::error(
@@ -175,34 +172,26 @@ void OperationListDialog::Button2Click()
     }
     if (Tag != reference::kMaintenance)
         return;
-    const db::Dataset *oper = m_dm->Oper;
-    OperationEditorDialog *editor = m_program->Form10;
-    editor->setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
-    editor->Tag = reference::ChangeEntry;
-    editor->Edit1->setText(oper->text(QStringLiteral("MARKA")));
-    editor->Edit2->setText(oper->text(QStringLiteral("VID")));
-    editor->ComboBox1->setCurrentIndex(oper->integer(QStringLiteral("NAIMEN")) == 0 ? 0 : 1);
-    editor->product_id = oper->integer(QStringLiteral("i_id"));
-    editor->kind_id = oper->integer(QStringLiteral("oper_vid"));
-    editor->exec();
+    const db::Dataset *oper = m_store.operations();
+    const db::OperationValues shown{oper->integer(QStringLiteral("i_id")),
+                                    oper->integer(QStringLiteral("oper_vid")),
+                                    oper->integer(QStringLiteral("NAIMEN"))};
+    if (m_editor.showForChange(oper->integer(QStringLiteral("id")), shown,
+                               oper->text(QStringLiteral("MARKA")),
+                               oper->text(QStringLiteral("VID"))))
+        reopen();
 }
 
 void OperationListDialog::pickCurrent()
 {
-    const db::Dataset *oper = m_dm->Oper;
+    const db::Dataset *oper = m_store.operations();
     PickedOperation picked;
     picked.productId = oper->integer(QStringLiteral("i_id"));
     picked.operationId = oper->integer(QStringLiteral("id"));
     picked.finalPrice = core::finalPrice(oper->number(QStringLiteral("cena")), m_dayOff, m_shift);
 
     // The mark as it is now, not as the list read it.
-    db::Dataset *control = m_dm->Control;
-    control->close();
-    control->setSql(QStringLiteral("select marka from accounts_dep.izdel where id=:id"));
-    control->setParam(QStringLiteral("id"), picked.productId);
-    control->open();
-    const QString marka = control->text(QStringLiteral("marka"));
-    control->close();
+    const QString marka = m_store.currentMark(picked.productId);
     picked.description = core::operationDescription(marka, oper->text(QStringLiteral("VID")),
                                                     oper->integer(QStringLiteral("NAIMEN")));
     m_picked = picked;
@@ -216,24 +205,20 @@ void OperationListDialog::Button3Click()
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить операцию?")))
         return;
-    db::Dataset *oper = m_dm->Oper;
-    // Its records would vanish from the sheet, timesheets and reports.
-    const qint64 records =
-        reference::deleteUnlessRecorded(m_dm, reference::RecordedAs::Operation,
-                                        oper->integer(QStringLiteral("id")), m_dm->Oper_del.sql());
-    if (records > 0) {
+    const db::OperationStore::Deleted deleted =
+        m_store.remove(m_store.operations()->integer(QStringLiteral("id")));
+    if (!deleted.deleted) {
         widgets::Messages::error(QStringLiteral("Удаление"),
                                  QStringLiteral("Нельзя удалить операцию: по ней %1 выработки.")
-                                     .arg(reference::recordCountText(records)));
+                                     .arg(reference::recordCountText(deleted.records)));
         return;
     }
-    oper->close();
-    oper->open();
+    reopen();
 }
 
 void OperationListDialog::DBGrid1DblClick()
 {
-    db::Dataset *oper = m_dm->Oper;
+    db::Dataset *oper = m_store.operations();
     if (Tag != reference::kMaintenance || !CheckBox1->isChecked()) {
         Button2Click();
         return;
@@ -241,7 +226,9 @@ void OperationListDialog::DBGrid1DblClick()
     // Price rows are open to the reserved operations too.
     if (!oper->isOpen() || oper->isEmpty())
         return;
-    m_program->Form22->showFor(oper->integer(QStringLiteral("id")));
+    m_priceGrid.showFor(oper->integer(QStringLiteral("id")));
+    // "Сохранить" closes the grid: the lowest prices and counts are read again.
+    oper->refresh();
 }
 
 void OperationListDialog::Button5Click()

@@ -9,17 +9,16 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
+class OperationEditorDialog;
+class PriceGridWindow;
 
 namespace widgets {
 class DataGrid;
 }
 namespace db {
 class Dataset;
-}
+class OperationStore;
+} // namespace db
 
 // The operation a pick hands back to the record editor.
 struct PickedOperation
@@ -36,7 +35,8 @@ class OperationListDialog : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit OperationListDialog(Program &program, QWidget *parent = nullptr);
+    OperationListDialog(db::OperationStore &store, OperationEditorDialog &editor,
+                        PriceGridWindow &priceGrid, QWidget *parent = nullptr);
 
     // Tag: reference::kMaintenance, or ForRecord while picking for the record editor.
     static constexpr int ForRecord = 1;
@@ -75,8 +75,12 @@ private:
     bool currentIsOrdinary() const;
     void pickCurrent();
 
-    Program *m_program;
-    db::Database *m_dm;
+    // Reads the list afresh; the first row is current.
+    void reopen();
+
+    db::OperationStore &m_store;
+    OperationEditorDialog &m_editor;
+    PriceGridWindow &m_priceGrid;
     // The sheet's day-off flag and shift of the current pick.
     bool m_dayOff = false;
     int m_shift = 0;

@@ -1,8 +1,7 @@
 #include "ui/reference/price_grid_window.h"
 
-#include "app/program.h"
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/price_store.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/editable_grid.h"
 #include "ui/widgets/guard.h"
@@ -14,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace {
 
 // An empty norm or bonus is stored as NULL: no norm is not a norm of 0.
@@ -26,16 +23,13 @@ QVariant integerOrNull(const QVariant &value)
 
 } // namespace
 
-PriceGridWindow::PriceGridWindow(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+PriceGridWindow::PriceGridWindow(db::PriceStore &store, QWidget *parent)
+    : widgets::Form(parent), m_store(store)
 {
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Норматив"));
 
-    norm = m_dm->dataset(QStringLiteral("norm"), this);
-    norm->setSql(QStringLiteral(
-        "select id, o_id, norma, price, prize from accounts_dep.norm where o_id=:o_id "
-        "order by norma, id"));
+    norm = m_store.createPriceRows(this);
 
     DBGrid1 = new widgets::EditableGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -72,33 +66,13 @@ PriceGridWindow::PriceGridWindow(Program &program, QWidget *parent)
 
 QVariant PriceGridWindow::saveRow(const widgets::RowEdit &row)
 {
-    const QVariant norma = integerOrNull(row.values.value(QStringLiteral("norma")));
-    const QVariant prize = integerOrNull(row.values.value(QStringLiteral("prize")));
-    // Text with a point, cast by the server: no binary rounding on the way.
-    const QString price = row.values.value(QStringLiteral("price")).toString();
-    if (row.isNew) {
-        const std::unique_ptr<db::Dataset> inserted(
-            m_dm->dataset(QStringLiteral("norm_insert"), nullptr));
-        db::Dataset &insert = *inserted;
-        insert.setSql(
-            QStringLiteral("insert into accounts_dep.norm(o_id, norma, price, prize) "
-                           "values (:o_id, :norma, :price::float8, :prize) "
-                           "returning id"));
-        insert.setParam(QStringLiteral("o_id"), m_operationId);
-        insert.setParam(QStringLiteral("norma"), norma);
-        insert.setParam(QStringLiteral("price"), price);
-        insert.setParam(QStringLiteral("prize"), prize);
-        insert.open();
-        return insert.field(QStringLiteral("id"));
-    }
-    db::Command update =
-        m_dm->command(QStringLiteral("update accounts_dep.norm set norma=:norma, "
-                                     "price=:price::float8, prize=:prize where id=:id"));
-    update.setParam(QStringLiteral("norma"), norma);
-    update.setParam(QStringLiteral("price"), price);
-    update.setParam(QStringLiteral("prize"), prize);
-    update.setParam(QStringLiteral("id"), row.key);
-    update.exec();
+    // The price as typed, with a point: no binary rounding on the way.
+    const db::PriceRowValues values{integerOrNull(row.values.value(QStringLiteral("norma"))),
+                                    row.values.value(QStringLiteral("price")).toString(),
+                                    integerOrNull(row.values.value(QStringLiteral("prize")))};
+    if (row.isNew)
+        return m_store.addRow(m_operationId, values);
+    m_store.changeRow(row.key, values);
     return row.key;
 }
 
@@ -116,7 +90,6 @@ void PriceGridWindow::Button1Click()
 {
     if (!DBGrid1->savePending())
         return;
-    m_dm->Oper->refresh();
     accept();
 }
 
@@ -134,10 +107,7 @@ void PriceGridWindow::Button2Click()
         return;
     const QVariant id = DBGrid1->currentKey();
     DBGrid1->discardPending();
-    db::Command remove =
-        m_dm->command(QStringLiteral("delete from accounts_dep.norm where id=:id"));
-    remove.setParam(QStringLiteral("id"), id);
-    remove.exec();
+    m_store.deleteRow(id);
     DBGrid1->reload();
 }
 

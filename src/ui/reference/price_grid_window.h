@@ -5,14 +5,11 @@
 #include <QVariant>
 
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
 
 namespace db {
 class Dataset;
-}
+class PriceStore;
+} // namespace db
 namespace widgets {
 class EditableGrid;
 struct RowEdit;
@@ -24,7 +21,7 @@ class PriceGridWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit PriceGridWindow(Program &program, QWidget *parent = nullptr);
+    explicit PriceGridWindow(db::PriceStore &store, QWidget *parent = nullptr);
 
     widgets::EditableGrid *DBGrid1;
     QPushButton *Button2; // "Удалить"
@@ -34,7 +31,8 @@ public:
     db::Dataset *norm;
 
     // Shows the price rows of the operation; a new row is written for it.
-    // Answers how many price rows it has when the grid closes.
+    // Answers how many price rows it has when the grid closes (always by
+    // "Сохранить", which the caller follows by reading its list again).
     int showFor(int operationId);
 
     void Button1Click();
@@ -45,10 +43,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Writes one row; a new one gets the current operation of Oper.
+    // Writes one row; a new one gets the operation shown.
     QVariant saveRow(const widgets::RowEdit &row);
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::PriceStore &m_store;
     int m_operationId = 0;
 };

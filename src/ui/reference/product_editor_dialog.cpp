@@ -1,8 +1,8 @@
 #include "ui/reference/product_editor_dialog.h"
 
-#include "app/program.h"
-#include "db/database.h"
+#include "core/decimal.h"
 #include "db/dataset.h"
+#include "db/product_store.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/guard.h"
@@ -71,16 +71,13 @@ QString ProductEditorDialog::amountProblem(const QString &text)
     return {};
 }
 
-ProductEditorDialog::ProductEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+ProductEditorDialog::ProductEditorDialog(db::ProductStore &store, QWidget *parent)
+    : widgets::Form(parent), m_store(store)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Изделие (7)"));
 
-    item = m_dm->dataset(QStringLiteral("item"), this);
-    item->setSql(QStringLiteral("select * from cmn_classifier.item order by s_caption"));
-    item->setFilter(QStringLiteral("id_level=2 and b_excluded=0"));
-    item->setFiltered(true);
+    item = m_store.createGroupList(this);
 
     Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(300);
@@ -115,6 +112,36 @@ ProductEditorDialog::ProductEditorDialog(Program &program, QWidget *parent)
     setFixedSize(sizeHint());
 }
 
+bool ProductEditorDialog::showForNew()
+{
+    Edit1->clear();
+    Edit2->clear();
+    setWindowTitle(QStringLiteral("Заведение нового изделия (7)"));
+    Tag = reference::NewEntry;
+    item->open();
+    return run();
+}
+
+bool ProductEditorDialog::showForChange(int id, const db::ProductValues &shown)
+{
+    setWindowTitle(QStringLiteral("Изменение данных изделия (7)"));
+    Tag = reference::ChangeEntry;
+    m_productId = id;
+    Edit1->setText(shown.mark);
+    // "12.500000" as "12.5", "3.000000" as "3".
+    Edit2->setText(core::withoutTrailingZeros(shown.amount.trimmed()));
+    item->open();
+    cb_item->setKeyValue(shown.group);
+    return run();
+}
+
+bool ProductEditorDialog::run()
+{
+    const bool written = exec() == QDialog::Accepted;
+    item->close();
+    return written;
+}
+
 void ProductEditorDialog::Button1Click()
 {
     const QString mark = Edit1->text().trimmed();
@@ -132,38 +159,13 @@ void ProductEditorDialog::Button1Click()
         widgets::Messages::error(title, problem);
         return;
     }
-
-    db::Dataset *izdel = m_dm->Izdel;
-    const QString duplicate = QStringLiteral("Такая марка изделия уже заведена!");
-    QVariantMap check{{QStringLiteral("marka"), mark.toUpper()}};
-    db::Command write = m_dm->command();
-    if (Tag == reference::NewEntry) {
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.izdel "
-                                            "where upper(marka)=:marka"),
-                             check, duplicate))
-            return;
-        write.setSql(QStringLiteral(
-            "INSERT INTO cmn_gds_and_srv.gds_and_srv(s_caption, s_description, id_msm_bs, "
-            "massa, id_class_item)VALUES(:marka, '', 6, :massa,:item)"));
-    } else {
-        const QVariant id = izdel->field(QStringLiteral("id"));
-        check.insert(QStringLiteral("id"), id);
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.izdel "
-                                            "where upper(marka)=:marka and id<>:id"),
-                             check, duplicate))
-            return;
-        write.setSql(QStringLiteral(
-            "UPDATE cmn_gds_and_srv.gds_and_srv SET s_caption=:marka, s_description='', "
-            "id_msm_bs=6, massa=:massa, id_class_item=:item where id=:id"));
-        write.setParam(QStringLiteral("id"), id);
+    // The box already turned a comma into a point.
+    const db::ProductValues values{mark, amount, group};
+    const db::ProductStore::Outcome outcome =
+        Tag == reference::NewEntry ? m_store.add(values) : m_store.change(m_productId, values);
+    if (outcome == db::ProductStore::Outcome::Duplicate) {
+        widgets::Messages::error(title, QStringLiteral("Такая марка изделия уже заведена!"));
+        return;
     }
-    write.setParam(QStringLiteral("marka"), mark);
-    // Bound as text with a point, which the server reads whatever its own
-    // separator; the box already turned a comma into a point.
-    write.setParam(QStringLiteral("massa"), amount);
-    write.setParam(QStringLiteral("item"), group);
-    write.exec();
-    izdel->close();
-    izdel->open();
     accept();
 }

@@ -6,14 +6,12 @@
 
 class QLineEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
 
 namespace db {
 class Dataset;
-}
+class ProductStore;
+struct ProductValues;
+} // namespace db
 namespace widgets {
 class LookupComboBox;
 }
@@ -24,9 +22,16 @@ class ProductEditorDialog : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit ProductEditorDialog(Program &program, QWidget *parent = nullptr);
+    explicit ProductEditorDialog(db::ProductStore &store, QWidget *parent = nullptr);
 
-    // Tag: 1 new product, 2 change the list's current product.
+    // Empty boxes; the group of the last showing stays chosen. True when a
+    // product was written.
+    bool showForNew();
+    // The product `id` as the list shows it (`shown.amount` as stored). True
+    // when it was written.
+    bool showForChange(int id, const db::ProductValues &shown);
+
+    // Tag: 1 new product, 2 change a product.
 
     QLineEdit *Edit1;                 // "Марка"
     QLineEdit *Edit2;                 // "Расценка": digits and one decimal point
@@ -34,8 +39,7 @@ public:
     QPushButton *Button1;             // "Записать"
     QPushButton *Button2;             // "Отмена"
 
-    // Nomenclature groups in use, by name; the products list opens it before
-    // each showing and closes it afterwards.
+    // Nomenclature groups in use, by name; open while the editor is shown.
     db::Dataset *item;
 
     void Button1Click();
@@ -46,6 +50,9 @@ public:
     static QString amountProblem(const QString &text);
 
 private:
-    Program *m_program;
-    db::Database *m_dm;
+    // Shows the editor with `item` open; true when it was accepted.
+    bool run();
+
+    db::ProductStore &m_store;
+    int m_productId = 0; // the product a change writes
 };

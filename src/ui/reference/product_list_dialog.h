@@ -9,16 +9,13 @@
 
 class QLineEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
+class ProductEditorDialog;
 
 namespace widgets {
 class DataGrid;
 }
 namespace db {
-class Dataset;
+class ProductStore;
 }
 
 // The product a pick hands back to the operation editor.
@@ -34,7 +31,8 @@ class ProductListDialog : public reference::ReferenceList
     Q_OBJECT
 
 public:
-    explicit ProductListDialog(Program &program, QWidget *parent = nullptr);
+    ProductListDialog(db::ProductStore &store, ProductEditorDialog &editor,
+                      QWidget *parent = nullptr);
 
     // Tag: reference::kMaintenance, or ForOperation while picking for the operation editor.
     static constexpr int ForOperation = 1;
@@ -54,27 +52,20 @@ public:
     QPushButton *Button3; // "Удалить"
     QPushButton *Button4; // "Выход"
 
-    // The product's production records since the first day of `dt`.
-    db::Dataset *Izdel_Smena;
-    // The product's operations.
-    db::Dataset *ii_oper;
-
     void Button1Click();
     void Button2Click();
     void Button3Click();
 
-    // The `dt` of Izdel_Smena for a day: the first of the previous month,
-    // always in the year 2000.
+    // Since when a delete counts the product's records, for a day: the first
+    // of the previous month, always in the year 2000.
     static QDate recordsSince(const QDate &today);
 
 private:
     // The current product is a reserved one (utility work, average piece rate).
     bool currentIsReserved() const;
-    // Runs one of the counting queries for the product.
-    qint64 countFor(db::Dataset *query, const QVariant &productId);
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::ProductStore &m_store;
+    ProductEditorDialog &m_editor;
     // The pick of the current showing.
     std::optional<PickedProduct> m_picked;
 };
