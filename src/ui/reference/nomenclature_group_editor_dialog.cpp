@@ -7,19 +7,18 @@
 #include "ui/reference/nomenclature_group_list_dialog.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
-#include "ui/widgets/guard.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+    : reference::ReferenceEditorDialog(
+          {.cancelName = QStringLiteral("Button6"), .cancelText = QStringLiteral("Выход")}, parent)
+    , m_program(&program)
+    , m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Ведение групп (29)"));
@@ -37,26 +36,15 @@ NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(Program &program, Q
     fields->addWidget(Edit1, 0, 1);
     fields->addWidget(CheckBox1, 1, 1);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button6 = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Выход"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button6);
+    Button1 = saveButton();
+    Button6 = cancelButton();
+    setFields(group);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-
-    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
-    connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
     // The name box is out of the tab order, so it takes the focus itself.
     connect(this, &widgets::Form::activated, Edit1, [this] { Edit1->setFocus(); });
-    setFixedSize(sizeHint());
 }
 
-void NomenclatureGroupEditorDialog::Button1Click()
+void NomenclatureGroupEditorDialog::save()
 {
     const QString name = Edit1->text().trimmed();
     if (!reference::fitsColumn(name, 254, QStringLiteral("Наименование")))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/reference/reference_editor_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -11,7 +11,7 @@ class Database;
 }
 
 // Nomenclature group editor: name and not-in-use mark.
-class NomenclatureGroupEditorDialog : public widgets::Form
+class NomenclatureGroupEditorDialog : public reference::ReferenceEditorDialog
 {
     Q_OBJECT
 
@@ -25,9 +25,9 @@ public:
     QPushButton *Button1; // "Записать"
     QPushButton *Button6; // "Выход"
 
-    void Button1Click();
-
 private:
+    void save() override;
+
     Program *m_program;
     db::Database *m_dm;
 };

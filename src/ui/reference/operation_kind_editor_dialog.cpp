@@ -5,15 +5,11 @@
 #include "db/dataset.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -23,7 +19,7 @@ constexpr int kKindNameChars = 128;
 } // namespace
 
 OperationKindEditorDialog::OperationKindEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+    : reference::ReferenceEditorDialog({}, parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Вид операции (9)"));
@@ -34,25 +30,14 @@ OperationKindEditorDialog::OperationKindEditorDialog(Program &program, QWidget *
     auto *fields = new QFormLayout(group);
     fields->addRow(QStringLiteral("Операция"), Edit1);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    Button1 = saveButton();
+    Button2 = cancelButton();
+    setFields(group);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-
-    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &widgets::Form::activated, Edit1, [this] { Edit1->setFocus(); });
-    setFixedSize(sizeHint());
 }
 
-void OperationKindEditorDialog::Button1Click()
+void OperationKindEditorDialog::save()
 {
     const QString name = Edit1->text().trimmed();
     if (name.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/reference/reference_editor_dialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -10,7 +10,7 @@ class Database;
 }
 
 // Operation kind editor: one kind's name.
-class OperationKindEditorDialog : public widgets::Form
+class OperationKindEditorDialog : public reference::ReferenceEditorDialog
 {
     Q_OBJECT
 
@@ -23,9 +23,9 @@ public:
     QPushButton *Button1; // "Записать"
     QPushButton *Button2; // "Отмена"
 
-    void Button1Click();
-
 private:
+    void save() override;
+
     Program *m_program;
     db::Database *m_dm;
 };

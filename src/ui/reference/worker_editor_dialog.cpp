@@ -5,18 +5,14 @@
 #include "db/dataset.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/lookup_combo_box.h"
 #include "ui/widgets/messages.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -26,7 +22,7 @@ constexpr int kTextColumn = 254; // characters of fio and s_staffpos_hl
 } // namespace
 
 WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+    : reference::ReferenceEditorDialog({}, parent), m_program(&program), m_dm(program.DataModule6)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Работники"));
@@ -60,17 +56,9 @@ WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
     fields->addRow(QStringLiteral("Должность"), LCB_staffpos);
     fields->addRow(QStringLiteral("Роль"), LCB_roles);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    Button1 = saveButton();
+    Button2 = cancelButton();
+    setFields(group);
 
     // The window sees the wheel first, wherever the mouse is over it (a
     // lookup's drop-down list is a window of its own and scrolls as usual).
@@ -80,9 +68,6 @@ WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
     }
 
     connect(this, &widgets::Form::activated, this, [this] { Edit1->setFocus(); });
-    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    setFixedSize(sizeHint());
 }
 
 void WorkerEditorDialog::reopenLookups()
@@ -93,7 +78,7 @@ void WorkerEditorDialog::reopenLookups()
     }
 }
 
-void WorkerEditorDialog::Button1Click()
+void WorkerEditorDialog::save()
 {
     const QString fio = Edit1->text().trimmed();
     if (fio.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/reference/reference_editor_dialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -18,7 +18,7 @@ class LookupComboBox;
 }
 
 // Worker editor: name and department of one worker.
-class WorkerEditorDialog : public widgets::Form
+class WorkerEditorDialog : public reference::ReferenceEditorDialog
 {
     Q_OBJECT
 
@@ -44,13 +44,12 @@ public:
     // Reads the lookup tables afresh; the lookups keep their choices.
     void reopenLookups();
 
-    void Button1Click();
-
 protected:
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void save() override;
     // Moves the focused lookup one entry per wheel step, as the arrow keys do.
     void wheelToFocusedLookup(QWheelEvent *event);
 
