@@ -3,7 +3,6 @@
 #include "db/operation_store.h"
 #include "ui/reference/operation_kind_list_dialog.h"
 #include "ui/reference/product_list_dialog.h"
-#include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
@@ -11,86 +10,62 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 OperationEditorDialog::OperationEditorDialog(db::OperationStore &store, ProductListDialog &products,
                                              OperationKindListDialog &kinds, QWidget *parent)
-    : widgets::Form(parent), m_store(store), m_products(products), m_kinds(kinds)
+    : reference::ReferenceEditorDialog({}, parent)
+    , m_store(store)
+    , m_products(products)
+    , m_kinds(kinds)
 {
-    setObjectName(QStringLiteral("Form10"));
+    setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QStringLiteral("Цена операции (10)"));
 
-    Edit1 = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(300);
-    Button3 = widgets::makePickerButton(QStringLiteral("Button3"));
-    Edit2 = widgets::makeReadOnlyEdit(QStringLiteral("Edit2"));
-    Button4 = widgets::makePickerButton(QStringLiteral("Button4"));
-    ComboBox1 = new QComboBox;
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});
-    ComboBox1->setCurrentIndex(0);
+    m_markEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
+    m_markEdit->setMinimumWidth(300);
+    m_productButton = widgets::makePickerButton(QStringLiteral("Button3"));
+    m_kindEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit2"));
+    m_kindButton = widgets::makePickerButton(QStringLiteral("Button4"));
+    m_productKindCombo = new QComboBox;
+    m_productKindCombo->setObjectName(QStringLiteral("ComboBox1"));
+    m_productKindCombo->addItems(
+        {QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});
+    m_productKindCombo->setCurrentIndex(0);
 
     QGroupBox *group = widgets::makeGroupBox(QStringLiteral("Цена операции"));
     auto *fields = new QGridLayout(group);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Марка изделия")), 0, 0);
-    fields->addWidget(Edit1, 0, 1);
-    fields->addWidget(Button3, 0, 2);
+    fields->addWidget(m_markEdit, 0, 1);
+    fields->addWidget(m_productButton, 0, 2);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Операция")), 1, 0);
-    fields->addWidget(Edit2, 1, 1);
-    fields->addWidget(Button4, 1, 2);
+    fields->addWidget(m_kindEdit, 1, 1);
+    fields->addWidget(m_kindButton, 1, 2);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Вид")), 2, 0);
-    fields->addWidget(ComboBox1, 2, 1);
-
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    fields->addWidget(m_productKindCombo, 2, 1);
+    setFields(group);
 
     using widgets::guard;
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, guard([this] { Button4Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &widgets::Form::activated, this, [this] { Button3->setFocus(); });
-    setFixedSize(sizeHint());
+    connect(m_productButton, &QPushButton::clicked, this, guard([this] { pickProduct(); }));
+    connect(m_kindButton, &QPushButton::clicked, this, guard([this] { pickKind(); }));
+    connect(this, &widgets::Form::activated, this, [this] { m_productButton->setFocus(); });
 }
 
-void OperationEditorDialog::Button3Click()
+void OperationEditorDialog::setMode(Mode mode)
 {
-    const std::optional<PickedProduct> product = m_products.pick();
-    if (!product)
-        return;
-    Edit1->setText(product->mark);
-    product_id = product->id;
-}
-
-void OperationEditorDialog::Button4Click()
-{
-    const std::optional<PickedKind> kind = m_kinds.pick();
-    if (!kind)
-        return;
-    Edit2->setText(kind->name);
-    kind_id = kind->id;
+    m_mode = mode;
+    Tag = static_cast<int>(mode);
 }
 
 std::optional<int> OperationEditorDialog::showForNew()
 {
-    Edit1->clear();
-    Edit2->clear();
-    ComboBox1->setCurrentIndex(0);
+    m_markEdit->clear();
+    m_kindEdit->clear();
+    m_productKindCombo->setCurrentIndex(0);
     setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
-    Tag = reference::NewEntry;
+    setMode(Mode::NewOperation);
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return m_operationId;
@@ -100,26 +75,45 @@ bool OperationEditorDialog::showForChange(int id, const db::OperationValues &sho
                                           const QString &mark, const QString &kindName)
 {
     setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
-    Tag = reference::ChangeEntry;
+    setMode(Mode::ChangeOperation);
     m_operationId = id;
-    Edit1->setText(mark);
-    Edit2->setText(kindName);
-    ComboBox1->setCurrentIndex(shown.productKind == 0 ? 0 : 1);
-    product_id = shown.productId;
-    kind_id = shown.kindId;
+    m_markEdit->setText(mark);
+    m_kindEdit->setText(kindName);
+    m_productKindCombo->setCurrentIndex(shown.productKind == 0 ? 0 : 1);
+    m_productId = shown.productId;
+    m_kindId = shown.kindId;
     return exec() == QDialog::Accepted;
 }
 
-void OperationEditorDialog::Button1Click()
+void OperationEditorDialog::pickProduct()
 {
-    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
+    const std::optional<PickedProduct> product = m_products.pick();
+    if (!product)
+        return;
+    m_markEdit->setText(product->mark);
+    m_productId = product->id;
+}
+
+void OperationEditorDialog::pickKind()
+{
+    const std::optional<PickedKind> kind = m_kinds.pick();
+    if (!kind)
+        return;
+    m_kindEdit->setText(kind->name);
+    m_kindId = kind->id;
+}
+
+void OperationEditorDialog::save()
+{
+    if (m_markEdit->text().trimmed().isEmpty() || m_kindEdit->text().trimmed().isEmpty()) {
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    const db::OperationValues values{product_id, kind_id, ComboBox1->currentIndex() == 1 ? 1 : 0};
+    const db::OperationValues values{m_productId, m_kindId,
+                                     m_productKindCombo->currentIndex() == 1 ? 1 : 0};
     db::OperationStore::Outcome outcome = db::OperationStore::Outcome::Written;
-    if (Tag == reference::NewEntry) {
+    if (m_mode == Mode::NewOperation) {
         const db::OperationStore::Saved saved = m_store.add(values);
         outcome = saved.outcome;
         if (outcome == db::OperationStore::Outcome::Written)

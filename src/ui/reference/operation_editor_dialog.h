@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/reference/reference_editor_dialog.h"
 
 #include <QString>
 
@@ -16,8 +16,8 @@ class OperationStore;
 struct OperationValues;
 } // namespace db
 
-// Operation editor: product, operation kind and product kind of one operation.
-class OperationEditorDialog : public widgets::Form
+// Operation editor "TForm10": product, operation kind and product kind of one operation.
+class OperationEditorDialog : public reference::ReferenceEditorDialog
 {
     Q_OBJECT
 
@@ -32,26 +32,30 @@ public:
     bool showForChange(int id, const db::OperationValues &shown, const QString &mark,
                        const QString &kindName);
 
-    // Tag: 1 new operation, 2 change an operation.
-
-    QLineEdit *Edit1;     // "Марка изделия", picked from the products list
-    QPushButton *Button3; // "..." beside the mark
-    QLineEdit *Edit2;     // "Операция", picked from the operation kinds list
-    QPushButton *Button4; // "..." beside the operation
-    QComboBox *ComboBox1; // "Вид": the product kind is the item's index
-    QPushButton *Button1; // "Записать"
-    QPushButton *Button2; // "Отмена"
-
-    int product_id = 0; // izdel.id of the mark shown in Edit1
-    int kind_id = 0;    // vid_oper.id of the kind shown in Edit2
-
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
+private slots:
+    void pickProduct();
+    void pickKind();
 
 private:
+    // Published as the window's Tag.
+    enum class Mode {
+        NewOperation = 1,
+        ChangeOperation = 2,
+    };
+
+    void setMode(Mode mode);
+    void save() override;
+
     db::OperationStore &m_store;
     ProductListDialog &m_products;
     OperationKindListDialog &m_kinds;
+    QLineEdit *m_markEdit;         // "Марка изделия", picked from the products list
+    QPushButton *m_productButton;  // "..." beside the mark
+    QLineEdit *m_kindEdit;         // "Операция", picked from the operation kinds list
+    QPushButton *m_kindButton;     // "..." beside the operation
+    QComboBox *m_productKindCombo; // "Вид": the product kind is the item's index
+    Mode m_mode = Mode::NewOperation;
+    int m_productId = 0;   // izdel.id of the mark shown
+    int m_kindId = 0;      // vid_oper.id of the kind shown
     int m_operationId = 0; // the operation a change writes; the one written
 };

@@ -26,41 +26,41 @@ QVariant integerOrNull(const QVariant &value)
 PriceGridWindow::PriceGridWindow(db::PriceStore &store, QWidget *parent)
     : widgets::Form(parent), m_store(store)
 {
-    setObjectName(QStringLiteral("Form22"));
+    setObjectName(QStringLiteral("TForm22"));
     setWindowTitle(QStringLiteral("Норматив"));
 
-    norm = m_store.createPriceRows(this);
+    m_rows = m_store.createPriceRows(this);
 
-    DBGrid1 = new widgets::EditableGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid = new widgets::EditableGrid;
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     using widgets::CellValue;
     using widgets::editColumn;
-    DBGrid1->setColumns({editColumn(QStringLiteral("norma"), QStringLiteral("Норматив")),
-                         editColumn(QStringLiteral("price"), QStringLiteral("Цена"),
-                                    CellValue::Number, true, QStringLiteral("#0.00#")),
-                         editColumn(QStringLiteral("prize"), QStringLiteral("Премия, %"))});
-    DBGrid1->setKeyField(QStringLiteral("id"));
-    DBGrid1->setDataset(norm);
-    DBGrid1->setSaveRow([this](const widgets::RowEdit &row) { return saveRow(row); });
-    widgets::setBold(DBGrid1->horizontalHeader());
-    DBGrid1->setMinimumSize(380, 260);
+    m_grid->setColumns({editColumn(QStringLiteral("norma"), QStringLiteral("Норматив")),
+                        editColumn(QStringLiteral("price"), QStringLiteral("Цена"),
+                                   CellValue::Number, true, QStringLiteral("#0.00#")),
+                        editColumn(QStringLiteral("prize"), QStringLiteral("Премия, %"))});
+    m_grid->setKeyField(QStringLiteral("id"));
+    m_grid->setDataset(m_rows);
+    m_grid->setSaveRow([this](const widgets::RowEdit &row) { return saveRow(row); });
+    widgets::setBold(m_grid->horizontalHeader());
+    m_grid->setMinimumSize(380, 260);
 
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Удалить"));
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Сохранить"));
-    Button1->setDefault(true);
+    m_deleteButton = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Удалить"));
+    m_saveButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Сохранить"));
+    m_saveButton->setDefault(true);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_deleteButton);
     buttons->addStretch();
-    buttons->addWidget(Button1);
+    buttons->addWidget(m_saveButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1);
+    layout->addWidget(m_grid);
     layout->addLayout(buttons);
 
     using widgets::guard;
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
-    connect(this, &widgets::Form::activated, this, [this] { DBGrid1->setFocus(); });
+    connect(m_saveButton, &QPushButton::clicked, this, guard([this] { saveAndClose(); }));
+    connect(m_deleteButton, &QPushButton::clicked, this, guard([this] { deleteRow(); }));
+    connect(this, &widgets::Form::activated, this, [this] { m_grid->setFocus(); });
     setFixedSize(sizeHint());
 }
 
@@ -79,43 +79,43 @@ QVariant PriceGridWindow::saveRow(const widgets::RowEdit &row)
 int PriceGridWindow::showFor(int operationId)
 {
     m_operationId = operationId;
-    norm->close();
-    norm->setParam(QStringLiteral("o_id"), operationId);
-    norm->open();
+    m_rows->close();
+    m_rows->setParam(QStringLiteral("o_id"), operationId);
+    m_rows->open();
     exec();
-    return norm->recordCount();
+    return m_rows->recordCount();
 }
 
-void PriceGridWindow::Button1Click()
+void PriceGridWindow::saveAndClose()
 {
-    if (!DBGrid1->savePending())
+    if (!m_grid->savePending())
         return;
     accept();
 }
 
-void PriceGridWindow::Button2Click()
+void PriceGridWindow::deleteRow()
 {
-    const int row = DBGrid1->currentIndex().row();
-    if (row < 0 || DBGrid1->shownRowCount() <= 1)
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || m_grid->shownRowCount() <= 1)
         return;
-    if (DBGrid1->isAppendedRow(row)) {
-        DBGrid1->discardPending();
+    if (m_grid->isAppendedRow(row)) {
+        m_grid->discardPending();
         return;
     }
     // An operation keeps at least one price row.
-    if (norm->recordCount() <= 1)
+    if (m_rows->recordCount() <= 1)
         return;
-    const QVariant id = DBGrid1->currentKey();
-    DBGrid1->discardPending();
+    const QVariant id = m_grid->currentKey();
+    m_grid->discardPending();
     m_store.deleteRow(id);
-    DBGrid1->reload();
+    m_grid->reload();
 }
 
 void PriceGridWindow::keyPressEvent(QKeyEvent *event)
 {
     // "Сохранить" is the cancel button too.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Button1->click();
+        m_saveButton->click();
         return;
     }
     widgets::Form::keyPressEvent(event);
@@ -125,5 +125,5 @@ void PriceGridWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the window saves like "Сохранить"; it stays open when that fails.
     event->ignore();
-    Button1->click();
+    m_saveButton->click();
 }

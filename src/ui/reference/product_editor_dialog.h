@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/reference/reference_editor_dialog.h"
 
 #include <QString>
 
 class QLineEdit;
-class QPushButton;
 
 namespace db {
 class Dataset;
@@ -16,8 +15,8 @@ namespace widgets {
 class LookupComboBox;
 }
 
-// Product editor: mark, "Расценка" and nomenclature group of one product.
-class ProductEditorDialog : public widgets::Form
+// Product editor "TForm7": mark, "Расценка" and nomenclature group of one product.
+class ProductEditorDialog : public reference::ReferenceEditorDialog
 {
     Q_OBJECT
 
@@ -31,28 +30,29 @@ public:
     // when it was written.
     bool showForChange(int id, const db::ProductValues &shown);
 
-    // Tag: 1 new product, 2 change a product.
-
-    QLineEdit *Edit1;                 // "Марка"
-    QLineEdit *Edit2;                 // "Расценка": digits and one decimal point
-    widgets::LookupComboBox *cb_item; // nomenclature group
-    QPushButton *Button1;             // "Записать"
-    QPushButton *Button2;             // "Отмена"
-
-    // Nomenclature groups in use, by name; open while the editor is shown.
-    db::Dataset *item;
-
-    void Button1Click();
-
     // What "Расценка" keeps of a text: digits, with a comma turned into a point.
     static QString amountInput(const QString &text);
     // Why a "Расценка" text cannot be stored, or an empty string when it can.
     static QString amountProblem(const QString &text);
 
 private:
-    // Shows the editor with `item` open; true when it was accepted.
+    // Published as the window's Tag.
+    enum class Mode {
+        NewProduct = 1,
+        ChangeProduct = 2,
+    };
+
+    void setMode(Mode mode);
+    // Shows the editor with the groups open; true when it was accepted.
     bool run();
+    void save() override;
 
     db::ProductStore &m_store;
+    QLineEdit *m_markEdit;                 // "Марка"
+    QLineEdit *m_amountEdit;               // "Расценка": digits and one decimal point
+    widgets::LookupComboBox *m_groupCombo; // nomenclature group
+    // Nomenclature groups in use, by name; open while the editor is shown.
+    db::Dataset *m_groups;
+    Mode m_mode = Mode::NewProduct;
     int m_productId = 0; // the product a change writes
 };

@@ -6,10 +6,8 @@
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
 #include "ui/widgets/guard.h"
-#include "ui/widgets/lookup_combo_box.h"
 #include "ui/widgets/messages.h"
 
-#include <QDate>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,51 +17,51 @@ ProductListDialog::ProductListDialog(db::ProductStore &store, ProductEditorDialo
                                      QWidget *parent)
     : reference::ReferenceList(parent), m_store(store), m_editor(editor)
 {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Изделия (3)"));
 
-    DBGrid1 = new widgets::DataGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid = new widgets::DataGrid;
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     models::GridColumn boxes = widgets::column(QStringLiteral("massa"), QStringLiteral("Коробки"));
     // The amount as typed (12.5), not padded to the column's six decimals.
     boxes.displayFormat = QStringLiteral("#0.######");
-    DBGrid1->setColumns(
+    m_grid->setColumns(
         {widgets::column(QStringLiteral("marka"), QStringLiteral("Марка изделия")),
          widgets::column(QStringLiteral("nom"), QStringLiteral("Номенклатурная группа")), boxes});
-    DBGrid1->setMinimumSize(600, 420);
+    m_grid->setMinimumSize(600, 420);
 
-    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Изменить"));
-    Button3 = widgets::makeButton(QStringLiteral("Button3"), QStringLiteral("Удалить"));
-    Button4 = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
+    m_searchEdit = widgets::makeEdit(QStringLiteral("Edit1"));
+    m_addButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));
+    m_addButton->setDefault(true);
+    m_changeButton = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Изменить"));
+    m_deleteButton = widgets::makeButton(QStringLiteral("Button3"), QStringLiteral("Удалить"));
+    m_exitButton = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_changeButton);
+    buttons->addWidget(m_deleteButton);
     buttons->addStretch();
-    buttons->addWidget(Button4);
+    buttons->addWidget(m_exitButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1);
-    layout->addWidget(Edit1);
+    layout->addWidget(m_grid);
+    layout->addWidget(m_searchEdit);
     layout->addLayout(buttons);
 
     // Marks are searched by their beginning; only Up and Down leave the box,
     // every other key edits the search text as usual.
-    setUpList(DBGrid1, m_store.products(), Edit1,
+    setUpList(m_grid, m_store.products(), m_searchEdit,
               {QStringLiteral("marka"), reference::SearchMatch::Prefix,
                reference::SearchKeys::AllButUpDown},
-              Button1, Button2, Button3);
+              m_addButton, m_changeButton, m_deleteButton);
 
     using widgets::guard;
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
-    connect(DBGrid1, &widgets::DataGrid::rowDoubleClicked, this, guard([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_addButton, &QPushButton::clicked, this, guard([this] { addProduct(); }));
+    connect(m_changeButton, &QPushButton::clicked, this, guard([this] { changeOrPick(); }));
+    connect(m_grid, &widgets::DataGrid::rowDoubleClicked, this, guard([this] { changeOrPick(); }));
+    connect(m_deleteButton, &QPushButton::clicked, this, guard([this] { deleteProduct(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
 }
 
@@ -77,17 +75,18 @@ void ProductListDialog::showForMaintenance()
 
 std::optional<PickedProduct> ProductListDialog::pick()
 {
+    db::Dataset *products = m_store.products();
     m_picked.reset();
-    preparePick(ForOperation);
-    m_store.products()->open();
+    preparePick(static_cast<int>(Mode::PickForOperation));
+    products->open();
     showEmptySearch();
     exec();
-    Button2->setDefault(false);
-    Edit1->setVisible(false);
+    m_changeButton->setDefault(false);
+    m_searchEdit->setVisible(false);
     // The box is hidden from now on, so its search must not go on narrowing
     // the list the menu shows next.
-    m_store.products()->setFiltered(false);
-    m_store.products()->close();
+    products->setFiltered(false);
+    products->close();
     return m_picked;
 }
 
@@ -102,7 +101,7 @@ QDate ProductListDialog::recordsSince(const QDate &today)
     return QDate(2000, previousMonth, 1);
 }
 
-void ProductListDialog::Button1Click()
+void ProductListDialog::addProduct()
 {
     const int rec = currentRecNo();
     if (m_editor.showForNew())
@@ -111,34 +110,34 @@ void ProductListDialog::Button1Click()
         goBackTo(rec);
 }
 
-void ProductListDialog::Button2Click()
+void ProductListDialog::changeOrPick()
 {
-    db::Dataset *izdel = m_store.products();
-    if (izdel->isEmpty() || currentIsReserved())
+    db::Dataset *products = m_store.products();
+    if (products->isEmpty() || currentIsReserved())
         return;
     const int rec = currentRecNo();
-    if (Tag == reference::kMaintenance) {
-        const db::ProductValues shown{izdel->text(QStringLiteral("marka")),
-                                      izdel->text(QStringLiteral("massa")),
-                                      izdel->field(QStringLiteral("id_class_item"))};
-        if (m_editor.showForChange(izdel->integer(QStringLiteral("id")), shown)) {
+    if (mode() == Mode::Maintenance) {
+        const db::ProductValues shown{products->text(QStringLiteral("marka")),
+                                      products->text(QStringLiteral("massa")),
+                                      products->field(QStringLiteral("id_class_item"))};
+        if (m_editor.showForChange(products->integer(QStringLiteral("id")), shown)) {
             reopenAt(rec);
             return;
         }
-    } else if (Tag == ForOperation) {
-        m_picked = PickedProduct{izdel->integer(QStringLiteral("id")),
-                                 izdel->text(QStringLiteral("marka"))};
+    } else if (mode() == Mode::PickForOperation) {
+        m_picked = PickedProduct{products->integer(QStringLiteral("id")),
+                                 products->text(QStringLiteral("marka"))};
         accept();
     }
     goBackTo(rec);
 }
 
-void ProductListDialog::Button3Click()
+void ProductListDialog::deleteProduct()
 {
-    db::Dataset *izdel = m_store.products();
-    if (izdel->isEmpty() || currentIsReserved())
+    db::Dataset *products = m_store.products();
+    if (products->isEmpty() || currentIsReserved())
         return;
-    const int id = izdel->integer(QStringLiteral("id"));
+    const int id = products->integer(QStringLiteral("id"));
     const db::ProductStore::Dependants found =
         m_store.dependants(id, recordsSince(QDate::currentDate()));
 
@@ -156,6 +155,6 @@ void ProductListDialog::Button3Click()
     if (widgets::Messages::question(title, question))
         m_store.deleteProduct(id, found.records > 0);
 
-    izdel->close();
-    izdel->open();
+    products->close();
+    products->open();
 }
