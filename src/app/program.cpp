@@ -8,6 +8,9 @@
 #include "db/hour_work_store.h"
 #include "db/nomenclature_group_store.h"
 #include "db/operation_kind_store.h"
+#include "db/operation_store.h"
+#include "db/price_store.h"
+#include "db/product_store.h"
 #include "db/report_store.h"
 #include "db/share_store.h"
 #include "db/timesheet_store.h"
@@ -92,24 +95,25 @@ void Program::createWindows()
             app::applyRoleRestrictions(role, {*Form1, *Form18, *Form33, *Form25});
         },
         [this] { terminate(); });
-    // The order in which the windows come to life.
+    // The order in which the windows come to life: each after the windows it opens.
+    m_productStore = create<db::ProductStore>(d, *DataModule6);
+    m_operationStore = create<db::OperationStore>(d, *DataModule6);
+    m_priceStore = create<db::PriceStore>(d, *DataModule6);
     Form2 = create<WorkerEditorDialog>(d, *workerStore);
-    Form3 = create<ProductListDialog>(d, *this);
-    Form4 = create<OperationListDialog>(d, *this);
-    // A list takes the editor and the hours dialog it opens, so they come first.
+    Form7 = create<ProductEditorDialog>(d, *m_productStore);
+    Form3 = create<ProductListDialog>(d, *m_productStore, *Form7);
     Form132 = create<HoursDialog>(d);
     Form5 = create<WorkerListDialog>(d, *workerStore, *Form2, *Form132);
-    Form7 = create<ProductEditorDialog>(d, *this);
     Form9 = create<OperationKindEditorDialog>(d, *operationKindStore);
     Form8 = create<OperationKindListDialog>(d, *operationKindStore, *Form9);
-    Form10 = create<OperationEditorDialog>(d, *this);
+    Form10 = create<OperationEditorDialog>(d, *m_operationStore, *Form3, *Form8);
+    Form22 = create<PriceGridWindow>(d, *m_priceStore);
+    Form4 = create<OperationListDialog>(d, *m_operationStore, *Form10, *Form22);
     Form11 = create<RecordEditorDialog>(d, *this);
     m_reportStore = create<db::ReportStore>(d, *DataModule6);
     Form18 = create<ReportsWindow>(d, *m_reportStore);
     Form19 = create<ShiftTimesheetWindow>(d, *DataModule6, *timesheets);
-    Form22 = create<PriceGridWindow>(d, *this);
     Form29 = create<NomenclatureGroupEditorDialog>(d, *nomenclatureGroupStore);
-    // The group list before the hour-work entry, which picks from it.
     Form26 = create<NomenclatureGroupListDialog>(d, *nomenclatureGroupStore, *Form29);
     m_hourWork = std::make_unique<db::HourWorkStore>(*DataModule6);
     Form24 = create<HourWorkEntryDialog>(d, *m_hourWork, *Form5, *Form26);
@@ -117,7 +121,6 @@ void Program::createWindows()
     Form27 = create<PieceworkTimesheetWindow>(d, *timesheets);
     Form31 = create<NomenclatureTimesheetWindow>(d, *timesheets);
     Form30 = create<PayrollSummaryWindow>(d, *timesheets);
-    // The chooser before the painting window, which opens it.
     Form134 = create<OperationChooserDialog>(d, *this);
     m_shares = std::make_unique<db::ShareStore>(*DataModule6);
     Form33 = create<PaintingOperatorWindow>(d, *m_shares, *Form5, *Form134);

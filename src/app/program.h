@@ -16,6 +16,9 @@ class ShareStore;
 class NomenclatureGroupStore;
 class OperationKindStore;
 class WorkerStore;
+class OperationStore;
+class PriceStore;
+class ProductStore;
 } // namespace db
 class DailySheetWindow;
 class WorkerEditorDialog;
@@ -108,6 +111,9 @@ private:
     std::unique_ptr<db::HourWorkStore> m_hourWork;
     std::unique_ptr<db::ShareStore> m_shares;
 
+    db::ProductStore *m_productStore = nullptr;
+    db::OperationStore *m_operationStore = nullptr;
+    db::PriceStore *m_priceStore = nullptr;
     bool m_terminated = false;
     std::vector<std::function<void()>> m_deleters;
 };

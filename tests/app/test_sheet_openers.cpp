@@ -65,9 +65,9 @@ private slots:
         QTest::addColumn<int>("tag");
         QTest::newRow("workers") << QStringList{"Справочники", "Рабочие"} << "Form5"
                                  << "" << 0;
-        QTest::newRow("products") << QStringList{"Справочники", "Изделия"} << "Form3"
+        QTest::newRow("products") << QStringList{"Справочники", "Изделия"} << "TForm3"
                                   << "" << 0;
-        QTest::newRow("prices") << QStringList{"Справочники", "Цены"} << "Form4"
+        QTest::newRow("prices") << QStringList{"Справочники", "Цены"} << "TForm4"
                                 << "" << 0;
         QTest::newRow("kinds") << QStringList{"Справочники", "Операции"} << "Form8"
                                << "" << 0;

@@ -4,6 +4,7 @@
 #include "db/dataset.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_operations.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -62,7 +63,7 @@ void writeRecord(TestProgram &t, const QString &price, const QString &quantity,
                                                     [&](OperationListDialog *list) {
                                                         QVERIFY(list->listDataset()->locate(
                                                             QStringLiteral("id"), op));
-                                                        list->Button2->click();
+                                                        OperationListPage(list).change()->click();
                                                     }));
             typeInto(e->Edit3, quantity);
             typeInto(e->Edit6, hours);

@@ -7,6 +7,7 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
+#include "support/pages_operations.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/record_editor_dialog.h"
@@ -112,7 +113,7 @@ void pickOperation(RecordEditorDialog *e, int operationId)
                                             [&](OperationListDialog *list) {
                                                 QVERIFY(list->listDataset()->locate(
                                                     QStringLiteral("id"), operationId));
-                                                list->Button2->click();
+                                                OperationListPage(list).change()->click();
                                             }));
 }
 
@@ -1166,7 +1167,7 @@ private slots:
                 [&](OperationListDialog *list) {
                     QCOMPARE(list->Tag, 1);
                     QVERIFY(list->listDataset()->locate(QStringLiteral("id"), p.cut));
-                    list->Button2->click();
+                    OperationListPage(list).change()->click();
                 }));
             QCOMPARE(e->OperationId, p.cut);
             QCOMPARE(e->Edit2->text(), QStringLiteral("КР-12; Резка; Готовая продукция"));

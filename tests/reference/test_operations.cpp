@@ -6,16 +6,12 @@
 #include "support/export_capture.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_operations.h"
+#include "support/pages_products.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
-#include "ui/entry/record_editor_dialog.h"
-#include "ui/reference/operation_editor_dialog.h"
-#include "ui/reference/operation_kind_list_dialog.h"
 #include "ui/reference/operation_list_dialog.h"
-#include "ui/reference/price_grid_window.h"
-#include "ui/reference/product_list_dialog.h"
-#include "ui/sheet/daily_sheet_window.h"
 #include "ui/widgets/data_grid.h"
 #include "ui/widgets/editable_grid.h"
 
@@ -59,27 +55,31 @@ Plant makePlant(TestDatabase &db)
 }
 
 // Shows the list as the menu does and runs `inList` while it is up.
-void fromMenu(TestProgram &t, const std::function<void(OperationListDialog *)> &inList)
+void fromMenu(const std::function<void(const OperationListPage &)> &inList)
 {
-    QVERIFY(
-        whileModal<OperationListDialog>([&] { t.program->Form4->showForMaintenance(); }, inList));
+    QVERIFY(whileModal<OperationListDialog>(
+        [] { operationList()->showForMaintenance(); },
+        [&](OperationListDialog *d) { inList(OperationListPage(d)); }));
 }
+
+// The sheet's state the record editor hands to the operation picker.
+struct SheetDay
+{
+    bool dayOff = false;
+    int shift = 1;
+};
 
 // Shows the list as the record editor's operation picker does, with the
 // sheet's day-off flag and shift. What the list handed back goes to `picked`
 // when given.
-void asPicker(TestProgram &t, int recordOperationId,
-              const std::function<void(OperationListDialog *)> &inList,
+void asPicker(int recordOperationId, SheetDay day,
+              const std::function<void(const OperationListPage &)> &inList,
               std::optional<PickedOperation> *picked = nullptr)
 {
-    const DailySheetWindow *sheet = t.program->Form1;
     std::optional<PickedOperation> result;
     QVERIFY(whileModal<OperationListDialog>(
-        [&] {
-            result = t.program->Form4->pick(recordOperationId, sheet->CBox1->isChecked(),
-                                            sheet->CurSmena);
-        },
-        inList));
+        [&] { result = operationList()->pick(recordOperationId, day.dayOff, day.shift); },
+        [&](OperationListDialog *d) { inList(OperationListPage(d)); }));
     if (picked)
         *picked = result;
 }
@@ -126,11 +126,12 @@ int operationCount(TestDatabase &db)
 
 // The price grid of the list's current operation, opened by a double click
 // with "Цены" checked.
-void inPriceGrid(OperationListDialog *list, const std::function<void(PriceGridWindow *)> &inGrid)
+void inPriceGrid(const OperationListPage &list,
+                 const std::function<void(const PriceGridPage &)> &inGrid)
 {
-    list->CheckBox1->setChecked(true);
-    inNextWindow([list] { emit list->DBGrid1->rowDoubleClicked(); },
-                 [&](QDialog *d) { inGrid(static_cast<PriceGridWindow *>(d)); });
+    list.prices()->setChecked(true);
+    inNextWindow([list] { emit list.grid()->rowDoubleClicked(); },
+                 [&](QDialog *d) { inGrid(PriceGridPage(d)); });
 }
 
 enum Column { Norma = 0, Price = 1, Prize = 2 };
@@ -217,12 +218,12 @@ private slots:
         TestProgram t;
         makePlant(t.db);
         t.activateSheet();
-        fromMenu(t, [&](OperationListDialog *list) {
-            db::Dataset *oper = t.program->DataModule6->Oper;
-            list->Edit1->clear();
-            typeText(list->Edit1, QStringLiteral("12"));
+        fromMenu([&](const OperationListPage &list) {
+            db::Dataset *oper = OperationListPage().rows();
+            list.search()->clear();
+            typeText(list.search(), QStringLiteral("12"));
             QCOMPARE(marks(oper), QStringList{"КР-12-А"});
-            list->Edit1->setText(QStringLiteral("   "));
+            list.search()->setText(QStringLiteral("   "));
             QVERIFY(!oper->filtered());
             QCOMPARE(oper->recordCount(), 4); // with utility work and average piece rate
         });
@@ -233,27 +234,24 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        DailySheetWindow *sheet = t.program->Form1;
-        sheet->CBox1->setChecked(true);
-        sheet->CurSmena = 3;
-        db::Dataset *oper = t.program->DataModule6->Oper;
+        db::Dataset *oper = OperationListPage().rows();
         std::optional<PickedOperation> picked;
         asPicker(
-            t, 0,
-            [&](OperationListDialog *list) {
-                QCOMPARE(list->Tag, 1);
-                QCOMPARE(list->Button2->text(), QStringLiteral("Выбрать"));
-                QVERIFY(list->Button2->isDefault());
-                QVERIFY(!list->Button1->isVisible());
-                QVERIFY(!list->Button3->isVisible());
+            0, {true, 3},
+            [&](const OperationListPage &list) {
+                QCOMPARE(list.tag(), 1);
+                QCOMPARE(list.change()->text(), QStringLiteral("Выбрать"));
+                QVERIFY(list.change()->isDefault());
+                QVERIFY(!list.add()->isVisible());
+                QVERIFY(!list.remove()->isVisible());
                 // The mark changes on another workstation while the list is open.
                 t.db.exec(QStringLiteral("update cmn_gds_and_srv.gds_and_srv set s_caption=? "
                                          "where id=?"),
                           {QStringLiteral("КР-12-Б"), p.frame});
-                typeText(list->Edit1, QStringLiteral("-12-"));
+                typeText(list.search(), QStringLiteral("-12-"));
                 QCOMPARE(oper->recordCount(), 1);
-                list->Button2->click();
-                QVERIFY(!list->isVisible());
+                list.change()->click();
+                QVERIFY(!list.window->isVisible());
             },
             &picked);
         QVERIFY(picked);
@@ -265,7 +263,7 @@ private slots:
         QVERIFY(oper->isOpen());
         QVERIFY(!oper->filtered());
         QCOMPARE(oper->integer(QStringLiteral("id")), p.cut);
-        QVERIFY(!t.program->Form4->Button2->isDefault());
+        QVERIFY(!OperationListPage().change()->isDefault());
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -282,13 +280,12 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        OperationListDialog *list = t.program->Form4;
         // A search left from an earlier showing is cleared.
-        list->Edit1->setText(QStringLiteral("Рама"));
-        asPicker(t, changingRecord ? p.weld : 0, [&](OperationListDialog *shown) {
-            db::Dataset *oper = t.program->DataModule6->Oper;
-            QVERIFY(shown->Edit1->isVisible());
-            QVERIFY(shown->Edit1->text().isEmpty());
+        OperationListPage().search()->setText(QStringLiteral("Рама"));
+        asPicker(changingRecord ? p.weld : 0, {}, [&](const OperationListPage &shown) {
+            db::Dataset *oper = OperationListPage().rows();
+            QVERIFY(shown.search()->isVisible());
+            QVERIFY(shown.search()->text().isEmpty());
             QCOMPARE(oper->recordCount(), 4);
             if (changingRecord)
                 QCOMPARE(oper->integer(QStringLiteral("id")), p.weld);
@@ -310,7 +307,8 @@ private slots:
             QTest::addRow("%d pick", id) << id << 1 << "Button2" << false << "";
             QTest::addRow("%d double click", id) << id << 0 << "double" << false << "";
             QTest::addRow("%d double click in a pick", id) << id << 1 << "double" << true << "";
-            QTest::addRow("%d double click, prices", id) << id << 0 << "double" << true << "Form22";
+            QTest::addRow("%d double click, prices", id)
+                << id << 0 << "double" << true << "TForm22";
         }
     }
 
@@ -324,23 +322,23 @@ private slots:
         TestProgram t;
         makePlant(t.db);
         t.activateSheet();
-        auto run = [&](OperationListDialog *list) {
-            QVERIFY(locateOperation(t.program->DataModule6->Oper, id));
-            list->CheckBox1->setChecked(prices);
+        auto run = [&](const OperationListPage &list) {
+            QVERIFY(locateOperation(OperationListPage().rows(), id));
+            list.prices()->setChecked(prices);
             const QString opened = windowOpenedBy([&] {
                 if (action == QLatin1String("double"))
-                    emit list->DBGrid1->rowDoubleClicked();
+                    emit list.grid()->rowDoubleClicked();
                 else
-                    list->findChild<QPushButton *>(action)->click();
+                    list.window->findChild<QPushButton *>(action)->click();
             });
             QCOMPARE(opened, opens);
-            QVERIFY(list->isVisible());
+            QVERIFY(list.window->isVisible());
         };
         std::optional<PickedOperation> picked;
         if (tag == 0)
-            fromMenu(t, run);
+            fromMenu(run);
         else
-            asPicker(t, 0, run, &picked);
+            asPicker(0, {}, run, &picked);
         QVERIFY(t.messages.boxes.isEmpty());
         QVERIFY(!picked);
         QCOMPARE(t.db.scalar("select count(*) from accounts_dep.oper where id=?", {id}).toInt(), 1);
@@ -351,48 +349,38 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        db::Dataset *oper = t.program->DataModule6->Oper;
+        db::Dataset *oper = OperationListPage().rows();
         int added = 0;
-        fromMenu(t, [&](OperationListDialog *list) {
-            inNextWindow([list] { list->Button1->click(); },
+        fromMenu([&](const OperationListPage &list) {
+            inNextWindow([list] { list.add()->click(); },
                          [&](QDialog *d) {
-                             auto *editor = static_cast<OperationEditorDialog *>(d);
-                             QCOMPARE(editor->Tag, 1);
-                             QCOMPARE(editor->windowTitle(),
+                             const OperationEditorPage editor(d);
+                             QCOMPARE(editor.tag(), 1);
+                             QCOMPARE(d->windowTitle(),
                                       QStringLiteral("Заведение новой цены за операцию"));
-                             QCOMPARE(QApplication::focusWidget(), editor->Button3);
-                             inNextWindow([editor] { editor->Button3->click(); },
-                                          [&](QDialog *) {
-                                              ProductListDialog *products = t.program->Form3;
-                                              QVERIFY(t.program->DataModule6->Izdel->locate(
-                                                  QStringLiteral("id"), p.rack));
-                                              products->Button2->click();
-                                          });
-                             inNextWindow([editor] { editor->Button4->click(); },
-                                          [&](QDialog *) {
-                                              OperationKindListDialog *kinds = t.program->Form8;
-                                              QVERIFY(t.program->DataModule6->Vid_oper->locate(
-                                                  QStringLiteral("ID"), p.cutting));
-                                              kinds->Button2->click();
-                                          });
-                             QCOMPARE(editor->Edit1->text(), QStringLiteral("Рама-3"));
-                             QCOMPARE(editor->Edit2->text(), QStringLiteral("Резка"));
-                             editor->ComboBox1->setCurrentIndex(1);
+                             QCOMPARE(QApplication::focusWidget(), editor.pickProduct());
+                             QVERIFY(pickInList([&] { editor.pickProduct()->click(); },
+                                                QStringLiteral("id"), p.rack));
+                             QVERIFY(pickInList([&] { editor.pickKind()->click(); },
+                                                QStringLiteral("ID"), p.cutting));
+                             QCOMPARE(editor.mark()->text(), QStringLiteral("Рама-3"));
+                             QCOMPARE(editor.kind()->text(), QStringLiteral("Резка"));
+                             editor.productKind()->setCurrentIndex(1);
                              // "Записать" closes the editor and opens the new
                              // operation's prices, empty.
                              onNextModal([&](QDialog *g) {
-                                 QCOMPARE(g->objectName(), QStringLiteral("Form22"));
-                                 auto *prices = static_cast<PriceGridWindow *>(g);
-                                 widgets::EditableGrid *grid = prices->DBGrid1;
+                                 QCOMPARE(g->objectName(), QStringLiteral("TForm22"));
+                                 const PriceGridPage prices(g);
+                                 widgets::EditableGrid *grid = prices.grid();
                                  QCOMPARE(grid->shownRowCount(), 1);
                                  QVERIFY(grid->isAppendedRow(0));
                                  typeInto(grid, 0, Norma, QStringLiteral("40"));
                                  typeInto(grid, 0, Price, QStringLiteral("8,5"));
-                                 prices->Button1->click();
-                                 QVERIFY(!prices->isVisible());
+                                 prices.save()->click();
+                                 QVERIFY(!prices.isVisible());
                              });
-                             editor->Button1->click();
-                             QVERIFY(!editor->isVisible());
+                             editor.save()->click();
+                             QVERIFY(!d->isVisible());
                          });
             QVERIFY(!modalPending());
             // Priced, so listed; the list stands on it.
@@ -414,14 +402,12 @@ private slots:
         QCOMPARE(priceRows(t.db, added), (QList<PriceRow>{{40, 8.5, 0}}));
 
         // The record editor can pick it.
-        t.program->Form1->CBox1->setChecked(false);
-        t.program->Form1->CurSmena = 1;
         std::optional<PickedOperation> picked;
         asPicker(
-            t, 0,
-            [&](OperationListDialog *list) {
+            0, {false, 1},
+            [&](const OperationListPage &list) {
                 QVERIFY(locateOperation(oper, added));
-                list->Button2->click();
+                list.change()->click();
             },
             &picked);
         QVERIFY(picked);
@@ -434,36 +420,36 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        db::Dataset *oper = t.program->DataModule6->Oper;
+        db::Dataset *oper = OperationListPage().rows();
         // "Добавить" for welding on the frame, then `inGrid` in the price grid.
-        auto add = [&](OperationListDialog *list,
-                       const std::function<void(PriceGridWindow *)> &inGrid) {
-            inNextWindow([list] { list->Button1->click(); },
+        auto add = [&](const OperationListPage &list,
+                       const std::function<void(const PriceGridPage &)> &inGrid) {
+            inNextWindow([list] { list.add()->click(); },
                          [&](QDialog *d) {
-                             auto *editor = static_cast<OperationEditorDialog *>(d);
-                             editor->Edit1->setText(QStringLiteral("КР-12-А"));
-                             editor->Edit2->setText(QStringLiteral("Сварка"));
-                             editor->product_id = p.frame;
-                             editor->kind_id = p.welding;
+                             const OperationEditorPage editor(d);
+                             QVERIFY(pickInList([&] { editor.pickProduct()->click(); },
+                                                QStringLiteral("id"), p.frame));
+                             QVERIFY(pickInList([&] { editor.pickKind()->click(); },
+                                                QStringLiteral("ID"), p.welding));
                              onNextModal([&](QDialog *g) {
-                                 QCOMPARE(g->objectName(), QStringLiteral("Form22"));
-                                 inGrid(static_cast<PriceGridWindow *>(g));
+                                 QCOMPARE(g->objectName(), QStringLiteral("TForm22"));
+                                 inGrid(PriceGridPage(g));
                              });
-                             editor->Button1->click();
+                             editor.save()->click();
                          });
             QVERIFY(!modalPending());
         };
         const QString unpriced = QStringLiteral(
             "Цены: Операция записана без цены, поэтому её нет в списке и её нельзя выбрать. "
             "Чтобы ввести цену, заведите эту операцию ещё раз кнопкой «Добавить».");
-        fromMenu(t, [&](OperationListDialog *list) {
-            add(list, [](PriceGridWindow *prices) { prices->Button1->click(); });
+        fromMenu([&](const OperationListPage &list) {
+            add(list, [](const PriceGridPage &prices) { prices.save()->click(); });
             QCOMPARE(oper->recordCount(), 4);
             QCOMPARE(t.messages.lines(), QStringList{unpriced});
             // Not a duplicate yet: the same operation's prices open again.
-            add(list, [](PriceGridWindow *prices) {
-                typeInto(prices->DBGrid1, 0, Price, QStringLiteral("3"));
-                prices->Button1->click();
+            add(list, [](const PriceGridPage &prices) {
+                typeInto(prices.grid(), 0, Price, QStringLiteral("3"));
+                prices.save()->click();
             });
             QCOMPARE(oper->recordCount(), 5);
             QCOMPARE(oper->text(QStringLiteral("MARKA")), QStringLiteral("КР-12-А"));
@@ -501,24 +487,24 @@ private slots:
         const int other = t.db.addOperation(p.frame, p.cutting, 0, QStringLiteral("3"));
         t.activateSheet();
         const int before = operationCount(t.db);
-        fromMenu(t, [&](OperationListDialog *list) {
-            QVERIFY(locateOperation(t.program->DataModule6->Oper, other));
-            QPushButton *open = tag == 1 ? list->Button1 : list->Button2;
+        fromMenu([&](const OperationListPage &list) {
+            QVERIFY(locateOperation(OperationListPage().rows(), other));
+            QPushButton *open = tag == 1 ? list.add() : list.change();
             inNextWindow([open] { open->click(); },
                          [&](QDialog *d) {
-                             auto *editor = static_cast<OperationEditorDialog *>(d);
+                             const OperationEditorPage editor(d);
                              if (tag == 2) {
                                  // Make "other" a blanks operation, which "cut" already is.
-                                 editor->ComboBox1->setCurrentIndex(1);
+                                 editor.productKind()->setCurrentIndex(1);
                              } else if (!empty) {
-                                 editor->Edit1->setText(QStringLiteral("КР-12-А"));
-                                 editor->Edit2->setText(QStringLiteral("Резка"));
-                                 editor->product_id = p.frame;
-                                 editor->kind_id = p.cutting;
-                                 editor->ComboBox1->setCurrentIndex(naimen);
+                                 QVERIFY(pickInList([&] { editor.pickProduct()->click(); },
+                                                    QStringLiteral("id"), p.frame));
+                                 QVERIFY(pickInList([&] { editor.pickKind()->click(); },
+                                                    QStringLiteral("ID"), p.cutting));
+                                 editor.productKind()->setCurrentIndex(naimen);
                              }
-                             editor->Button1->click();
-                             QVERIFY(editor->isVisible());
+                             editor.save()->click();
+                             QVERIFY(d->isVisible());
                          });
         });
         QCOMPARE(t.messages.lines(), QStringList{message});
@@ -533,27 +519,31 @@ private slots:
         const Plant p = makePlant(t.db);
         t.db.exec(QStringLiteral("update accounts_dep.oper set cena_new=42 where id=?"), {p.weld});
         t.activateSheet();
-        auto change = [&](OperationListDialog *list,
-                          const std::function<void(OperationEditorDialog *)> &edit) {
-            QVERIFY(locateOperation(t.program->DataModule6->Oper, p.weld));
-            inNextWindow([list] { list->Button2->click(); },
+        auto change = [&](const OperationListPage &list,
+                          const std::function<void(const OperationEditorPage &)> &edit) {
+            QVERIFY(locateOperation(list.rows(), p.weld));
+            inNextWindow([list] { list.change()->click(); },
                          [&](QDialog *d) {
-                             auto *editor = static_cast<OperationEditorDialog *>(d);
-                             QCOMPARE(editor->Tag, 2);
-                             QCOMPARE(editor->Edit1->text(), QStringLiteral("Рама-3"));
-                             QCOMPARE(editor->Edit2->text(), QStringLiteral("Сварка"));
-                             QCOMPARE(editor->product_id, p.rack);
-                             QCOMPARE(editor->kind_id, p.welding);
+                             const OperationEditorPage editor(d);
+                             QCOMPARE(editor.tag(), 2);
+                             QCOMPARE(editor.mark()->text(), QStringLiteral("Рама-3"));
+                             QCOMPARE(editor.kind()->text(), QStringLiteral("Сварка"));
                              edit(editor);
-                             editor->Button1->click();
-                             QVERIFY(!editor->isVisible());
+                             editor.save()->click();
+                             QVERIFY(!d->isVisible());
                          });
         };
-        fromMenu(t, [&](OperationListDialog *list) {
-            change(list, [](OperationEditorDialog *) {});
-            change(list, [&](OperationEditorDialog *editor) {
-                editor->Edit2->setText(QStringLiteral("Резка"));
-                editor->kind_id = p.cutting;
+        fromMenu([&](const OperationListPage &list) {
+            change(list, [](const OperationEditorPage &) {});
+            // Saved over itself: the product and kind shown are the ones written.
+            const auto kept = t.db.rows(
+                QStringLiteral("select vid, i_id from accounts_dep.oper where id=?"), {p.weld});
+            QCOMPARE(kept[0][0].toInt(), p.welding);
+            QCOMPARE(kept[0][1].toInt(), p.rack);
+            change(list, [&](const OperationEditorPage &editor) {
+                QVERIFY(pickInList([&] { editor.pickKind()->click(); }, QStringLiteral("ID"),
+                                   p.cutting));
+                QCOMPARE(editor.kind()->text(), QStringLiteral("Резка"));
             });
         });
         QVERIFY(t.messages.boxes.isEmpty());
@@ -572,12 +562,12 @@ private slots:
         const Plant p = makePlant(t.db);
         t.activateSheet();
         t.messages.answers << false << true;
-        fromMenu(t, [&](OperationListDialog *list) {
-            db::Dataset *oper = t.program->DataModule6->Oper;
+        fromMenu([&](const OperationListPage &list) {
+            db::Dataset *oper = OperationListPage().rows();
             QVERIFY(locateOperation(oper, p.weld));
-            list->Button3->click();
+            list.remove()->click();
             QCOMPARE(oper->recordCount(), 4);
-            list->Button3->click();
+            list.remove()->click();
             QCOMPARE(marks(oper).count(QStringLiteral("Рама-3")), 0);
         });
         QCOMPARE(t.messages.lines(), QStringList(2, QStringLiteral("Удаление: Удалить операцию?")));
@@ -598,10 +588,10 @@ private slots:
             t.db.addRecord(record);
         t.activateSheet();
         t.messages.answers << true;
-        fromMenu(t, [&](OperationListDialog *list) {
-            db::Dataset *oper = t.program->DataModule6->Oper;
+        fromMenu([&](const OperationListPage &list) {
+            db::Dataset *oper = OperationListPage().rows();
             QVERIFY(locateOperation(oper, p.weld));
-            list->Button3->click();
+            list.remove()->click();
             QCOMPARE(oper->integer(QStringLiteral("id")), p.weld);
             QCOMPARE(oper->recordCount(), 4);
         });
@@ -617,10 +607,10 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        fromMenu(t, [&](OperationListDialog *list) {
-            QVERIFY(locateOperation(t.program->DataModule6->Oper, p.cut));
-            inPriceGrid(list, [&](PriceGridWindow *prices) {
-                widgets::EditableGrid *grid = prices->DBGrid1;
+        fromMenu([&](const OperationListPage &list) {
+            QVERIFY(locateOperation(OperationListPage().rows(), p.cut));
+            inPriceGrid(list, [&](const PriceGridPage &prices) {
+                widgets::EditableGrid *grid = prices.grid();
                 QAbstractItemModelTester tester(grid->model());
                 // Sorted by the norm: 0 (price 15), then 50 (price 10).
                 QCOMPARE(gridColumn(grid, "price"), (QStringList{"15.00", "10.00"}));
@@ -650,12 +640,12 @@ private slots:
         const Plant p = makePlant(t.db);
         t.activateSheet();
         int rowBefore = 0;
-        fromMenu(t, [&](OperationListDialog *list) {
-            db::Dataset *oper = t.program->DataModule6->Oper;
+        fromMenu([&](const OperationListPage &list) {
+            db::Dataset *oper = OperationListPage().rows();
             QVERIFY(locateOperation(oper, p.weld));
             rowBefore = oper->recNo();
-            inPriceGrid(list, [&](PriceGridWindow *prices) {
-                widgets::EditableGrid *grid = prices->DBGrid1;
+            inPriceGrid(list, [&](const PriceGridPage &prices) {
+                widgets::EditableGrid *grid = prices.grid();
                 grid->setCurrentIndex(grid->model()->index(0, Norma));
                 pressKey(grid, Qt::Key_Down);
                 QCOMPARE(grid->shownRowCount(), 2);
@@ -678,8 +668,8 @@ private slots:
                 pressKey(grid, Qt::Key_Down);
                 typeInto(grid, 2, Norma, QStringLiteral("200"));
                 typeInto(grid, 2, Price, QStringLiteral("5"));
-                prices->Button1->click();
-                QVERIFY(!prices->isVisible());
+                prices.save()->click();
+                QVERIFY(!prices.isVisible());
             });
             // The list is re-read and back on the same row number.
             QCOMPARE(oper->recNo(), rowBefore);
@@ -698,10 +688,10 @@ private slots:
         const Plant p = makePlant(t.db);
         t.db.exec(QStringLiteral("update accounts_dep.norm set prize=5 where o_id=?"), {p.cut});
         t.activateSheet();
-        fromMenu(t, [&](OperationListDialog *list) {
-            QVERIFY(locateOperation(t.program->DataModule6->Oper, p.cut));
-            inPriceGrid(list, [&](PriceGridWindow *prices) {
-                widgets::EditableGrid *grid = prices->DBGrid1;
+        fromMenu([&](const OperationListPage &list) {
+            QVERIFY(locateOperation(OperationListPage().rows(), p.cut));
+            inPriceGrid(list, [&](const PriceGridPage &prices) {
+                widgets::EditableGrid *grid = prices.grid();
                 // Norms 0 (price 15) and 50 (price 10), each with a bonus of 5.
                 enterCell(grid, 1, Norma, QString());
                 enterCell(grid, 0, Prize, QString());
@@ -711,8 +701,8 @@ private slots:
                 grid->setCurrentIndex(grid->model()->index(1, Price));
                 pressKey(grid, Qt::Key_Down);
                 typeInto(grid, 2, Price, QStringLiteral("4"));
-                prices->Button1->click();
-                QVERIFY(!prices->isVisible());
+                prices.save()->click();
+                QVERIFY(!prices.isVisible());
             });
         });
         QVERIFY(t.messages.boxes.isEmpty());
@@ -732,22 +722,22 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        fromMenu(t, [&](OperationListDialog *list) {
-            db::Dataset *oper = t.program->DataModule6->Oper;
+        fromMenu([&](const OperationListPage &list) {
+            db::Dataset *oper = OperationListPage().rows();
             QVERIFY(locateOperation(oper, p.cut));
-            inPriceGrid(list, [&](PriceGridWindow *prices) {
-                widgets::EditableGrid *grid = prices->DBGrid1;
+            inPriceGrid(list, [&](const PriceGridPage &prices) {
+                widgets::EditableGrid *grid = prices.grid();
                 grid->setCurrentIndex(grid->model()->index(0, Price));
-                prices->Button2->click();
+                prices.remove()->click();
                 QCOMPARE(gridColumn(grid, "norma"), QStringList{"50"});
-                prices->Button2->click();
+                prices.remove()->click();
                 QCOMPARE(grid->shownRowCount(), 1);
                 // An appended row beside the last one goes, the last one stays.
                 pressKey(grid, Qt::Key_Down);
                 grid->setCurrentIndex(grid->model()->index(0, Price));
                 QCOMPARE(grid->shownRowCount(), 1);
                 pressKey(grid, Qt::Key_Down);
-                prices->Button2->click();
+                prices.remove()->click();
                 QCOMPARE(grid->shownRowCount(), 1);
             });
         });
@@ -778,14 +768,14 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        fromMenu(t, [&](OperationListDialog *list) {
-            QVERIFY(locateOperation(t.program->DataModule6->Oper, p.weld));
-            inPriceGrid(list, [&](PriceGridWindow *prices) {
-                widgets::EditableGrid *grid = prices->DBGrid1;
+        fromMenu([&](const OperationListPage &list) {
+            QVERIFY(locateOperation(OperationListPage().rows(), p.weld));
+            inPriceGrid(list, [&](const PriceGridPage &prices) {
+                widgets::EditableGrid *grid = prices.grid();
                 enterCell(grid, 0, column, typed);
                 QVERIFY(!grid->hasPendingChange());
                 QCOMPARE(grid->cellText(0, "price"), QStringLiteral("7.50"));
-                prices->Button1->click();
+                prices.save()->click();
             });
         });
         QCOMPARE(t.messages.lines(), QStringList{message});
@@ -803,11 +793,11 @@ private slots:
                   {p.welding, p.frame});
         t.activateSheet();
         ExportCapture capture;
-        fromMenu(t, [&](OperationListDialog *list) {
-            typeText(list->Edit1, QStringLiteral("Рама"));
-            QCOMPARE(t.program->DataModule6->Oper->recordCount(), 1);
-            list->Button5->click();
-            QCOMPARE(list->Button5->text(), QStringLiteral("Excel"));
+        fromMenu([&](const OperationListPage &list) {
+            typeText(list.search(), QStringLiteral("Рама"));
+            QCOMPARE(OperationListPage().rows()->recordCount(), 1);
+            list.exportButton()->click();
+            QCOMPARE(list.exportButton()->text(), QStringLiteral("Excel"));
         });
         QVERIFY(t.messages.boxes.isEmpty());
         QCOMPARE(capture.opened.size(), 1);

@@ -5,9 +5,9 @@
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_products.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
-#include "ui/reference/operation_editor_dialog.h"
 #include "ui/reference/product_editor_dialog.h"
 #include "ui/reference/product_list_dialog.h"
 #include "ui/widgets/data_grid.h"
@@ -27,29 +27,23 @@ QStringList marks(db::Dataset *ds)
 }
 
 // Shows the list as the menu does and runs `inList` while it is up.
-void fromMenu(TestProgram &t, const std::function<void(ProductListDialog *)> &inList)
+void fromMenu(const std::function<void(const ProductListPage &)> &inList)
 {
-    QVERIFY(whileModal<ProductListDialog>([&] { t.program->Form3->showForMaintenance(); }, inList));
+    QVERIFY(
+        whileModal<ProductListDialog>([] { productList()->showForMaintenance(); },
+                                      [&](ProductListDialog *d) { inList(ProductListPage(d)); }));
 }
 
 // Opens the editor with `open` and lets `fill` work in it.
-void throughEditor(QPushButton *open, const std::function<void(ProductEditorDialog *)> &fill)
+void throughEditor(QPushButton *open, const std::function<void(const ProductEditorPage &)> &fill)
 {
-    QVERIFY(whileModal<ProductEditorDialog>([&] { open->click(); }, fill));
+    QVERIFY(whileModal<ProductEditorDialog>(
+        [&] { open->click(); }, [&](ProductEditorDialog *d) { fill(ProductEditorPage(d)); }));
 }
 
-// The user picks a group from the drop-down.
-void chooseGroup(ProductEditorDialog *editor, const QString &caption)
+void selectMark(const ProductListPage &list, const QString &mark)
 {
-    const int index = editor->cb_item->findText(caption);
-    QVERIFY2(index >= 0, qPrintable(caption));
-    editor->cb_item->setCurrentIndex(index);
-    emit editor->cb_item->activated(index);
-}
-
-void selectMark(ProductListDialog *list, const QString &mark)
-{
-    QVERIFY2(list->listDataset()->locate(QStringLiteral("marka"), mark), qPrintable(mark));
+    QVERIFY2(list.rows()->locate(QStringLiteral("marka"), mark), qPrintable(mark));
 }
 
 void doubleClickCurrentRow(widgets::DataGrid *grid)
@@ -62,8 +56,9 @@ void doubleClickCurrentRow(widgets::DataGrid *grid)
 class EditorWatch
 {
 public:
-    explicit EditorWatch(ProductEditorDialog *editor)
+    EditorWatch()
     {
+        ProductEditorDialog *editor = productEditor();
         m_connection = QObject::connect(editor, &widgets::Form::activated, editor, [this, editor] {
             ++shown;
             QMetaObject::invokeMethod(editor, &QDialog::reject, Qt::QueuedConnection);
@@ -97,23 +92,23 @@ private slots:
         for (const char *mark : {"АГ-2", "А-1", "Г-3", "ВА-4"})
             t.db.addProduct(QString::fromUtf8(mark), group);
         t.activateSheet();
-        fromMenu(t, [&](ProductListDialog *list) {
-            db::Dataset *izdel = list->listDataset();
-            typeText(list->Edit1, QStringLiteral("А"));
+        fromMenu([&](const ProductListPage &list) {
+            db::Dataset *izdel = list.rows();
+            typeText(list.search(), QStringLiteral("А"));
             QCOMPARE(marks(izdel), (QStringList{"А-1", "АГ-2"}));
-            pressKey(list->Edit1, Qt::Key_Down);
+            pressKey(list.search(), Qt::Key_Down);
             QCOMPARE(izdel->recNo(), 2);
-            QCOMPARE(list->DBGrid1->currentIndex().row(), 1);
-            pressKey(list->Edit1, Qt::Key_Up);
+            QCOMPARE(list.grid()->currentIndex().row(), 1);
+            pressKey(list.search(), Qt::Key_Up);
             QCOMPARE(izdel->recNo(), 1);
             // Home, Delete and End edit the box: "АГ" -> "Г" narrows to Г-3.
-            typeText(list->Edit1, QStringLiteral("Г"));
-            pressKey(list->Edit1, Qt::Key_Home);
-            pressKey(list->Edit1, Qt::Key_Delete);
-            QCOMPARE(list->Edit1->text(), QStringLiteral("Г"));
+            typeText(list.search(), QStringLiteral("Г"));
+            pressKey(list.search(), Qt::Key_Home);
+            pressKey(list.search(), Qt::Key_Delete);
+            QCOMPARE(list.search()->text(), QStringLiteral("Г"));
             QCOMPARE(marks(izdel), QStringList{"Г-3"});
-            pressKey(list->Edit1, Qt::Key_End);
-            pressKey(list->Edit1, Qt::Key_Backspace);
+            pressKey(list.search(), Qt::Key_End);
+            pressKey(list.search(), Qt::Key_Backspace);
             QVERIFY(!izdel->filtered());
             QCOMPARE(izdel->recordCount(), 4 + 4); // with the reserved goods
         });
@@ -130,41 +125,43 @@ private slots:
         t.db.addProduct(QStringLiteral("Д-1"), doors, 2.0);
         const int changed = t.db.addProduct(QStringLiteral("Д-2"), doors, 12.5);
         t.activateSheet();
-        fromMenu(t, [&](ProductListDialog *list) {
-            db::Dataset *izdel = list->listDataset();
+        fromMenu([&](const ProductListPage &list) {
+            db::Dataset *izdel = list.rows();
             selectMark(list, QStringLiteral("Д-2"));
             const int row = izdel->recNo();
-            throughEditor(list->Button2, [&](ProductEditorDialog *editor) {
-                QCOMPARE(editor->Tag, 2);
-                QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных изделия (7)"));
-                QCOMPARE(editor->Edit1->text(), QStringLiteral("Д-2"));
-                QCOMPARE(editor->Edit2->text(), QStringLiteral("12.5"));
-                QCOMPARE(editor->cb_item->currentText(), QStringLiteral("Двери"));
+            throughEditor(list.change(), [&](const ProductEditorPage &editor) {
+                QCOMPARE(editor.tag(), 2);
+                QCOMPARE(editor.window->windowTitle(),
+                         QStringLiteral("Изменение данных изделия (7)"));
+                QCOMPARE(editor.mark()->text(), QStringLiteral("Д-2"));
+                QCOMPARE(editor.amount()->text(), QStringLiteral("12.5"));
+                QCOMPARE(editor.group()->currentText(), QStringLiteral("Двери"));
                 // Groups in use only, by name.
-                QCOMPARE(editor->cb_item->count(), 2);
-                QCOMPARE(editor->cb_item->itemText(0), QStringLiteral("Двери"));
-                editor->Edit1->setText(QStringLiteral("Дверь ДГ-2"));
-                editor->Edit2->setText(QStringLiteral("3,25"));
-                chooseGroup(editor, QStringLiteral("Рамы"));
-                editor->Button1->click();
-                QVERIFY(!editor->isVisible());
+                QCOMPARE(editor.group()->count(), 2);
+                QCOMPARE(editor.group()->itemText(0), QStringLiteral("Двери"));
+                editor.mark()->setText(QStringLiteral("Дверь ДГ-2"));
+                editor.amount()->setText(QStringLiteral("3,25"));
+                editor.chooseGroup(QStringLiteral("Рамы"));
+                editor.save()->click();
+                QVERIFY(!editor.window->isVisible());
             });
-            QVERIFY(!t.program->Form7->item->isOpen());
+            QVERIFY(!ProductEditorPage().groups()->isOpen());
             QCOMPARE(izdel->recNo(), row);
-            QCOMPARE(list->DBGrid1->currentIndex().row(), row - 1);
+            QCOMPARE(list.grid()->currentIndex().row(), row - 1);
 
             izdel->setRecNo(1);
-            throughEditor(list->Button1, [&](ProductEditorDialog *editor) {
-                QCOMPARE(editor->Tag, 1);
-                QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение нового изделия (7)"));
-                QVERIFY(editor->Edit1->text().isEmpty());
-                QVERIFY(editor->Edit2->text().isEmpty());
+            throughEditor(list.add(), [&](const ProductEditorPage &editor) {
+                QCOMPARE(editor.tag(), 1);
+                QCOMPARE(editor.window->windowTitle(),
+                         QStringLiteral("Заведение нового изделия (7)"));
+                QVERIFY(editor.mark()->text().isEmpty());
+                QVERIFY(editor.amount()->text().isEmpty());
                 // The group of the last showing stays chosen.
-                QCOMPARE(editor->cb_item->currentText(), QStringLiteral("Рамы"));
-                typeText(editor->Edit1, QStringLiteral("  Рама Р-7  "));
-                typeText(editor->Edit2, QStringLiteral("4,5"));
-                editor->Button1->click();
-                QVERIFY(!editor->isVisible());
+                QCOMPARE(editor.group()->currentText(), QStringLiteral("Рамы"));
+                typeText(editor.mark(), QStringLiteral("  Рама Р-7  "));
+                typeText(editor.amount(), QStringLiteral("4,5"));
+                editor.save()->click();
+                QVERIFY(!editor.window->isVisible());
             });
             QCOMPARE(izdel->recNo(), 1);
             QVERIFY(marks(izdel).contains(QStringLiteral("Рама Р-7")));
@@ -192,11 +189,10 @@ private slots:
         for (int i = 0; i < amounts.size(); ++i)
             t.db.addProduct(QStringLiteral("Б-%1").arg(i), group, amounts.at(i).first);
         t.activateSheet();
-        fromMenu(t, [&](ProductListDialog *list) {
+        fromMenu([&](const ProductListPage &list) {
             for (int i = 0; i < amounts.size(); ++i) {
                 selectMark(list, QStringLiteral("Б-%1").arg(i));
-                QCOMPARE(list->DBGrid1->cellText(list->listDataset()->recNo() - 1,
-                                                 QStringLiteral("massa")),
+                QCOMPARE(list.grid()->cellText(list.rows()->recNo() - 1, QStringLiteral("massa")),
                          amounts.at(i).second);
             }
         });
@@ -225,14 +221,14 @@ private slots:
         TestProgram t;
         t.db.addGroup(QStringLiteral("Рамы"));
         t.activateSheet();
-        fromMenu(t, [&](ProductListDialog *list) {
-            throughEditor(list->Button1, [&](ProductEditorDialog *editor) {
-                editor->Edit1->setText(typed);
-                editor->Edit2->setText(QStringLiteral("1"));
-                chooseGroup(editor, QStringLiteral("Рамы"));
-                editor->Button1->click();
+        fromMenu([&](const ProductListPage &list) {
+            throughEditor(list.add(), [&](const ProductEditorPage &editor) {
+                editor.mark()->setText(typed);
+                editor.amount()->setText(QStringLiteral("1"));
+                editor.chooseGroup(QStringLiteral("Рамы"));
+                editor.save()->click();
             });
-            QVERIFY(marks(list->listDataset()).contains(stored));
+            QVERIFY(marks(list.rows()).contains(stored));
         });
         QCOMPARE(t.messages.lines(), QStringList{});
         QCOMPARE(count(t,
@@ -279,17 +275,17 @@ private slots:
         TestProgram t;
         t.db.addGroup(QStringLiteral("Рамы"));
         t.activateSheet();
-        fromMenu(t, [&](ProductListDialog *list) {
-            throughEditor(list->Button1, [&](ProductEditorDialog *editor) {
+        fromMenu([&](const ProductListPage &list) {
+            throughEditor(list.add(), [&](const ProductEditorPage &editor) {
                 // A fresh program: no group has been chosen yet.
-                QVERIFY(!editor->cb_item->keyValue().isValid());
-                editor->Edit1->setText(mark);
-                editor->Edit2->setText(amount);
+                QVERIFY(!editor.group()->keyValue().isValid());
+                editor.mark()->setText(mark);
+                editor.amount()->setText(amount);
                 if (group)
-                    chooseGroup(editor, QStringLiteral("Рамы"));
-                editor->Button1->click();
-                QVERIFY(editor->isVisible());
-                QCOMPARE(editor->Edit1->text(), mark);
+                    editor.chooseGroup(QStringLiteral("Рамы"));
+                editor.save()->click();
+                QVERIFY(editor.window->isVisible());
+                QCOMPARE(editor.mark()->text(), mark);
             });
         });
         QCOMPARE(t.messages.lines(), QStringList{message});
@@ -327,18 +323,18 @@ private slots:
         t.db.addProduct(QStringLiteral("Рама-1"), group);
         t.db.addProduct(QStringLiteral("Каркас"), group);
         t.activateSheet();
-        fromMenu(t, [&](ProductListDialog *list) {
-            QPushButton *open = list->Button1;
+        fromMenu([&](const ProductListPage &list) {
+            QPushButton *open = list.add();
             if (!current.isEmpty()) {
                 selectMark(list, current);
-                open = list->Button2;
+                open = list.change();
             }
-            throughEditor(open, [&](ProductEditorDialog *editor) {
-                editor->Edit1->setText(typed);
-                editor->Edit2->setText(QStringLiteral("1"));
-                chooseGroup(editor, QStringLiteral("Рамы"));
-                editor->Button1->click();
-                QCOMPARE(editor->isVisible(), refused);
+            throughEditor(open, [&](const ProductEditorPage &editor) {
+                editor.mark()->setText(typed);
+                editor.amount()->setText(QStringLiteral("1"));
+                editor.chooseGroup(QStringLiteral("Рамы"));
+                editor.save()->click();
+                QCOMPARE(editor.window->isVisible(), refused);
             });
         });
         const QString marksNow =
@@ -386,7 +382,7 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, shown);
         TestProgram t;
-        QLineEdit *box = t.program->Form7->Edit2;
+        QLineEdit *box = ProductEditorPage().amount();
         box->clear();
         typeText(box, typed);
         if (!pasted.isEmpty()) {
@@ -418,21 +414,21 @@ private slots:
         QFETCH(QString, action);
         TestProgram t;
         t.activateSheet();
-        ProductListDialog *list = t.program->Form3;
-        EditorWatch editor(t.program->Form7);
+        const ProductListPage list;
+        EditorWatch editor;
         bool stayedOpen = false;
-        auto act = [&](ProductListDialog *l) {
-            QVERIFY(l->listDataset()->locate(QStringLiteral("id"), id));
+        auto act = [&](const ProductListPage &l) {
+            QVERIFY(l.rows()->locate(QStringLiteral("id"), id));
             if (action.startsWith(QLatin1String("change")) ||
                 action.startsWith(QLatin1String("pick"))) {
                 if (action.endsWith(QLatin1String("double click")))
-                    doubleClickCurrentRow(l->DBGrid1);
+                    doubleClickCurrentRow(l.grid());
                 else
-                    l->Button2->click();
+                    l.change()->click();
             } else {
-                l->Button3->click();
+                l.remove()->click();
             }
-            stayedOpen = l->isVisible();
+            stayedOpen = l.window->isVisible();
         };
         std::optional<PickedProduct> picked;
         if (action.startsWith(QLatin1String("pick"))) {
@@ -440,10 +436,10 @@ private slots:
                 act(list);
                 d->reject();
             });
-            picked = list->pick();
+            picked = productList()->pick();
             QVERIFY(!modalPending());
         } else {
-            fromMenu(t, act);
+            fromMenu(act);
         }
         QVERIFY(stayedOpen);
         QCOMPARE(editor.shown, 0);
@@ -542,10 +538,10 @@ private slots:
         t.activateSheet();
         for (bool a : answers)
             t.messages.answers << a;
-        fromMenu(t, [&](ProductListDialog *list) {
+        fromMenu([&](const ProductListPage &list) {
             selectMark(list, QStringLiteral("Р-1"));
-            list->Button3->click();
-            QCOMPARE(marks(list->listDataset()).contains(QStringLiteral("Р-1")), productLeft);
+            list.remove()->click();
+            QCOMPARE(marks(list.rows()).contains(QStringLiteral("Р-1")), productLeft);
         });
         QCOMPARE(t.messages.lines(), questions);
         const QString byProduct = QStringLiteral(" where i_id=?");
@@ -582,12 +578,12 @@ private slots:
                            "execute function refuse_good_delete()"));
         t.activateSheet();
         t.messages.answers << true << true;
-        fromMenu(t, [&](ProductListDialog *list) {
+        fromMenu([&](const ProductListPage &list) {
             selectMark(list, QStringLiteral("Р-1"));
-            list->Button3->click();
+            list.remove()->click();
             // The window stays usable with the product still listed.
-            QVERIFY(list->isVisible());
-            QVERIFY(marks(list->listDataset()).contains(QStringLiteral("Р-1")));
+            QVERIFY(list.window->isVisible());
+            QVERIFY(marks(list.rows()).contains(QStringLiteral("Р-1")));
         });
         QCOMPARE(t.messages.boxes.size(), 3);
         QVERIFY(t.messages.boxes.at(2).text.contains(QStringLiteral("good is still in use")));
@@ -607,44 +603,44 @@ private slots:
         const int wanted = t.db.addProduct(QStringLiteral("Каркас К-2  "), group);
         t.db.addProduct(QStringLiteral("Рама Р-1"), group);
         t.activateSheet();
-        ProductListDialog *list = t.program->Form3;
+        const ProductListPage list;
         // A search left from an earlier showing.
-        list->Edit1->setText(QStringLiteral("Р"));
+        list.search()->setText(QStringLiteral("Р"));
         onNextModal([&](QDialog *) {
-            QCOMPARE(list->Tag, 1);
-            QCOMPARE(list->Button2->text(), QStringLiteral("Выбрать"));
-            QVERIFY(list->Button2->isDefault());
-            QVERIFY(!list->Button1->isVisible());
-            QVERIFY(!list->Button3->isVisible());
-            QVERIFY(list->Edit1->isVisible());
-            QVERIFY(list->Edit1->text().isEmpty());
-            QVERIFY(!list->listDataset()->filtered());
-            typeText(list->Edit1, QStringLiteral("К"));
-            pressKey(list->Edit1, Qt::Key_Down);
-            QCOMPARE(list->listDataset()->integer(QStringLiteral("id")), wanted);
-            list->Button2->click();
-            QVERIFY(!list->isVisible());
+            QCOMPARE(list.tag(), 1);
+            QCOMPARE(list.change()->text(), QStringLiteral("Выбрать"));
+            QVERIFY(list.change()->isDefault());
+            QVERIFY(!list.add()->isVisible());
+            QVERIFY(!list.remove()->isVisible());
+            QVERIFY(list.search()->isVisible());
+            QVERIFY(list.search()->text().isEmpty());
+            QVERIFY(!list.rows()->filtered());
+            typeText(list.search(), QStringLiteral("К"));
+            pressKey(list.search(), Qt::Key_Down);
+            QCOMPARE(list.rows()->integer(QStringLiteral("id")), wanted);
+            list.change()->click();
+            QVERIFY(!list.window->isVisible());
         });
-        const std::optional<PickedProduct> picked = list->pick();
+        const std::optional<PickedProduct> picked = productList()->pick();
         QVERIFY(!modalPending());
         QVERIFY(picked);
         QCOMPARE(picked->mark, QStringLiteral("Каркас К-2"));
         QCOMPARE(picked->id, wanted);
-        QVERIFY(!list->Button2->isDefault());
-        QVERIFY(!list->Edit1->isVisibleTo(list));
-        QVERIFY(!list->listDataset()->isOpen());
+        QVERIFY(!list.change()->isDefault());
+        QVERIFY(!list.search()->isVisibleTo(list.window));
+        QVERIFY(!list.rows()->isOpen());
 
         // The menu afterwards: maintenance buttons back, the search box stays
         // hidden and the pick's search no longer narrows the list.
-        fromMenu(t, [&](ProductListDialog *l) {
-            QCOMPARE(l->Tag, 0);
-            QCOMPARE(l->listDataset()->recordCount(),
+        fromMenu([&](const ProductListPage &l) {
+            QCOMPARE(l.tag(), 0);
+            QCOMPARE(l.rows()->recordCount(),
                      t.db.scalar("select count(*) from accounts_dep.izdel").toInt());
-            QCOMPARE(l->Button2->text(), QStringLiteral("Изменить"));
-            QVERIFY(!l->Button2->isDefault());
-            QVERIFY(l->Button1->isVisible());
-            QVERIFY(l->Button3->isVisible());
-            QVERIFY(!l->Edit1->isVisible());
+            QCOMPARE(l.change()->text(), QStringLiteral("Изменить"));
+            QVERIFY(!l.change()->isDefault());
+            QVERIFY(l.add()->isVisible());
+            QVERIFY(l.remove()->isVisible());
+            QVERIFY(!l.search()->isVisible());
         });
     }
 
@@ -654,12 +650,12 @@ private slots:
         const int group = t.db.addGroup(QStringLiteral("Рамы"));
         const int wanted = t.db.addProduct(QStringLiteral("Рама Р-1"), group);
         t.activateSheet();
-        ProductListDialog *list = t.program->Form3;
+        const ProductListPage list;
         onNextModal([&](QDialog *) {
-            QVERIFY(list->listDataset()->locate(QStringLiteral("id"), wanted));
-            doubleClickCurrentRow(list->DBGrid1);
+            QVERIFY(list.rows()->locate(QStringLiteral("id"), wanted));
+            doubleClickCurrentRow(list.grid());
         });
-        const std::optional<PickedProduct> picked = list->pick();
+        const std::optional<PickedProduct> picked = productList()->pick();
         QVERIFY(!modalPending());
         QVERIFY(picked);
         QCOMPARE(picked->mark, QStringLiteral("Рама Р-1"));

@@ -1,12 +1,8 @@
 #include "ui/reference/operation_editor_dialog.h"
 
-#include "app/program.h"
-
-#include "db/database.h"
-#include "db/dataset.h"
+#include "db/operation_store.h"
 #include "ui/reference/operation_kind_list_dialog.h"
 #include "ui/reference/product_list_dialog.h"
-#include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
@@ -14,144 +10,121 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-#include <memory>
-
-OperationEditorDialog::OperationEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+OperationEditorDialog::OperationEditorDialog(db::OperationStore &store, ProductListDialog &products,
+                                             OperationKindListDialog &kinds, QWidget *parent)
+    : reference::ReferenceEditorDialog({}, parent)
+    , m_store(store)
+    , m_products(products)
+    , m_kinds(kinds)
 {
-    setObjectName(QStringLiteral("Form10"));
+    setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QStringLiteral("Цена операции (10)"));
 
-    Edit1 = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(300);
-    Button3 = widgets::makePickerButton(QStringLiteral("Button3"));
-    Edit2 = widgets::makeReadOnlyEdit(QStringLiteral("Edit2"));
-    Button4 = widgets::makePickerButton(QStringLiteral("Button4"));
-    ComboBox1 = new QComboBox;
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});
-    ComboBox1->setCurrentIndex(0);
+    m_markEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
+    m_markEdit->setMinimumWidth(300);
+    m_productButton = widgets::makePickerButton(QStringLiteral("Button3"));
+    m_kindEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit2"));
+    m_kindButton = widgets::makePickerButton(QStringLiteral("Button4"));
+    m_productKindCombo = new QComboBox;
+    m_productKindCombo->setObjectName(QStringLiteral("ComboBox1"));
+    m_productKindCombo->addItems(
+        {QStringLiteral("Готовая продукция"), QStringLiteral("Заготовки")});
+    m_productKindCombo->setCurrentIndex(0);
 
     QGroupBox *group = widgets::makeGroupBox(QStringLiteral("Цена операции"));
     auto *fields = new QGridLayout(group);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Марка изделия")), 0, 0);
-    fields->addWidget(Edit1, 0, 1);
-    fields->addWidget(Button3, 0, 2);
+    fields->addWidget(m_markEdit, 0, 1);
+    fields->addWidget(m_productButton, 0, 2);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Операция")), 1, 0);
-    fields->addWidget(Edit2, 1, 1);
-    fields->addWidget(Button4, 1, 2);
+    fields->addWidget(m_kindEdit, 1, 1);
+    fields->addWidget(m_kindButton, 1, 2);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Вид")), 2, 0);
-    fields->addWidget(ComboBox1, 2, 1);
-
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    fields->addWidget(m_productKindCombo, 2, 1);
+    setFields(group);
 
     using widgets::guard;
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, guard([this] { Button4Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &widgets::Form::activated, this, [this] { Button3->setFocus(); });
-    setFixedSize(sizeHint());
+    connect(m_productButton, &QPushButton::clicked, this, guard([this] { pickProduct(); }));
+    connect(m_kindButton, &QPushButton::clicked, this, guard([this] { pickKind(); }));
+    connect(this, &widgets::Form::activated, this, [this] { m_productButton->setFocus(); });
 }
 
-void OperationEditorDialog::Button3Click()
+void OperationEditorDialog::setMode(Mode mode)
 {
-    const std::optional<PickedProduct> product = m_program->Form3->pick();
+    m_mode = mode;
+    Tag = static_cast<int>(mode);
+}
+
+std::optional<int> OperationEditorDialog::showForNew()
+{
+    m_markEdit->clear();
+    m_kindEdit->clear();
+    m_productKindCombo->setCurrentIndex(0);
+    setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
+    setMode(Mode::NewOperation);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_operationId;
+}
+
+bool OperationEditorDialog::showForChange(int id, const db::OperationValues &shown,
+                                          const QString &mark, const QString &kindName)
+{
+    setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
+    setMode(Mode::ChangeOperation);
+    m_operationId = id;
+    m_markEdit->setText(mark);
+    m_kindEdit->setText(kindName);
+    m_productKindCombo->setCurrentIndex(shown.productKind == 0 ? 0 : 1);
+    m_productId = shown.productId;
+    m_kindId = shown.kindId;
+    return exec() == QDialog::Accepted;
+}
+
+void OperationEditorDialog::pickProduct()
+{
+    const std::optional<PickedProduct> product = m_products.pick();
     if (!product)
         return;
-    Edit1->setText(product->mark);
-    product_id = product->id;
+    m_markEdit->setText(product->mark);
+    m_productId = product->id;
 }
 
-void OperationEditorDialog::Button4Click()
+void OperationEditorDialog::pickKind()
 {
-    const std::optional<PickedKind> kind = m_program->Form8->pick();
+    const std::optional<PickedKind> kind = m_kinds.pick();
     if (!kind)
         return;
-    Edit2->setText(kind->name);
-    kind_id = kind->id;
+    m_kindEdit->setText(kind->name);
+    m_kindId = kind->id;
 }
 
-void OperationEditorDialog::Button1Click()
+void OperationEditorDialog::save()
 {
-    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
+    if (m_markEdit->text().trimmed().isEmpty() || m_kindEdit->text().trimmed().isEmpty()) {
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    const QString duplicate = QStringLiteral("Операция с такими параметрами уже заведена!");
-    const int naimen = ComboBox1->currentIndex() == 1 ? 1 : 0;
-    QVariantMap params{{QStringLiteral("vid"), kind_id},
-                       {QStringLiteral("naimen"), naimen},
-                       {QStringLiteral("i_id"), product_id}};
-    db::Dataset *oper = m_dm->Oper;
-    int saved = 0;
-    if (Tag == reference::NewEntry) {
-        // Only a priced operation is a duplicate the user can find in the list.
-        if (m_dm->CheckCount(QStringLiteral("select count(ID) as cnt from accounts_dep.OPER "
-                                            "where vid=:vid and naimen=:naimen and i_id=:i_id "
-                                            "and exists (select 1 from accounts_dep.norm n "
-                                            "where n.o_id=oper.id)"),
-                             params, duplicate))
-            return;
-        saved = writeNewOperation(params);
-    } else if (Tag == reference::ChangeEntry) {
-        saved = oper->integer(QStringLiteral("id"));
-        params.insert(QStringLiteral("id"), saved);
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.OPER "
-                                            "where vid=:vid and naimen=:naimen and i_id=:i_id "
-                                            "and id<>:id"),
-                             params, duplicate))
-            return;
-        db::Command &update = m_dm->Oper_ed;
-        update.setSql(
-            QStringLiteral("update accounts_dep.oper set vid=:vid, naimen=:naimen,  "
-                           "i_id=:i_id where id=:id"));
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            update.setParam(it.key(), it.value());
-        update.exec();
+    const db::OperationValues values{m_productId, m_kindId,
+                                     m_productKindCombo->currentIndex() == 1 ? 1 : 0};
+    db::OperationStore::Outcome outcome = db::OperationStore::Outcome::Written;
+    if (m_mode == Mode::NewOperation) {
+        const db::OperationStore::Saved saved = m_store.add(values);
+        outcome = saved.outcome;
+        if (outcome == db::OperationStore::Outcome::Written)
+            m_operationId = saved.operationId;
     } else {
+        outcome = m_store.change(m_operationId, values);
+    }
+    if (outcome == db::OperationStore::Outcome::Duplicate) {
+        widgets::Messages::error(QStringLiteral("Ошибка"),
+                                 QStringLiteral("Операция с такими параметрами уже заведена!"));
         return;
     }
-    m_savedOperationId = saved;
-    oper->close();
-    oper->open();
     accept();
-}
-
-int OperationEditorDialog::writeNewOperation(const QVariantMap &params)
-{
-    const std::unique_ptr<db::Dataset> found(m_dm->dataset(QStringLiteral("oper_new"), nullptr));
-    found->setSql(
-        QStringLiteral("select id from accounts_dep.oper "
-                       "where vid=:vid and naimen=:naimen and i_id=:i_id order by id"));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        found->setParam(it.key(), it.value());
-    found->open();
-    if (!found->isEmpty())
-        return found->integer(QStringLiteral("id"));
-    found->close();
-    found->setSql(
-        QStringLiteral("insert into accounts_dep.oper(vid, naimen, i_id, cena_new)"
-                       "values (:vid, :naimen, :i_id, 0) returning id"));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        found->setParam(it.key(), it.value());
-    found->open();
-    return found->integer(QStringLiteral("id"));
 }

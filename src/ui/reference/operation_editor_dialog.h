@@ -1,52 +1,61 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/reference/reference_editor_dialog.h"
 
-#include <QVariantMap>
+#include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class Program;
+class OperationKindListDialog;
+class ProductListDialog;
 namespace db {
-class Database;
-}
+class OperationStore;
+struct OperationValues;
+} // namespace db
 
-// Operation editor: product, operation kind and product kind of one operation.
-class OperationEditorDialog : public widgets::Form
+// Operation editor "TForm10": product, operation kind and product kind of one operation.
+class OperationEditorDialog : public reference::ReferenceEditorDialog
 {
     Q_OBJECT
 
 public:
-    explicit OperationEditorDialog(Program &program, QWidget *parent = nullptr);
+    OperationEditorDialog(db::OperationStore &store, ProductListDialog &products,
+                          OperationKindListDialog &kinds, QWidget *parent = nullptr);
 
-    // Tag: 1 new operation, 2 change the list's current operation.
+    // Empty boxes, "Готовая продукция". The operation written, when one was.
+    std::optional<int> showForNew();
+    // The operation `id` with the mark and kind name the list shows. True
+    // when it was written.
+    bool showForChange(int id, const db::OperationValues &shown, const QString &mark,
+                       const QString &kindName);
 
-    QLineEdit *Edit1;     // "Марка изделия", picked from the products list
-    QPushButton *Button3; // "..." beside the mark
-    QLineEdit *Edit2;     // "Операция", picked from the operation kinds list
-    QPushButton *Button4; // "..." beside the operation
-    QComboBox *ComboBox1; // "Вид": the product kind is the item's index
-    QPushButton *Button1; // "Записать"
-    QPushButton *Button2; // "Отмена"
-
-    int product_id = 0; // izdel.id of the mark shown in Edit1
-    int kind_id = 0;    // vid_oper.id of the kind shown in Edit2
-
-    // The operation the last accepted "Записать" wrote (its new id for a new one).
-    int savedOperationId() const { return m_savedOperationId; }
-
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
+private slots:
+    void pickProduct();
+    void pickKind();
 
 private:
-    // The id of a new operation: an unpriced one of the same product, kind and
-    // product kind is taken up again (it is not listed, so it can only be
-    // reached this way); otherwise a new row.
-    int writeNewOperation(const QVariantMap &params);
+    // Published as the window's Tag.
+    enum class Mode {
+        NewOperation = 1,
+        ChangeOperation = 2,
+    };
 
-    Program *m_program;
-    db::Database *m_dm;
-    int m_savedOperationId = 0;
+    void setMode(Mode mode);
+    void save() override;
+
+    db::OperationStore &m_store;
+    ProductListDialog &m_products;
+    OperationKindListDialog &m_kinds;
+    QLineEdit *m_markEdit;         // "Марка изделия", picked from the products list
+    QPushButton *m_productButton;  // "..." beside the mark
+    QLineEdit *m_kindEdit;         // "Операция", picked from the operation kinds list
+    QPushButton *m_kindButton;     // "..." beside the operation
+    QComboBox *m_productKindCombo; // "Вид": the product kind is the item's index
+    Mode m_mode = Mode::NewOperation;
+    int m_productId = 0;   // izdel.id of the mark shown
+    int m_kindId = 0;      // vid_oper.id of the kind shown
+    int m_operationId = 0; // the operation a change writes; the one written
 };

@@ -1,10 +1,9 @@
 #include "ui/reference/operation_list_dialog.h"
 
-#include "app/program.h"
 #include "core/operation_description.h"
 #include "core/pricing.h"
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/operation_store.h"
 #include "db/recorded_delete.h"
 #include "export/sheet_writer.h"
 #include "ui/reference/operation_editor_dialog.h"
@@ -15,96 +14,89 @@
 #include "ui/widgets/messages.h"
 #include "ui/widgets/wait_cursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-OperationListDialog::OperationListDialog(Program &program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
+OperationListDialog::OperationListDialog(db::OperationStore &store, OperationEditorDialog &editor,
+                                         PriceGridWindow &priceGrid, QWidget *parent)
+    : reference::ReferenceList(parent), m_store(store), m_editor(editor), m_priceGrid(priceGrid)
 {
-    setObjectName(QStringLiteral("Form4"));
+    setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Цены (4)"));
 
-    XLS_Rep = m_dm->dataset(QStringLiteral("XLS_Rep"), this);
-    XLS_Rep->setSql(QStringLiteral(
-        "select izdel.MARKA, vid_oper.VID, oper.NAIMEN, "
-        "(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, "
-        "oper.CENA_new as cena, oper.id, oper.i_id, oper.VID as oper_vid "
-        "from accounts_dep.OPER, accounts_dep.IZDEL, accounts_dep.VID_OPER "
-        "where OPER.i_id=IZDEL.id and oper.vid=vid_oper.id "
-        "order by izdel.marka, vid_oper.vid, oper.naimen"));
+    m_exportRows = m_store.createExportList(this);
 
     using widgets::column;
-    DBGrid1 = new widgets::DataGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid = new widgets::DataGrid;
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    DBGrid1->setColumns({column(QStringLiteral("MARKA"), QStringLiteral("Марка")),
-                         column(QStringLiteral("s_caption"), QStringLiteral("Ном. гр. ")),
-                         column(QStringLiteral("VID"), QStringLiteral("Опреция")),
-                         column(QStringLiteral("cena"), QStringLiteral("Цена (min)"),
-                                Qt::AlignRight | Qt::AlignVCenter),
-                         column(QStringLiteral("nmn"), QStringLiteral("Вид")),
-                         column(QStringLiteral("id"), QString(), left, false),
-                         column(QStringLiteral("i_id"), QString(), left, false),
-                         column(QStringLiteral("oper_vid"), QString(), left, false),
-                         column(QStringLiteral("norma"), QStringLiteral("Нормы (шт.)"),
-                                Qt::AlignRight | Qt::AlignVCenter)});
-    DBGrid1->setTitlesBold(true);
-    DBGrid1->setMinimumSize(760, 460);
+    m_grid->setColumns({column(QStringLiteral("MARKA"), QStringLiteral("Марка")),
+                        column(QStringLiteral("s_caption"), QStringLiteral("Ном. гр. ")),
+                        column(QStringLiteral("VID"), QStringLiteral("Опреция")),
+                        column(QStringLiteral("cena"), QStringLiteral("Цена (min)"),
+                               Qt::AlignRight | Qt::AlignVCenter),
+                        column(QStringLiteral("nmn"), QStringLiteral("Вид")),
+                        column(QStringLiteral("id"), QString(), left, false),
+                        column(QStringLiteral("i_id"), QString(), left, false),
+                        column(QStringLiteral("oper_vid"), QString(), left, false),
+                        column(QStringLiteral("norma"), QStringLiteral("Нормы (шт.)"),
+                               Qt::AlignRight | Qt::AlignVCenter)});
+    m_grid->setTitlesBold(true);
+    m_grid->setMinimumSize(760, 460);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Изменить"));
-    Button3 = widgets::makeButton(QStringLiteral("Button3"), QStringLiteral("Удалить"));
-    Button5 = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Excel"));
-    CheckBox1 = widgets::makeCheckBox(QStringLiteral("CheckBox1"), QStringLiteral("Цены"), true);
-    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
-    Button4 = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
+    m_addButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));
+    m_addButton->setDefault(true);
+    m_changeButton = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Изменить"));
+    m_deleteButton = widgets::makeButton(QStringLiteral("Button3"), QStringLiteral("Удалить"));
+    m_exportButton = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Excel"));
+    m_pricesCheck =
+        widgets::makeCheckBox(QStringLiteral("CheckBox1"), QStringLiteral("Цены"), true);
+    m_searchEdit = widgets::makeEdit(QStringLiteral("Edit1"));
+    m_exitButton = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button5);
-    buttons->addWidget(CheckBox1);
-    buttons->addWidget(Edit1, 1);
-    buttons->addWidget(Button4);
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_changeButton);
+    buttons->addWidget(m_deleteButton);
+    buttons->addWidget(m_exportButton);
+    buttons->addWidget(m_pricesCheck);
+    buttons->addWidget(m_searchEdit, 1);
+    buttons->addWidget(m_exitButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1);
+    layout->addWidget(m_grid);
     layout->addLayout(buttons);
 
     // The mark may match anywhere; a text of blanks shows every operation,
     // and only typing reaches the box.
-    setUpList(DBGrid1, m_dm->Oper, Edit1,
+    setUpList(m_grid, m_store.operations(), m_searchEdit,
               {QStringLiteral("marka"), reference::SearchMatch::Contains,
                reference::SearchKeys::TypingOnly, true},
-              Button1, Button2, Button3);
+              m_addButton, m_changeButton, m_deleteButton);
 
     using widgets::guard;
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
-    connect(DBGrid1, &widgets::DataGrid::rowDoubleClicked, this,
-            guard([this] { DBGrid1DblClick(); }));
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_addButton, &QPushButton::clicked, this, guard([this] { addOperation(); }));
+    connect(m_changeButton, &QPushButton::clicked, this, guard([this] { changeOrPick(); }));
+    connect(m_deleteButton, &QPushButton::clicked, this, guard([this] { deleteOperation(); }));
+    connect(m_exportButton, &QPushButton::clicked, this, guard([this] { exportList(); }));
+    connect(m_grid, &widgets::DataGrid::rowDoubleClicked, this,
+            guard([this] { openPricesOrChange(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
 }
 
 void OperationListDialog::showForMaintenance()
 {
     prepareMaintenance();
-    db::Dataset *oper = m_dm->Oper;
+    db::Dataset *operations = m_store.operations();
     // Read afresh: a pick leaves the query open, possibly since long ago.
-    oper->close();
-    oper->open();
+    operations->close();
+    operations->open();
     exec();
-    oper->close();
+    operations->close();
 }
 
 std::optional<PickedOperation> OperationListDialog::pick(int recordOperationId, bool dayOff,
@@ -113,49 +105,53 @@ std::optional<PickedOperation> OperationListDialog::pick(int recordOperationId, 
     m_picked.reset();
     m_dayOff = dayOff;
     m_shift = shift;
-    db::Dataset *oper = m_dm->Oper;
-    oper->close();
-    oper->open();
+    db::Dataset *operations = m_store.operations();
+    operations->close();
+    operations->open();
     // Cleared first: switching the filter off goes back to the first row.
     showEmptySearch();
     if (recordOperationId == 0)
-        oper->first();
+        operations->first();
     else
-        oper->locate(QStringLiteral("id"), recordOperationId);
-    preparePick(ForRecord);
+        operations->locate(QStringLiteral("id"), recordOperationId);
+    preparePick(static_cast<int>(Mode::PickForRecord));
     exec();
-    Button2->setDefault(false);
-    // The editor reads the base price of the row it was handed, so the row
-    // stays current while the search is dropped.
-    const QVariant current = oper->field(QStringLiteral("id"));
-    oper->setFiltered(false);
+    m_changeButton->setDefault(false);
+    // The record editor reads the base price of the row it was handed, so
+    // the row stays current while the search is dropped.
+    const QVariant current = operations->field(QStringLiteral("id"));
+    operations->setFiltered(false);
     if (current.isValid())
-        oper->locate(QStringLiteral("id"), current);
+        operations->locate(QStringLiteral("id"), current);
     return m_picked;
 }
 
 bool OperationListDialog::currentIsOrdinary() const
 {
-    const db::Dataset *oper = m_dm->Oper;
-    return oper->isOpen() && !oper->isEmpty() &&
-           !reference::isReserved(oper->integer(QStringLiteral("id")));
+    const db::Dataset *operations = m_store.operations();
+    return operations->isOpen() && !operations->isEmpty() &&
+           !reference::isReserved(operations->integer(QStringLiteral("id")));
 }
 
-void OperationListDialog::Button1Click()
+void OperationListDialog::reopen()
 {
-    OperationEditorDialog *editor = m_program->Form10;
-    editor->Edit1->clear();
-    editor->Edit2->clear();
-    editor->ComboBox1->setCurrentIndex(0);
-    editor->setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
-    editor->Tag = reference::NewEntry;
-    if (editor->exec() != QDialog::Accepted)
+    db::Dataset *operations = m_store.operations();
+    operations->close();
+    operations->open();
+}
+
+void OperationListDialog::addOperation()
+{
+    const std::optional<int> operation = m_editor.showForNew();
+    if (!operation)
         return;
+    reopen();
     // The list shows only priced operations: the new one is priced now, or
     // it could never be listed, priced or picked.
-    const int operation = editor->savedOperationId();
-    if (m_program->Form22->showFor(operation) > 0) {
-        m_dm->Oper->locate(QStringLiteral("id"), operation);
+    const int priceRows = m_priceGrid.showFor(*operation);
+    m_store.operations()->refresh();
+    if (priceRows > 0) {
+        m_store.operations()->locate(QStringLiteral("id"), *operation);
         return;
     }
     widgets::Messages::error(
@@ -165,93 +161,83 @@ void OperationListDialog::Button1Click()
         widgets::Messages::Icon::Information);
 }
 
-void OperationListDialog::Button2Click()
+void OperationListDialog::changeOrPick()
 {
     if (!currentIsOrdinary())
         return;
-    if (Tag == ForRecord) {
+    if (mode() == Mode::PickForRecord) {
         pickCurrent();
         return;
     }
-    if (Tag != reference::kMaintenance)
+    if (mode() != Mode::Maintenance)
         return;
-    const db::Dataset *oper = m_dm->Oper;
-    OperationEditorDialog *editor = m_program->Form10;
-    editor->setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
-    editor->Tag = reference::ChangeEntry;
-    editor->Edit1->setText(oper->text(QStringLiteral("MARKA")));
-    editor->Edit2->setText(oper->text(QStringLiteral("VID")));
-    editor->ComboBox1->setCurrentIndex(oper->integer(QStringLiteral("NAIMEN")) == 0 ? 0 : 1);
-    editor->product_id = oper->integer(QStringLiteral("i_id"));
-    editor->kind_id = oper->integer(QStringLiteral("oper_vid"));
-    editor->exec();
+    const db::Dataset *operations = m_store.operations();
+    const db::OperationValues shown{operations->integer(QStringLiteral("i_id")),
+                                    operations->integer(QStringLiteral("oper_vid")),
+                                    operations->integer(QStringLiteral("NAIMEN"))};
+    if (m_editor.showForChange(operations->integer(QStringLiteral("id")), shown,
+                               operations->text(QStringLiteral("MARKA")),
+                               operations->text(QStringLiteral("VID"))))
+        reopen();
 }
 
 void OperationListDialog::pickCurrent()
 {
-    const db::Dataset *oper = m_dm->Oper;
+    const db::Dataset *operations = m_store.operations();
     PickedOperation picked;
-    picked.productId = oper->integer(QStringLiteral("i_id"));
-    picked.operationId = oper->integer(QStringLiteral("id"));
-    picked.finalPrice = core::finalPrice(oper->number(QStringLiteral("cena")), m_dayOff, m_shift);
-
+    picked.productId = operations->integer(QStringLiteral("i_id"));
+    picked.operationId = operations->integer(QStringLiteral("id"));
+    picked.finalPrice =
+        core::finalPrice(operations->number(QStringLiteral("cena")), m_dayOff, m_shift);
     // The mark as it is now, not as the list read it.
-    db::Dataset *control = m_dm->Control;
-    control->close();
-    control->setSql(QStringLiteral("select marka from accounts_dep.izdel where id=:id"));
-    control->setParam(QStringLiteral("id"), picked.productId);
-    control->open();
-    const QString marka = control->text(QStringLiteral("marka"));
-    control->close();
-    picked.description = core::operationDescription(marka, oper->text(QStringLiteral("VID")),
-                                                    oper->integer(QStringLiteral("NAIMEN")));
+    const QString mark = m_store.currentMark(picked.productId);
+    picked.description = core::operationDescription(mark, operations->text(QStringLiteral("VID")),
+                                                    operations->integer(QStringLiteral("NAIMEN")));
     m_picked = picked;
     accept();
 }
 
-void OperationListDialog::Button3Click()
+void OperationListDialog::deleteOperation()
 {
     if (!currentIsOrdinary())
         return;
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить операцию?")))
         return;
-    db::Dataset *oper = m_dm->Oper;
-    // Its records would vanish from the sheet, timesheets and reports.
-    const qint64 records =
-        reference::deleteUnlessRecorded(m_dm, reference::RecordedAs::Operation,
-                                        oper->integer(QStringLiteral("id")), m_dm->Oper_del.sql());
-    if (records > 0) {
+    const db::OperationStore::Deleted deleted =
+        m_store.remove(m_store.operations()->integer(QStringLiteral("id")));
+    if (!deleted.deleted) {
         widgets::Messages::error(QStringLiteral("Удаление"),
                                  QStringLiteral("Нельзя удалить операцию: по ней %1 выработки.")
-                                     .arg(reference::recordCountText(records)));
+                                     .arg(reference::recordCountText(deleted.records)));
         return;
     }
-    oper->close();
-    oper->open();
+    reopen();
 }
 
-void OperationListDialog::DBGrid1DblClick()
+void OperationListDialog::openPricesOrChange()
 {
-    db::Dataset *oper = m_dm->Oper;
-    if (Tag != reference::kMaintenance || !CheckBox1->isChecked()) {
-        Button2Click();
+    db::Dataset *operations = m_store.operations();
+    if (mode() != Mode::Maintenance || !m_pricesCheck->isChecked()) {
+        changeOrPick();
         return;
     }
     // Price rows are open to the reserved operations too.
-    if (!oper->isOpen() || oper->isEmpty())
+    if (!operations->isOpen() || operations->isEmpty())
         return;
-    m_program->Form22->showFor(oper->integer(QStringLiteral("id")));
+    m_priceGrid.showFor(operations->integer(QStringLiteral("id")));
+    // "Сохранить" closes the grid: the lowest prices and counts are read again.
+    operations->refresh();
 }
 
-void OperationListDialog::Button5Click()
+void OperationListDialog::exportList()
 {
     const widgets::WaitCursor wait;
-    XLS_Rep->close();
-    XLS_Rep->open();
+    m_exportRows->close();
+    m_exportRows->open();
     SheetWriter writer;
     if (!writer.open(QString())) {
-        XLS_Rep->close();
+        m_exportRows->close();
         return;
     }
     writer.writePlainCell(1, 1, 1, QStringLiteral("Марка"));
@@ -259,15 +245,16 @@ void OperationListDialog::Button5Click()
     writer.writePlainCell(1, 3, 1, QStringLiteral("Цена"));
     writer.writePlainCell(1, 4, 1, QStringLiteral("Вид"));
     int row = 2;
-    for (XLS_Rep->first(); !XLS_Rep->eof(); XLS_Rep->next(), ++row) {
+    db::Dataset *rows = m_exportRows;
+    for (rows->first(); !rows->eof(); rows->next(), ++row) {
         // As the field reads untrimmed; the price in the shortest form that
         // reads back as the same number.
-        writer.writePlainCell(1, 1, row, XLS_Rep->field(QStringLiteral("MARKA")).toString());
-        writer.writePlainCell(1, 2, row, XLS_Rep->field(QStringLiteral("VID")).toString());
+        writer.writePlainCell(1, 1, row, rows->field(QStringLiteral("MARKA")).toString());
+        writer.writePlainCell(1, 2, row, rows->field(QStringLiteral("VID")).toString());
         writer.writePlainCell(1, 3, row,
-                              QString::number(XLS_Rep->number(QStringLiteral("cena")), 'g', 15));
-        writer.writePlainCell(1, 4, row, XLS_Rep->text(QStringLiteral("nmn")));
+                              QString::number(rows->number(QStringLiteral("cena")), 'g', 15));
+        writer.writePlainCell(1, 4, row, rows->text(QStringLiteral("nmn")));
     }
     writer.setVisible(true);
-    XLS_Rep->close();
+    m_exportRows->close();
 }

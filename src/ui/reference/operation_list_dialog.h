@@ -9,16 +9,15 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
+class OperationEditorDialog;
+class PriceGridWindow;
 
-namespace widgets {
-class DataGrid;
-}
 namespace db {
 class Dataset;
+class OperationStore;
+} // namespace db
+namespace widgets {
+class DataGrid;
 }
 
 // The operation a pick hands back to the record editor.
@@ -30,16 +29,15 @@ struct PickedOperation
     QString description;     // "mark; kind; product kind", the mark read afresh
 };
 
-// Operations list with their lowest prices; also picks one for the record editor.
+// Operations list "TForm4" with their lowest prices; also picks one for the
+// record editor.
 class OperationListDialog : public reference::ReferenceList
 {
     Q_OBJECT
 
 public:
-    explicit OperationListDialog(Program &program, QWidget *parent = nullptr);
-
-    // Tag: reference::kMaintenance, or ForRecord while picking for the record editor.
-    static constexpr int ForRecord = 1;
+    OperationListDialog(db::OperationStore &store, OperationEditorDialog &editor,
+                        PriceGridWindow &priceGrid, QWidget *parent = nullptr);
 
     // The menu's showing: add, change and delete operations, open their
     // prices, export the list.
@@ -47,36 +45,48 @@ public:
     // The record editor's showing. `recordOperationId` is the record's o_id
     // (0 for a new record: the first row is current); `dayOff` and `shift`
     // are the sheet's, for the final price. Reserved operations are refused
-    // and the list stays open. Oper stays open afterwards, on the row that
-    // was current, with the search dropped. Nothing when the list was left
-    // without a pick.
+    // and the list stays open. The list's dataset stays open afterwards, on
+    // the row that was current, with the search dropped. Nothing when the
+    // list was left without a pick.
     std::optional<PickedOperation> pick(int recordOperationId, bool dayOff, int shift);
 
-    widgets::DataGrid *DBGrid1;
-    QPushButton *Button1; // "Добавить"
-    QPushButton *Button2; // "Изменить"; "Выбрать" while picking
-    QPushButton *Button3; // "Удалить"
-    QPushButton *Button5; // "Excel"
-    QCheckBox *CheckBox1; // "Цены": a double click opens the price rows
-    QLineEdit *Edit1;     // search by a part of the mark
-    QPushButton *Button4; // "Выход"
-
-    // Every operation, priced or not, for the export.
-    db::Dataset *XLS_Rep;
-
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button5Click();
-    void DBGrid1DblClick();
+private slots:
+    void addOperation();
+    // Changes the current operation, or picks it while picking.
+    void changeOrPick();
+    void deleteOperation();
+    void exportList();
+    // Opens the price rows while "Цены" is checked in the menu's showing;
+    // otherwise changes or picks.
+    void openPricesOrChange();
 
 private:
+    // Published as the window's Tag.
+    enum class Mode {
+        Maintenance = reference::kMaintenance,
+        PickForRecord = 1,
+    };
+
+    Mode mode() const { return static_cast<Mode>(Tag); }
     // The list has a current operation that may be changed, picked or deleted.
     bool currentIsOrdinary() const;
     void pickCurrent();
+    // Reads the list afresh; the first row is current.
+    void reopen();
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::OperationStore &m_store;
+    OperationEditorDialog &m_editor;
+    PriceGridWindow &m_priceGrid;
+    widgets::DataGrid *m_grid;
+    QPushButton *m_addButton;
+    QPushButton *m_changeButton; // "Изменить"; "Выбрать" while picking
+    QPushButton *m_deleteButton;
+    QPushButton *m_exportButton; // "Excel"
+    QCheckBox *m_pricesCheck;    // "Цены": a double click opens the price rows
+    QLineEdit *m_searchEdit;     // search by a part of the mark
+    QPushButton *m_exitButton;
+    // Every operation, priced or not, for the export.
+    db::Dataset *m_exportRows;
     // The sheet's day-off flag and shift of the current pick.
     bool m_dayOff = false;
     int m_shift = 0;

@@ -1,8 +1,7 @@
 #include "ui/reference/price_grid_window.h"
 
-#include "app/program.h"
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/price_store.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/editable_grid.h"
 #include "ui/widgets/guard.h"
@@ -14,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace {
 
 // An empty norm or bonus is stored as NULL: no norm is not a norm of 0.
@@ -26,126 +23,99 @@ QVariant integerOrNull(const QVariant &value)
 
 } // namespace
 
-PriceGridWindow::PriceGridWindow(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+PriceGridWindow::PriceGridWindow(db::PriceStore &store, QWidget *parent)
+    : widgets::Form(parent), m_store(store)
 {
-    setObjectName(QStringLiteral("Form22"));
+    setObjectName(QStringLiteral("TForm22"));
     setWindowTitle(QStringLiteral("Норматив"));
 
-    norm = m_dm->dataset(QStringLiteral("norm"), this);
-    norm->setSql(QStringLiteral(
-        "select id, o_id, norma, price, prize from accounts_dep.norm where o_id=:o_id "
-        "order by norma, id"));
+    m_rows = m_store.createPriceRows(this);
 
-    DBGrid1 = new widgets::EditableGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid = new widgets::EditableGrid;
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     using widgets::CellValue;
     using widgets::editColumn;
-    DBGrid1->setColumns({editColumn(QStringLiteral("norma"), QStringLiteral("Норматив")),
-                         editColumn(QStringLiteral("price"), QStringLiteral("Цена"),
-                                    CellValue::Number, true, QStringLiteral("#0.00#")),
-                         editColumn(QStringLiteral("prize"), QStringLiteral("Премия, %"))});
-    DBGrid1->setKeyField(QStringLiteral("id"));
-    DBGrid1->setDataset(norm);
-    DBGrid1->setSaveRow([this](const widgets::RowEdit &row) { return saveRow(row); });
-    widgets::setBold(DBGrid1->horizontalHeader());
-    DBGrid1->setMinimumSize(380, 260);
+    m_grid->setColumns({editColumn(QStringLiteral("norma"), QStringLiteral("Норматив")),
+                        editColumn(QStringLiteral("price"), QStringLiteral("Цена"),
+                                   CellValue::Number, true, QStringLiteral("#0.00#")),
+                        editColumn(QStringLiteral("prize"), QStringLiteral("Премия, %"))});
+    m_grid->setKeyField(QStringLiteral("id"));
+    m_grid->setDataset(m_rows);
+    m_grid->setSaveRow([this](const widgets::RowEdit &row) { return saveRow(row); });
+    widgets::setBold(m_grid->horizontalHeader());
+    m_grid->setMinimumSize(380, 260);
 
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Удалить"));
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Сохранить"));
-    Button1->setDefault(true);
+    m_deleteButton = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Удалить"));
+    m_saveButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Сохранить"));
+    m_saveButton->setDefault(true);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_deleteButton);
     buttons->addStretch();
-    buttons->addWidget(Button1);
+    buttons->addWidget(m_saveButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1);
+    layout->addWidget(m_grid);
     layout->addLayout(buttons);
 
     using widgets::guard;
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
-    connect(this, &widgets::Form::activated, this, [this] { DBGrid1->setFocus(); });
+    connect(m_saveButton, &QPushButton::clicked, this, guard([this] { saveAndClose(); }));
+    connect(m_deleteButton, &QPushButton::clicked, this, guard([this] { deleteRow(); }));
+    connect(this, &widgets::Form::activated, this, [this] { m_grid->setFocus(); });
     setFixedSize(sizeHint());
 }
 
 QVariant PriceGridWindow::saveRow(const widgets::RowEdit &row)
 {
-    const QVariant norma = integerOrNull(row.values.value(QStringLiteral("norma")));
-    const QVariant prize = integerOrNull(row.values.value(QStringLiteral("prize")));
-    // Text with a point, cast by the server: no binary rounding on the way.
-    const QString price = row.values.value(QStringLiteral("price")).toString();
-    if (row.isNew) {
-        const std::unique_ptr<db::Dataset> inserted(
-            m_dm->dataset(QStringLiteral("norm_insert"), nullptr));
-        db::Dataset &insert = *inserted;
-        insert.setSql(
-            QStringLiteral("insert into accounts_dep.norm(o_id, norma, price, prize) "
-                           "values (:o_id, :norma, :price::float8, :prize) "
-                           "returning id"));
-        insert.setParam(QStringLiteral("o_id"), m_operationId);
-        insert.setParam(QStringLiteral("norma"), norma);
-        insert.setParam(QStringLiteral("price"), price);
-        insert.setParam(QStringLiteral("prize"), prize);
-        insert.open();
-        return insert.field(QStringLiteral("id"));
-    }
-    db::Command update =
-        m_dm->command(QStringLiteral("update accounts_dep.norm set norma=:norma, "
-                                     "price=:price::float8, prize=:prize where id=:id"));
-    update.setParam(QStringLiteral("norma"), norma);
-    update.setParam(QStringLiteral("price"), price);
-    update.setParam(QStringLiteral("prize"), prize);
-    update.setParam(QStringLiteral("id"), row.key);
-    update.exec();
+    // The price as typed, with a point: no binary rounding on the way.
+    const db::PriceRowValues values{integerOrNull(row.values.value(QStringLiteral("norma"))),
+                                    row.values.value(QStringLiteral("price")).toString(),
+                                    integerOrNull(row.values.value(QStringLiteral("prize")))};
+    if (row.isNew)
+        return m_store.addRow(m_operationId, values);
+    m_store.changeRow(row.key, values);
     return row.key;
 }
 
 int PriceGridWindow::showFor(int operationId)
 {
     m_operationId = operationId;
-    norm->close();
-    norm->setParam(QStringLiteral("o_id"), operationId);
-    norm->open();
+    m_rows->close();
+    m_rows->setParam(QStringLiteral("o_id"), operationId);
+    m_rows->open();
     exec();
-    return norm->recordCount();
+    return m_rows->recordCount();
 }
 
-void PriceGridWindow::Button1Click()
+void PriceGridWindow::saveAndClose()
 {
-    if (!DBGrid1->savePending())
+    if (!m_grid->savePending())
         return;
-    m_dm->Oper->refresh();
     accept();
 }
 
-void PriceGridWindow::Button2Click()
+void PriceGridWindow::deleteRow()
 {
-    const int row = DBGrid1->currentIndex().row();
-    if (row < 0 || DBGrid1->shownRowCount() <= 1)
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || m_grid->shownRowCount() <= 1)
         return;
-    if (DBGrid1->isAppendedRow(row)) {
-        DBGrid1->discardPending();
+    if (m_grid->isAppendedRow(row)) {
+        m_grid->discardPending();
         return;
     }
     // An operation keeps at least one price row.
-    if (norm->recordCount() <= 1)
+    if (m_rows->recordCount() <= 1)
         return;
-    const QVariant id = DBGrid1->currentKey();
-    DBGrid1->discardPending();
-    db::Command remove =
-        m_dm->command(QStringLiteral("delete from accounts_dep.norm where id=:id"));
-    remove.setParam(QStringLiteral("id"), id);
-    remove.exec();
-    DBGrid1->reload();
+    const QVariant id = m_grid->currentKey();
+    m_grid->discardPending();
+    m_store.deleteRow(id);
+    m_grid->reload();
 }
 
 void PriceGridWindow::keyPressEvent(QKeyEvent *event)
 {
     // "Сохранить" is the cancel button too.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Button1->click();
+        m_saveButton->click();
         return;
     }
     widgets::Form::keyPressEvent(event);
@@ -155,5 +125,5 @@ void PriceGridWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the window saves like "Сохранить"; it stays open when that fails.
     event->ignore();
-    Button1->click();
+    m_saveButton->click();
 }

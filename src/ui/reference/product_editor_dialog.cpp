@@ -1,21 +1,17 @@
 #include "ui/reference/product_editor_dialog.h"
 
-#include "app/program.h"
-#include "db/database.h"
+#include "core/decimal.h"
 #include "db/dataset.h"
+#include "db/product_store.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/lookup_combo_box.h"
 #include "ui/widgets/messages.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 #include <QValidator>
 
 namespace {
@@ -71,55 +67,74 @@ QString ProductEditorDialog::amountProblem(const QString &text)
     return {};
 }
 
-ProductEditorDialog::ProductEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+ProductEditorDialog::ProductEditorDialog(db::ProductStore &store, QWidget *parent)
+    : reference::ReferenceEditorDialog({}, parent), m_store(store)
 {
-    setObjectName(QStringLiteral("Form7"));
+    setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("Изделие (7)"));
 
-    item = m_dm->dataset(QStringLiteral("item"), this);
-    item->setSql(QStringLiteral("select * from cmn_classifier.item order by s_caption"));
-    item->setFilter(QStringLiteral("id_level=2 and b_excluded=0"));
-    item->setFiltered(true);
+    m_groups = m_store.createGroupList(this);
 
-    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(300);
-    Edit2 = widgets::makeEdit(QStringLiteral("Edit2"));
-    Edit2->setMaximumWidth(90);
-    Edit2->setValidator(new AmountValidator(Edit2));
-    cb_item = new widgets::LookupComboBox;
-    cb_item->setObjectName(QStringLiteral("cb_item"));
-    cb_item->setListSource(item, QStringLiteral("id"), QStringLiteral("s_caption"));
+    m_markEdit = widgets::makeEdit(QStringLiteral("Edit1"));
+    m_markEdit->setMinimumWidth(300);
+    m_amountEdit = widgets::makeEdit(QStringLiteral("Edit2"));
+    m_amountEdit->setMaximumWidth(90);
+    m_amountEdit->setValidator(new AmountValidator(m_amountEdit));
+    m_groupCombo = new widgets::LookupComboBox;
+    m_groupCombo->setObjectName(QStringLiteral("cb_item"));
+    m_groupCombo->setListSource(m_groups, QStringLiteral("id"), QStringLiteral("s_caption"));
 
     QGroupBox *group = widgets::makeGroupBox(QStringLiteral("Данные об изделии"));
     auto *fields = new QFormLayout(group);
-    fields->addRow(QStringLiteral("Марка"), Edit1);
-    fields->addRow(QStringLiteral("Расценка"), Edit2);
-    fields->addRow(QStringLiteral("Номенклатурная группа"), cb_item);
+    fields->addRow(QStringLiteral("Марка"), m_markEdit);
+    fields->addRow(QStringLiteral("Расценка"), m_amountEdit);
+    fields->addRow(QStringLiteral("Номенклатурная группа"), m_groupCombo);
+    setFields(group);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
-
-    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &widgets::Form::activated, Edit1, [this] { Edit1->setFocus(); });
-    setFixedSize(sizeHint());
+    connect(this, &widgets::Form::activated, m_markEdit, [this] { m_markEdit->setFocus(); });
 }
 
-void ProductEditorDialog::Button1Click()
+void ProductEditorDialog::setMode(Mode mode)
 {
-    const QString mark = Edit1->text().trimmed();
-    const QString amount = Edit2->text().trimmed();
-    const QVariant group = cb_item->keyValue();
+    m_mode = mode;
+    Tag = static_cast<int>(mode);
+}
+
+bool ProductEditorDialog::showForNew()
+{
+    m_markEdit->clear();
+    m_amountEdit->clear();
+    setWindowTitle(QStringLiteral("Заведение нового изделия (7)"));
+    setMode(Mode::NewProduct);
+    m_groups->open();
+    return run();
+}
+
+bool ProductEditorDialog::showForChange(int id, const db::ProductValues &shown)
+{
+    setWindowTitle(QStringLiteral("Изменение данных изделия (7)"));
+    setMode(Mode::ChangeProduct);
+    m_productId = id;
+    m_markEdit->setText(shown.mark);
+    // "12.500000" as "12.5", "3.000000" as "3".
+    m_amountEdit->setText(core::withoutTrailingZeros(shown.amount.trimmed()));
+    m_groups->open();
+    m_groupCombo->setKeyValue(shown.group);
+    return run();
+}
+
+bool ProductEditorDialog::run()
+{
+    const bool written = exec() == QDialog::Accepted;
+    m_groups->close();
+    return written;
+}
+
+void ProductEditorDialog::save()
+{
+    const QString mark = m_markEdit->text().trimmed();
+    const QString amount = m_amountEdit->text().trimmed();
+    const QVariant group = m_groupCombo->keyValue();
     const QString title = QStringLiteral("Ошибка");
     if (mark.isEmpty() || amount.isEmpty() || !group.isValid() || group.isNull() ||
         group.toString().trimmed().isEmpty() || group.toString().trimmed() == QLatin1String("0")) {
@@ -132,38 +147,13 @@ void ProductEditorDialog::Button1Click()
         widgets::Messages::error(title, problem);
         return;
     }
-
-    db::Dataset *izdel = m_dm->Izdel;
-    const QString duplicate = QStringLiteral("Такая марка изделия уже заведена!");
-    QVariantMap check{{QStringLiteral("marka"), mark.toUpper()}};
-    db::Command write = m_dm->command();
-    if (Tag == reference::NewEntry) {
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.izdel "
-                                            "where upper(marka)=:marka"),
-                             check, duplicate))
-            return;
-        write.setSql(QStringLiteral(
-            "INSERT INTO cmn_gds_and_srv.gds_and_srv(s_caption, s_description, id_msm_bs, "
-            "massa, id_class_item)VALUES(:marka, '', 6, :massa,:item)"));
-    } else {
-        const QVariant id = izdel->field(QStringLiteral("id"));
-        check.insert(QStringLiteral("id"), id);
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.izdel "
-                                            "where upper(marka)=:marka and id<>:id"),
-                             check, duplicate))
-            return;
-        write.setSql(QStringLiteral(
-            "UPDATE cmn_gds_and_srv.gds_and_srv SET s_caption=:marka, s_description='', "
-            "id_msm_bs=6, massa=:massa, id_class_item=:item where id=:id"));
-        write.setParam(QStringLiteral("id"), id);
+    // The box already turned a comma into a point.
+    const db::ProductValues values{mark, amount, group};
+    const db::ProductStore::Outcome outcome =
+        m_mode == Mode::NewProduct ? m_store.add(values) : m_store.change(m_productId, values);
+    if (outcome == db::ProductStore::Outcome::Duplicate) {
+        widgets::Messages::error(title, QStringLiteral("Такая марка изделия уже заведена!"));
+        return;
     }
-    write.setParam(QStringLiteral("marka"), mark);
-    // Bound as text with a point, which the server reads whatever its own
-    // separator; the box already turned a comma into a point.
-    write.setParam(QStringLiteral("massa"), amount);
-    write.setParam(QStringLiteral("item"), group);
-    write.exec();
-    izdel->close();
-    izdel->open();
     accept();
 }

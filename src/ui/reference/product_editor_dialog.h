@@ -1,44 +1,34 @@
 #pragma once
 
-#include "ui/widgets/form.h"
+#include "ui/reference/reference_editor_dialog.h"
 
 #include <QString>
 
 class QLineEdit;
-class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
 
 namespace db {
 class Dataset;
-}
+class ProductStore;
+struct ProductValues;
+} // namespace db
 namespace widgets {
 class LookupComboBox;
 }
 
-// Product editor: mark, "Расценка" and nomenclature group of one product.
-class ProductEditorDialog : public widgets::Form
+// Product editor "TForm7": mark, "Расценка" and nomenclature group of one product.
+class ProductEditorDialog : public reference::ReferenceEditorDialog
 {
     Q_OBJECT
 
 public:
-    explicit ProductEditorDialog(Program &program, QWidget *parent = nullptr);
+    explicit ProductEditorDialog(db::ProductStore &store, QWidget *parent = nullptr);
 
-    // Tag: 1 new product, 2 change the list's current product.
-
-    QLineEdit *Edit1;                 // "Марка"
-    QLineEdit *Edit2;                 // "Расценка": digits and one decimal point
-    widgets::LookupComboBox *cb_item; // nomenclature group
-    QPushButton *Button1;             // "Записать"
-    QPushButton *Button2;             // "Отмена"
-
-    // Nomenclature groups in use, by name; the products list opens it before
-    // each showing and closes it afterwards.
-    db::Dataset *item;
-
-    void Button1Click();
+    // Empty boxes; the group of the last showing stays chosen. True when a
+    // product was written.
+    bool showForNew();
+    // The product `id` as the list shows it (`shown.amount` as stored). True
+    // when it was written.
+    bool showForChange(int id, const db::ProductValues &shown);
 
     // What "Расценка" keeps of a text: digits, with a comma turned into a point.
     static QString amountInput(const QString &text);
@@ -46,6 +36,23 @@ public:
     static QString amountProblem(const QString &text);
 
 private:
-    Program *m_program;
-    db::Database *m_dm;
+    // Published as the window's Tag.
+    enum class Mode {
+        NewProduct = 1,
+        ChangeProduct = 2,
+    };
+
+    void setMode(Mode mode);
+    // Shows the editor with the groups open; true when it was accepted.
+    bool run();
+    void save() override;
+
+    db::ProductStore &m_store;
+    QLineEdit *m_markEdit;                 // "Марка"
+    QLineEdit *m_amountEdit;               // "Расценка": digits and one decimal point
+    widgets::LookupComboBox *m_groupCombo; // nomenclature group
+    // Nomenclature groups in use, by name; open while the editor is shown.
+    db::Dataset *m_groups;
+    Mode m_mode = Mode::NewProduct;
+    int m_productId = 0; // the product a change writes
 };

@@ -9,16 +9,13 @@
 
 class QLineEdit;
 class QPushButton;
-class Program;
-namespace db {
-class Database;
-}
+class ProductEditorDialog;
 
+namespace db {
+class ProductStore;
+}
 namespace widgets {
 class DataGrid;
-}
-namespace db {
-class Dataset;
 }
 
 // The product a pick hands back to the operation editor.
@@ -28,16 +25,14 @@ struct PickedProduct
     QString mark; // trimmed
 };
 
-// Products list; also picks a product for the operation editor.
+// Products list "TForm3"; also picks a product for the operation editor.
 class ProductListDialog : public reference::ReferenceList
 {
     Q_OBJECT
 
 public:
-    explicit ProductListDialog(Program &program, QWidget *parent = nullptr);
-
-    // Tag: reference::kMaintenance, or ForOperation while picking for the operation editor.
-    static constexpr int ForOperation = 1;
+    ProductListDialog(db::ProductStore &store, ProductEditorDialog &editor,
+                      QWidget *parent = nullptr);
 
     // The menu's showing: add, change and delete products. The search box
     // stays as the last caller left it.
@@ -47,34 +42,35 @@ public:
     // list was left without a pick.
     std::optional<PickedProduct> pick();
 
-    widgets::DataGrid *DBGrid1;
-    QLineEdit *Edit1;     // search by the beginning of the mark
-    QPushButton *Button1; // "Добавить"
-    QPushButton *Button2; // "Изменить"; "Выбрать" while picking
-    QPushButton *Button3; // "Удалить"
-    QPushButton *Button4; // "Выход"
-
-    // The product's production records since the first day of `dt`.
-    db::Dataset *Izdel_Smena;
-    // The product's operations.
-    db::Dataset *ii_oper;
-
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-
-    // The `dt` of Izdel_Smena for a day: the first of the previous month,
-    // always in the year 2000.
+    // Since when a delete counts the product's records, for a day: the first
+    // of the previous month, always in the year 2000.
     static QDate recordsSince(const QDate &today);
 
+private slots:
+    void addProduct();
+    // Changes the current product, or picks it while picking.
+    void changeOrPick();
+    void deleteProduct();
+
 private:
+    // Published as the window's Tag.
+    enum class Mode {
+        Maintenance = reference::kMaintenance,
+        PickForOperation = 1,
+    };
+
+    Mode mode() const { return static_cast<Mode>(Tag); }
     // The current product is a reserved one (utility work, average piece rate).
     bool currentIsReserved() const;
-    // Runs one of the counting queries for the product.
-    qint64 countFor(db::Dataset *query, const QVariant &productId);
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::ProductStore &m_store;
+    ProductEditorDialog &m_editor;
+    widgets::DataGrid *m_grid;
+    QLineEdit *m_searchEdit; // search by the beginning of the mark
+    QPushButton *m_addButton;
+    QPushButton *m_changeButton; // "Изменить"; "Выбрать" while picking
+    QPushButton *m_deleteButton;
+    QPushButton *m_exitButton;
     // The pick of the current showing.
     std::optional<PickedProduct> m_picked;
 };
