@@ -340,6 +340,38 @@ private slots:
         QCOMPARE(hourRow(t, worker, kUtilityWork, group, {10}), (QStringList{"7"}));
     }
 
+    void rowDeletedMeanwhileIsNeitherChangedNorDeleted()
+    {
+        TestProgram t;
+        t.db.addWorker(QStringLiteral("Иванов И.И."));
+        t.db.addGroup(QStringLiteral("Каркасы"));
+        t.activateSheet();
+        t.messages.answers << true;
+        const QString deleteElsewhere = QStringLiteral("delete from accounts_dep.fatigue");
+        inList(t, kTuesday, [&](HourWorkListPage &list) {
+            addRow(t, list,
+                   {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
+                    QStringLiteral("5")});
+            throughEntry(list.change(), [&](HourWorkEntryPage &entry) {
+                t.db.exec(deleteElsewhere);
+                typeHours(entry, QStringLiteral("7"));
+                entry.save()->click();
+                QVERIFY(!entry.window->isVisible());
+            });
+            QCOMPARE(list.rows()->recordCount(), 0);
+            addRow(t, list,
+                   {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
+                    QStringLiteral("4")});
+            t.db.exec(deleteElsewhere);
+            // The list still shows the row; deleting it asks, then finds it gone.
+            list.remove()->click();
+            QCOMPARE(list.rows()->recordCount(), 0);
+        });
+        QCOMPARE(t.messages.lines(), (QStringList{"Ошибка: Позиция уже удалена из списка.",
+                                                  "Удаление: Удалить позицию из списка?"}));
+        QCOMPARE(fatigueCount(t), 0);
+    }
+
     void timesheetDayFollowsAddChangeAndDelete()
     {
         TestProgram t;
