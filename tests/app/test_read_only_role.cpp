@@ -7,6 +7,7 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
+#include "support/pages_shares.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_list_window.h"
@@ -71,9 +72,9 @@ bool showsAWindow(const std::function<void()> &action)
     return !QTest::qWaitFor([] { return !modalPending(); }, 2000) || shown;
 }
 
-void pickWorker(TestProgram &t, PaintingOperatorWindow *window, const QString &fio)
+void pickWorker(TestProgram &t, const PaintingPage &window, const QString &fio)
 {
-    QVERIFY(whileModal<WorkerListDialog>([window] { window->Button3->click(); },
+    QVERIFY(whileModal<WorkerListDialog>([window] { window.pickWorker()->click(); },
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(t.program->DataModule6->Workers->locate(
                                                  QStringLiteral("fio"), fio));
@@ -122,19 +123,23 @@ private slots:
                 QVERIFY(whileModal<PaintingOperatorWindow>(
                     [opener] { opener->click(); },
                     [&](PaintingOperatorWindow *w) {
-                        QCOMPARE(enabled({w->Button3, w->Button1, w->Button2}),
+                        const PaintingPage page(w);
+                        QCOMPARE(enabled({page.pickWorker(), page.save(), page.exit()}),
                                  (QList<bool>{true, writes, true}));
-                        pickWorker(t, w, QStringLiteral("Операторов Б.Б."));
-                        QCOMPARE(enabled({w->Button5, w->Button7, w->Button1}),
+                        pickWorker(t, page, QStringLiteral("Операторов Б.Б."));
+                        QCOMPARE(enabled({page.add(), page.remove(), page.save()}),
                                  QList<bool>(3, writes));
                     }));
             }
             QVERIFY(whileModal<HourWorkListWindow>(
                 [sheet] { sheet->Button5->click(); },
                 [&](HourWorkListWindow *w) {
-                    QCOMPARE(enabled({w->Button5, w->Button6, w->Button7, w->Button1}),
-                             QList<bool>(4, writes));
-                    QCOMPARE(enabled({w->DTPcker1, w->CBox1, w->Button8}), QList<bool>(3, true));
+                    const HourWorkListPage page(w);
+                    QCOMPARE(
+                        enabled({page.add(), page.change(), page.remove(), page.averageRate()}),
+                        QList<bool>(4, writes));
+                    QCOMPARE(enabled({page.date(), page.dayOff(), page.exit()}),
+                             QList<bool>(3, true));
                 }));
         }));
         QVERIFY(t.messages.boxes.isEmpty());
@@ -166,15 +171,16 @@ private slots:
                 QVERIFY(whileModal<PaintingOperatorWindow>(
                     [opener] { opener->click(); },
                     [&](PaintingOperatorWindow *w) {
+                        const PaintingPage page(w);
                         // Picking a worker shows the pending rows and removes none.
-                        pickWorker(t, w, QStringLiteral("Операторов Б.Б."));
-                        QCOMPARE(w->painting_temp->recordCount(), 1);
-                        pickWorker(t, w, QStringLiteral("Малярова А.А."));
-                        QCOMPARE(w->painting_temp->recordCount(), 1);
+                        pickWorker(t, page, QStringLiteral("Операторов Б.Б."));
+                        QCOMPARE(page.rows()->recordCount(), 1);
+                        pickWorker(t, page, QStringLiteral("Малярова А.А."));
+                        QCOMPARE(page.rows()->recordCount(), 1);
                         // The handlers refuse too, whatever reaches them.
-                        QVERIFY(!showsAWindow([w] { w->Button5Click(); }));
-                        w->Button7Click();
-                        w->Button1Click();
+                        QVERIFY(!showsAWindow([w] { runHandler(w, "addShare"); }));
+                        runHandler(w, "deletePendingRow");
+                        runHandler(w, "saveShare");
                         QVERIFY(w->isVisible());
                         OperationChooserDialog *chooser = t.program->Form134;
                         chooser->painting->close();
@@ -189,13 +195,14 @@ private slots:
             QVERIFY(whileModal<HourWorkListWindow>(
                 [sheet] { sheet->Button5->click(); },
                 [&](HourWorkListWindow *w) {
-                    QCOMPARE(w->fatigue->recordCount(), 1);
-                    QVERIFY(!showsAWindow([w] { w->Button5Click(); }));
-                    QVERIFY(!showsAWindow([w] { w->Button6Click(); }));
-                    QVERIFY(!showsAWindow([w] { doubleClickRow(w->DBGrid1, 0); }));
-                    w->Button7Click();
-                    w->Button1Click();
-                    QCOMPARE(w->fatigue->recordCount(), 1);
+                    const HourWorkListPage page(w);
+                    QCOMPARE(page.rows()->recordCount(), 1);
+                    QVERIFY(!showsAWindow([w] { runHandler(w, "addRow"); }));
+                    QVERIFY(!showsAWindow([w] { runHandler(w, "changeRow"); }));
+                    QVERIFY(!showsAWindow([page] { doubleClickRow(page.grid(), 0); }));
+                    runHandler(w, "deleteRow");
+                    runHandler(w, "priceAverageRate");
+                    QCOMPARE(page.rows()->recordCount(), 1);
                 }));
         }));
         // Nothing was asked, nothing was written, and the close removed nothing either.

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "support/modal_driver.h"
 #include "support/pages_reports.h"
+#include "support/pages_shares.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_list_window.h"
@@ -166,20 +167,32 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(double, factor);
         TestProgram t;
+        t.db.addWorker(QStringLiteral("Прежний П.П."));
         t.activateSheet();
-        PaintingOperatorWindow *window = t.program->Form33;
-        window->Edit1->setText(QStringLiteral("Прежний"));
-        window->WorkerId = 12;
+        const PaintingPage window = PaintingPage::shown();
+        // A worker left by the last showing.
+        QVERIFY(whileModal<PaintingOperatorWindow>(
+            [&] { t.program->Form1->Button7Click(); },
+            [&](PaintingOperatorWindow *) {
+                QVERIFY(whileModal<WorkerListDialog>(
+                    [&] { window.pickWorker()->click(); },
+                    [&](WorkerListDialog *list) {
+                        QVERIFY(t.program->DataModule6->Workers->locate(
+                            QStringLiteral("fio"), QStringLiteral("Прежний П.П.")));
+                        list->Button2->click();
+                    }));
+                QCOMPARE(window.worker()->text(), QStringLiteral("Прежний П.П."));
+            }));
         // Each mode sets the chooser's filter whatever the last showing left.
         t.program->Form134->painting->setFiltered(!painting);
         QString seenCaption;
         onNextModal([&](QDialog *d) {
             seenCaption = d->windowTitle();
-            QCOMPARE(window->ShareFactor, factor);
-            QVERIFY(window->Edit1->text().isEmpty());
-            QCOMPARE(window->WorkerId, 0);
-            QVERIFY(!window->painting_temp->isOpen());
-            QCOMPARE(window->painting_temp->param(QStringLiteral("p_id")).toInt(), 0);
+            QCOMPARE(qobject_cast<PaintingOperatorWindow *>(d)->shareFactor(), factor);
+            QVERIFY(window.worker()->text().isEmpty());
+            QCOMPARE(qobject_cast<PaintingOperatorWindow *>(d)->workerId(), 0);
+            QVERIFY(!window.rows()->isOpen());
+            QCOMPARE(window.rows()->param(QStringLiteral("p_id")).toInt(), 0);
             d->reject();
         });
         if (painting)
@@ -203,7 +216,7 @@ private slots:
         t.program->Form1->DateT->setDate(QDate(2026, 11, 3));
         QDate seen;
         onNextModal([&](QDialog *d) {
-            seen = t.program->Form25->DTPcker1->date();
+            seen = HourWorkListPage(d).date()->date();
             d->reject();
         });
         t.program->Form1->Button5Click();

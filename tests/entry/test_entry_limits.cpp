@@ -5,6 +5,7 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/pages_operations.h"
+#include "support/pages_shares.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -87,26 +88,27 @@ void writeHours(TestProgram &t, const QString &price, const QString &hours, QWid
         [sheet] { sheet->Button5Click(); },
         [&](HourWorkListWindow *list) {
             QVERIFY(whileModal<HourWorkEntryDialog>(
-                [list] { list->Button5->click(); },
-                [&](HourWorkEntryDialog *entry) {
+                [list] { HourWorkListPage(list).add()->click(); },
+                [&](HourWorkEntryDialog *w) {
+                    const HourWorkEntryPage entry(w);
                     QVERIFY(whileModal<WorkerListDialog>(
-                        [entry] { entry->Button3->click(); },
+                        [entry] { entry.pickWorker()->click(); },
                         [&](WorkerListDialog *workers) {
                             QVERIFY(t.program->DataModule6->Workers->locate(
                                 QStringLiteral("fio"), QStringLiteral("Иванов И.И.")));
                             workers->Button2->click();
                         }));
                     QVERIFY(whileModal<NomenclatureGroupListDialog>(
-                        [entry] { entry->Button4->click(); },
+                        [entry] { entry.pickGroup()->click(); },
                         [&](NomenclatureGroupListDialog *groups) {
                             QVERIFY(groups->item->locate(QStringLiteral("s_caption"),
                                                          QStringLiteral("Каркасы")));
                             groups->Button3->click();
                         }));
-                    entry->Edit6->clear();
-                    typeText(entry->Edit6, hours);
-                    entry->Button1->click();
-                    *focus = entry->isVisible() ? entry->focusWidget() : nullptr;
+                    entry.hours()->clear();
+                    typeText(entry.hours(), hours);
+                    entry.save()->click();
+                    *focus = w->isVisible() ? w->focusWidget() : nullptr;
                 }));
         }));
 }

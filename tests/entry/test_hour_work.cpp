@@ -7,6 +7,7 @@
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_shares.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -31,55 +32,68 @@ constexpr int kAveragePieceRate = core::kAveragePieceRateOperation;
 const QDate kTuesday(2026, 3, 10);
 
 // The list from the daily sheet's button, on `date`.
-void inList(TestProgram &t, const QDate &date, const std::function<void(HourWorkListWindow *)> &fn)
+void inList(TestProgram &t, const QDate &date, const std::function<void(HourWorkListPage &)> &fn)
 {
     DailySheetWindow *sheet = t.program->Form1;
     sheet->DateT->setDate(date);
-    QVERIFY(whileModal<HourWorkListWindow>([sheet] { sheet->Button5Click(); }, fn));
+    QVERIFY(whileModal<HourWorkListWindow>([sheet] { sheet->Button5Click(); },
+                                           [&](HourWorkListWindow *w) {
+                                               HourWorkListPage list(w);
+                                               fn(list);
+                                           }));
 }
 
-void throughEntry(QPushButton *opener, const std::function<void(HourWorkEntryDialog *)> &fn)
+void throughEntry(QPushButton *opener, const std::function<void(HourWorkEntryPage &)> &fn)
 {
-    QVERIFY(whileModal<HourWorkEntryDialog>([opener] { opener->click(); }, fn));
+    QVERIFY(whileModal<HourWorkEntryDialog>([opener] { opener->click(); },
+                                            [&](HourWorkEntryDialog *w) {
+                                                HourWorkEntryPage entry(w);
+                                                fn(entry);
+                                            }));
 }
 
-void pickWorker(TestProgram &t, HourWorkEntryDialog *entry, const QString &fio)
+HourWorkEntryDialog::Mode modeOf(const HourWorkEntryPage &entry)
 {
-    QVERIFY(whileModal<WorkerListDialog>([entry] { entry->Button3->click(); },
+    return qobject_cast<HourWorkEntryDialog *>(entry.window)->mode();
+}
+
+void pickWorker(TestProgram &t, const HourWorkEntryPage &entry, const QString &fio)
+{
+    QVERIFY(whileModal<WorkerListDialog>([entry] { entry.pickWorker()->click(); },
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(t.program->DataModule6->Workers->locate(
                                                  QStringLiteral("fio"), fio));
                                              list->Button2->click();
                                          }));
     // The picked worker lands in the entry's own box.
-    QCOMPARE(entry->Edit1->text(), fio.trimmed());
+    QCOMPARE(entry.worker()->text(), fio.trimmed());
 }
 
-void pickGroup(HourWorkEntryDialog *entry, NomenclatureGroupListDialog *groups,
+void pickGroup(const HourWorkEntryPage &entry, NomenclatureGroupListDialog *groups,
                const QString &caption)
 {
-    QVERIFY(whileModal<NomenclatureGroupListDialog>([entry] { entry->Button4->click(); },
+    QVERIFY(whileModal<NomenclatureGroupListDialog>([entry] { entry.pickGroup()->click(); },
                                                     [&](NomenclatureGroupListDialog *list) {
                                                         QVERIFY(groups->item->locate(
                                                             QStringLiteral("s_caption"), caption));
                                                         list->Button3->click();
                                                     }));
-    QCOMPARE(entry->Edit2->text(), caption);
+    QCOMPARE(entry.group()->text(), caption);
 }
 
 // The user chooses a kind in the drop-down.
-void chooseKind(HourWorkEntryDialog *entry, int kind)
+void chooseKind(const HourWorkEntryPage &entry, int kind)
 {
-    const int index = entry->cb_type_work->findData(kind);
+    const int index = entry.kind()->findData(kind);
     QVERIFY(index >= 0);
-    entry->cb_type_work->setCurrentIndex(index);
-    emit entry->cb_type_work->activated(index);
+    entry.kind()->setCurrentIndex(index);
+    emit entry.kind()->activated(index);
 }
 
-void typeHours(HourWorkEntryDialog *entry, const QString &hours)
+void typeHours(const HourWorkEntryPage &entry, const QString &hours)
 {
-    entry->Edit6->clear();
-    typeText(entry->Edit6, hours);
+    entry.hours()->clear();
+    typeText(entry.hours(), hours);
 }
 
 struct Row
@@ -92,17 +106,17 @@ struct Row
 };
 
 // "Добавить" in the list, the row filled in as a user would, "Записать".
-void addRow(TestProgram &t, HourWorkListWindow *list, const Row &row)
+void addRow(TestProgram &t, const HourWorkListPage &list, const Row &row)
 {
-    throughEntry(list->Button5, [&](HourWorkEntryDialog *entry) {
+    throughEntry(list.add(), [&](HourWorkEntryPage &entry) {
         pickWorker(t, entry, row.worker);
         pickGroup(entry, t.program->Form26, row.group);
         if (row.kind != kUtilityWork)
             chooseKind(entry, row.kind);
         typeHours(entry, row.hours);
-        entry->CBox1->setChecked(row.night);
-        entry->Button1->click();
-        QVERIFY(!entry->isVisible());
+        entry.night()->setChecked(row.night);
+        entry.save()->click();
+        QVERIFY(!entry.window->isVisible());
     });
 }
 
@@ -192,30 +206,30 @@ private slots:
         const int worker = t.db.addWorker(QStringLiteral("Иванов И.И."));
         const int group = t.db.addGroup(QStringLiteral("Каркасы"));
         t.activateSheet();
-        inList(t, kTuesday, [&](HourWorkListWindow *list) {
-            list->CBox1->setChecked(dayOff);
-            throughEntry(list->Button5, [&](HourWorkEntryDialog *entry) {
-                QCOMPARE(entry->Tag, int(HourWorkEntryDialog::NewRow));
-                QCOMPARE(entry->cb_type_work->keyValue().toInt(), kUtilityWork);
-                QCOMPARE(entry->cb_type_work->currentText(), QStringLiteral("Хоз. работы"));
-                QCOMPARE(entry->Edit6->text(), QStringLiteral("0"));
-                QCOMPARE(entry->DBEdit1->text(), QStringLiteral("100"));
-                QCOMPARE(entry->DBEdit2->text(), QStringLiteral("0"));
-                QVERIFY(entry->CBox1->isEnabled());
+        inList(t, kTuesday, [&](HourWorkListPage &list) {
+            list.dayOff()->setChecked(dayOff);
+            throughEntry(list.add(), [&](HourWorkEntryPage &entry) {
+                QCOMPARE(modeOf(entry), HourWorkEntryDialog::Mode::NewRow);
+                QCOMPARE(entry.kind()->keyValue().toInt(), kUtilityWork);
+                QCOMPARE(entry.kind()->currentText(), QStringLiteral("Хоз. работы"));
+                QCOMPARE(entry.hours()->text(), QStringLiteral("0"));
+                QCOMPARE(entry.price()->text(), QStringLiteral("100"));
+                QCOMPARE(entry.sum()->text(), QStringLiteral("0"));
+                QVERIFY(entry.night()->isEnabled());
                 pickWorker(t, entry, QStringLiteral("Иванов И.И."));
                 pickGroup(entry, t.program->Form26, QStringLiteral("Каркасы"));
                 typeHours(entry, QStringLiteral("8"));
                 if (kind != kUtilityWork)
                     chooseKind(entry, kind);
                 // The sum follows the hours as typed and the kind chosen.
-                QCOMPARE(entry->DBEdit2->text(), sum);
-                entry->CBox1->setChecked(night);
-                entry->Button1->click();
-                QVERIFY(!entry->isVisible());
+                QCOMPARE(entry.sum()->text(), sum);
+                entry.night()->setChecked(night);
+                entry.save()->click();
+                QVERIFY(!entry.window->isVisible());
             });
-            QCOMPARE(fieldValues(list->fatigue, QStringLiteral("fio")), QStringList{"Иванов И.И."});
-            QCOMPARE(list->fatigue->number(QStringLiteral("summ")), 8 * price.toDouble());
-            QCOMPARE(list->DBGrid1->cellText(0, QStringLiteral("s_holiday")),
+            QCOMPARE(fieldValues(list.rows(), QStringLiteral("fio")), QStringList{"Иванов И.И."});
+            QCOMPARE(list.rows()->number(QStringLiteral("summ")), 8 * price.toDouble());
+            QCOMPARE(list.grid()->cellText(0, QStringLiteral("s_holiday")),
                      dayOff ? QStringLiteral("+") : QString());
         });
         const auto rows = t.db.rows(QStringLiteral(
@@ -266,8 +280,8 @@ private slots:
         t.db.addGroup(QStringLiteral("Каркасы"));
         t.db.exec(QStringLiteral("update accounts_dep.norm set price=33.3333 where o_id=7777"));
         t.activateSheet();
-        inList(t, kTuesday, [&](HourWorkListWindow *list) {
-            list->CBox1->setChecked(dayOff);
+        inList(t, kTuesday, [&](HourWorkListPage &list) {
+            list.dayOff()->setChecked(dayOff);
             addRow(t, list,
                    {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
                     QStringLiteral("3"), night});
@@ -293,37 +307,69 @@ private slots:
         t.activateSheet();
         const QString otherChange =
             QStringLiteral("update accounts_dep.fatigue set cnt=6 where id_p=?");
-        inList(t, kTuesday, [&](HourWorkListWindow *list) {
+        inList(t, kTuesday, [&](HourWorkListPage &list) {
             addRow(t, list,
                    {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
                     QStringLiteral("5")});
             if (beforeOpening)
                 t.db.exec(otherChange, {worker});
-            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
-                QCOMPARE(entry->Edit6->text(), QStringLiteral("5"));
+            throughEntry(list.change(), [&](HourWorkEntryPage &entry) {
+                QCOMPARE(entry.hours()->text(), QStringLiteral("5"));
                 if (!beforeOpening)
                     t.db.exec(otherChange, {worker}); // the test's own second connection
                 typeHours(entry, QStringLiteral("7"));
-                entry->Button1->click();
-                QVERIFY(!entry->isVisible());
+                entry.save()->click();
+                QVERIFY(!entry.window->isVisible());
             });
             QCOMPARE(t.messages.lines(),
                      QStringList{QStringLiteral("Ошибка: Позиция изменена на другом рабочем "
                                                 "месте. Откройте её заново.")});
             // The list shows the other workstation's hours; opened again, the row takes the change.
-            QCOMPARE(list->fatigue->integer(QStringLiteral("cnt")), 6);
+            QCOMPARE(list.rows()->integer(QStringLiteral("cnt")), 6);
             QCOMPARE(t.db.scalar(QStringLiteral("select cnt from accounts_dep.fatigue")).toInt(),
                      6);
-            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
-                QCOMPARE(entry->Edit6->text(), QStringLiteral("6"));
+            throughEntry(list.change(), [&](HourWorkEntryPage &entry) {
+                QCOMPARE(entry.hours()->text(), QStringLiteral("6"));
                 typeHours(entry, QStringLiteral("7"));
-                entry->Button1->click();
-                QVERIFY(!entry->isVisible());
+                entry.save()->click();
+                QVERIFY(!entry.window->isVisible());
             });
         });
         QCOMPARE(t.messages.boxes.size(), 1);
         QCOMPARE(t.db.scalar(QStringLiteral("select cnt from accounts_dep.fatigue")).toInt(), 7);
         QCOMPARE(hourRow(t, worker, kUtilityWork, group, {10}), (QStringList{"7"}));
+    }
+
+    void rowDeletedMeanwhileIsNeitherChangedNorDeleted()
+    {
+        TestProgram t;
+        t.db.addWorker(QStringLiteral("Иванов И.И."));
+        t.db.addGroup(QStringLiteral("Каркасы"));
+        t.activateSheet();
+        t.messages.answers << true;
+        const QString deleteElsewhere = QStringLiteral("delete from accounts_dep.fatigue");
+        inList(t, kTuesday, [&](HourWorkListPage &list) {
+            addRow(t, list,
+                   {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
+                    QStringLiteral("5")});
+            throughEntry(list.change(), [&](HourWorkEntryPage &entry) {
+                t.db.exec(deleteElsewhere);
+                typeHours(entry, QStringLiteral("7"));
+                entry.save()->click();
+                QVERIFY(!entry.window->isVisible());
+            });
+            QCOMPARE(list.rows()->recordCount(), 0);
+            addRow(t, list,
+                   {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
+                    QStringLiteral("4")});
+            t.db.exec(deleteElsewhere);
+            // The list still shows the row; deleting it asks, then finds it gone.
+            list.remove()->click();
+            QCOMPARE(list.rows()->recordCount(), 0);
+        });
+        QCOMPARE(t.messages.lines(), (QStringList{"Ошибка: Позиция уже удалена из списка.",
+                                                  "Удаление: Удалить позицию из списка?"}));
+        QCOMPARE(fatigueCount(t), 0);
     }
 
     void timesheetDayFollowsAddChangeAndDelete()
@@ -337,47 +383,47 @@ private slots:
         const QString aa = QStringLiteral("Аверин А.А.");
         t.activateSheet();
         t.messages.answers << true << true;
-        inList(t, kTuesday, [&](HourWorkListWindow *list) {
+        inList(t, kTuesday, [&](HourWorkListPage &list) {
             addRow(t, list, {aa, QStringLiteral("Каркасы"), kUtilityWork, QStringLiteral("4")});
             addRow(t, list, {aa, QStringLiteral("Каркасы"), kUtilityWork, QStringLiteral("3")});
             QCOMPARE(hourRow(t, a, kUtilityWork, g1, days), (QStringList{"7", "-"}));
-            list->DTPcker1->setDate(kTuesday.addDays(1));
+            list.date()->setDate(kTuesday.addDays(1));
             addRow(t, list, {aa, QStringLiteral("Каркасы"), kUtilityWork, QStringLiteral("2")});
             QCOMPARE(hourRow(t, a, kUtilityWork, g1, days), (QStringList{"7", "2"}));
-            const int nextDayRow = list->fatigue->integer(QStringLiteral("id"));
-            list->DTPcker1->setDate(kTuesday);
-            QCOMPARE(list->fatigue->recordCount(), 2);
+            const int nextDayRow = list.rows()->integer(QStringLiteral("id"));
+            list.date()->setDate(kTuesday);
+            QCOMPARE(list.rows()->recordCount(), 2);
 
             // The 3 hours move to another group: both groups' day is recomputed.
-            QVERIFY(list->fatigue->locate(QStringLiteral("cnt"), 3));
-            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
-                QCOMPARE(entry->Tag, int(HourWorkEntryDialog::ChangeRow));
-                QCOMPARE(entry->Edit1->text(), aa);
-                QCOMPARE(entry->Edit6->text(), QStringLiteral("3"));
-                QVERIFY(!entry->CBox1->isEnabled());
+            QVERIFY(list.rows()->locate(QStringLiteral("cnt"), 3));
+            throughEntry(list.change(), [&](HourWorkEntryPage &entry) {
+                QCOMPARE(modeOf(entry), HourWorkEntryDialog::Mode::ChangeRow);
+                QCOMPARE(entry.worker()->text(), aa);
+                QCOMPARE(entry.hours()->text(), QStringLiteral("3"));
+                QVERIFY(!entry.night()->isEnabled());
                 pickGroup(entry, t.program->Form26, QStringLiteral("Рамы"));
-                entry->Button1->click();
+                entry.save()->click();
             });
             QCOMPARE(hourRow(t, a, kUtilityWork, g1, days), (QStringList{"4", "2"}));
             QCOMPARE(hourRow(t, a, kUtilityWork, g2, days), (QStringList{"3", "-"}));
 
             // The 4 hours go to another worker: the day empties, the row keeps its other day.
-            QVERIFY(list->fatigue->locate(QStringLiteral("cnt"), 4));
-            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
+            QVERIFY(list.rows()->locate(QStringLiteral("cnt"), 4));
+            throughEntry(list.change(), [&](HourWorkEntryPage &entry) {
                 pickWorker(t, entry, QStringLiteral("Борисов Б.Б."));
-                entry->Button1->click();
+                entry.save()->click();
             });
             QCOMPARE(hourRow(t, a, kUtilityWork, g1, days), (QStringList{"-", "2"}));
             QCOMPARE(hourRow(t, b, kUtilityWork, g1, days), (QStringList{"4", "-"}));
 
             // Deleting the last hours of a row removes the row.
-            QVERIFY(list->fatigue->locate(QStringLiteral("cnt"), 3));
-            list->Button7->click();
+            QVERIFY(list.rows()->locate(QStringLiteral("cnt"), 3));
+            list.remove()->click();
             QCOMPARE(hourRow(t, a, kUtilityWork, g2, days), kNoRow);
-            list->DTPcker1->setDate(kTuesday.addDays(1));
-            QVERIFY(list->fatigue->locate(QStringLiteral("id"), nextDayRow));
-            list->Button7->click();
-            QCOMPARE(list->fatigue->recordCount(), 0);
+            list.date()->setDate(kTuesday.addDays(1));
+            QVERIFY(list.rows()->locate(QStringLiteral("id"), nextDayRow));
+            list.remove()->click();
+            QCOMPARE(list.rows()->recordCount(), 0);
         });
         QCOMPARE(hourRow(t, a, kUtilityWork, g1, days), kNoRow);
         QCOMPARE(hourRow(t, b, kUtilityWork, g1, days), (QStringList{"4", "-"}));
@@ -430,9 +476,9 @@ private slots:
         addHours(a, kUtilityWork, first, 0, 0);
         addHours(a, kAveragePieceRate, last.addDays(1), 0, 0);
         t.activateSheet();
-        inList(t, listDate, [&](HourWorkListWindow *list) {
-            list->Button1->click();
-            QCOMPARE(list->fatigue->recordCount(), 0); // nothing on the list's own day
+        inList(t, listDate, [&](HourWorkListPage &list) {
+            list.averageRate()->click();
+            QCOMPARE(list.rows()->recordCount(), 0); // nothing on the list's own day
         });
         const auto prices = t.db.rows(
             QStringLiteral("select price::numeric::text from accounts_dep.fatigue order by id"));
@@ -461,25 +507,24 @@ private slots:
                                  "200)"),
                   {group, worker, saturday});
         t.activateSheet();
-        HourWorkListWindow *window = t.program->Form25;
-        window->CBox1->setChecked(true);
-        inList(t, kTuesday, [&](HourWorkListWindow *list) {
-            QVERIFY(list->CBox1->isChecked());
-            QCOMPARE(list->fatigue->recordCount(), 0);
-            list->DTPcker1->setDate(saturday);
-            QVERIFY(list->CBox1->isChecked());
-            QCOMPARE(list->fatigue->recordCount(), 1);
-            QCOMPARE(list->DBGrid1->cellText(0, QStringLiteral("s_caption")),
+        HourWorkListPage::shown().dayOff()->setChecked(true);
+        inList(t, kTuesday, [&](HourWorkListPage &list) {
+            QVERIFY(list.dayOff()->isChecked());
+            QCOMPARE(list.rows()->recordCount(), 0);
+            list.date()->setDate(saturday);
+            QVERIFY(list.dayOff()->isChecked());
+            QCOMPARE(list.rows()->recordCount(), 1);
+            QCOMPARE(list.grid()->cellText(0, QStringLiteral("s_caption")),
                      QStringLiteral("Каркасы"));
-            list->DTPcker1->setDate(saturday.addDays(2));
-            QVERIFY(!list->CBox1->isChecked());
-            list->DTPcker1->setDate(saturday.addDays(1));
-            QVERIFY(list->CBox1->isChecked());
-            list->CBox1->setChecked(false);
+            list.date()->setDate(saturday.addDays(2));
+            QVERIFY(!list.dayOff()->isChecked());
+            list.date()->setDate(saturday.addDays(1));
+            QVERIFY(list.dayOff()->isChecked());
+            list.dayOff()->setChecked(false);
         });
-        inList(t, saturday, [&](HourWorkListWindow *list) {
-            QVERIFY(!list->CBox1->isChecked());
-            QCOMPARE(list->fatigue->recordCount(), 1);
+        inList(t, saturday, [&](HourWorkListPage &list) {
+            QVERIFY(!list.dayOff()->isChecked());
+            QCOMPARE(list.rows()->recordCount(), 1);
         });
     }
 
@@ -490,31 +535,29 @@ private slots:
         t.db.addGroup(QStringLiteral("Каркасы"));
         t.activateSheet();
         t.messages.answers << false;
-        inList(t, kTuesday, [&](HourWorkListWindow *list) {
+        inList(t, kTuesday, [&](HourWorkListPage &list) {
             // Nothing to change or delete: empty boxes, and no question.
-            list->Button7->click();
-            throughEntry(list->Button6, [&](HourWorkEntryDialog *entry) {
-                QVERIFY(entry->Edit1->text().isEmpty());
-                QVERIFY(entry->Edit2->text().isEmpty());
-                QCOMPARE(entry->WorkerId, 0);
-                QCOMPARE(entry->NomenclatureId, 0);
-                entry->Button1->click();
-                QVERIFY(entry->isVisible());
+            list.remove()->click();
+            throughEntry(list.change(), [&](HourWorkEntryPage &entry) {
+                QVERIFY(entry.worker()->text().isEmpty());
+                QVERIFY(entry.group()->text().isEmpty());
+                entry.save()->click();
+                QVERIFY(entry.window->isVisible());
             });
-            throughEntry(list->Button5, [&](HourWorkEntryDialog *entry) {
+            throughEntry(list.add(), [&](HourWorkEntryPage &entry) {
                 pickWorker(t, entry, QStringLiteral("Иванов И.И."));
                 typeHours(entry, QStringLiteral("8"));
-                entry->Button1->click();
+                entry.save()->click();
                 pickGroup(entry, t.program->Form26, QStringLiteral("Каркасы"));
                 typeHours(entry, QStringLiteral("0"));
-                entry->Button1->click();
-                QVERIFY(entry->isVisible());
+                entry.save()->click();
+                QVERIFY(entry.window->isVisible());
                 typeHours(entry, QStringLiteral("6"));
-                entry->Button1->click();
-                QVERIFY(!entry->isVisible());
+                entry.save()->click();
+                QVERIFY(!entry.window->isVisible());
             });
-            list->Button7->click();
-            QCOMPARE(list->fatigue->recordCount(), 1);
+            list.remove()->click();
+            QCOMPARE(list.rows()->recordCount(), 1);
         });
         QCOMPARE(t.messages.lines(), (QStringList{"Ошибка: Все поля должны быть заполнены!",
                                                   "Ошибка: Все поля должны быть заполнены!",
@@ -541,7 +584,7 @@ private slots:
         if (action == QLatin1String("delete"))
             t.messages.answers << true;
         const QString before = QStringLiteral("select id_nom, cnt from accounts_dep.fatigue");
-        inList(t, kTuesday, [&](HourWorkListWindow *list) {
+        inList(t, kTuesday, [&](HourWorkListPage &list) {
             addRow(t, list,
                    {QStringLiteral("Иванов И.И."), QStringLiteral("Каркасы"), kUtilityWork,
                     QStringLiteral("5")});
@@ -549,20 +592,20 @@ private slots:
             refuseOnServer(t.db, QStringLiteral("insert or update or delete"),
                            QStringLiteral("accounts_dep.h_tabel"));
             if (action == QLatin1String("delete")) {
-                list->Button7->click();
+                list.remove()->click();
             } else {
-                throughEntry(action == QLatin1String("add") ? list->Button5 : list->Button6,
-                             [&](HourWorkEntryDialog *entry) {
+                throughEntry(action == QLatin1String("add") ? list.add() : list.change(),
+                             [&](HourWorkEntryPage &entry) {
                                  pickWorker(t, entry, QStringLiteral("Иванов И.И."));
                                  pickGroup(entry, t.program->Form26, QStringLiteral("Рамы"));
                                  typeHours(entry, QStringLiteral("7"));
-                                 entry->Button1->click();
+                                 entry.save()->click();
                                  // The user may try again.
-                                 QVERIFY(entry->isVisible());
+                                 QVERIFY(entry.window->isVisible());
                              });
             }
             QCOMPARE(t.db.rows(before), rows);
-            QCOMPARE(list->fatigue->recordCount(), 1);
+            QCOMPARE(list.rows()->recordCount(), 1);
         });
         QCOMPARE(t.messages.boxes.size(), action == QLatin1String("delete") ? 2 : 1);
         QVERIFY(t.messages.boxes.last().text.contains(QStringLiteral("refused by test")));

@@ -5,6 +5,7 @@
 #include "entry/server_refusal.h"
 #include "support/dataset_values.h"
 #include "support/modal_driver.h"
+#include "support/pages_shares.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -55,24 +56,27 @@ Plant makePlant(TestDatabase &db)
 
 // The sheet on kDay, shift 1, with the painting window shown in `mode`.
 void inShareWindow(TestProgram &t, PaintingOperatorWindow::Mode mode,
-                   const std::function<void(PaintingOperatorWindow *)> &fn)
+                   const std::function<void(PaintingPage &)> &fn)
 {
     DailySheetWindow *sheet = t.program->Form1;
     sheet->DateT->setDate(kDay);
     sheet->DateTChange();
     QVERIFY(whileModal<PaintingOperatorWindow>(
         [&] {
-            if (mode == PaintingOperatorWindow::Painting)
+            if (mode == PaintingOperatorWindow::Mode::Painting)
                 sheet->Button6Click();
             else
                 sheet->Button7Click();
         },
-        fn));
+        [&](PaintingOperatorWindow *w) {
+            PaintingPage window(w);
+            fn(window);
+        }));
 }
 
-void pickWorker(TestProgram &t, PaintingOperatorWindow *window, const QString &fio)
+void pickWorker(TestProgram &t, const PaintingPage &window, const QString &fio)
 {
-    QVERIFY(whileModal<WorkerListDialog>([&] { window->Button3->click(); },
+    QVERIFY(whileModal<WorkerListDialog>([&] { window.pickWorker()->click(); },
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(t.program->DataModule6->Workers->locate(
                                                  QStringLiteral("fio"), fio));
@@ -82,10 +86,10 @@ void pickWorker(TestProgram &t, PaintingOperatorWindow *window, const QString &f
 
 // "Добавить", the record of `recordId` in the chooser, and `hours` typed into
 // the hours dialog.
-void addShare(PaintingOperatorWindow *window, int recordId, const QString &hours)
+void addShare(const PaintingPage &window, int recordId, const QString &hours)
 {
     QVERIFY(whileModal<OperationChooserDialog>(
-        [&] { window->Button5->click(); },
+        [&] { window.add()->click(); },
         [&](OperationChooserDialog *c) {
             QVERIFY(c->painting->locate(QStringLiteral("id"), recordId));
             QVERIFY(whileModal<HoursDialog>([&] { c->Button1->click(); },
@@ -100,6 +104,12 @@ void addShare(PaintingOperatorWindow *window, int recordId, const QString &hours
 int pendingCount(TestProgram &t)
 {
     return t.db.scalar(QStringLiteral("select count(*) from accounts_dep.painting_temp")).toInt();
+}
+
+// The worker of the one pending row: the one the window has picked.
+int pendingWorker(TestProgram &t)
+{
+    return t.db.scalar(QStringLiteral("select id_p from accounts_dep.painting_temp")).toInt();
 }
 
 int shareRecordCount(TestProgram &t)
@@ -128,20 +138,21 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<int>("operation");
         // Pay 120 over 8 hours.
-        QTest::newRow("painting") << int(PaintingOperatorWindow::Painting) << "15" << 8 << 8 << "3"
+        QTest::newRow("painting") << int(PaintingOperatorWindow::Mode::Painting) << "15" << 8 << 8
+                                  << "3"
                                   << "18.00"
                                   << "54.00" << 7780;
         QTest::newRow("crew helper")
-            << int(PaintingOperatorWindow::CrewHelper) << "15" << 8 << 8 << "3"
+            << int(PaintingOperatorWindow::Mode::CrewHelper) << "15" << 8 << 8 << "3"
             << "10.50"
             << "31.50" << 7781;
         // 1.75 x 1.2 / 4 = 0.525 and 0.15 x 0.7 = 0.105: halves go to the even cent.
         QTest::newRow("painting, half to even")
-            << int(PaintingOperatorWindow::Painting) << "1.75" << 1 << 4 << "2"
+            << int(PaintingOperatorWindow::Mode::Painting) << "1.75" << 1 << 4 << "2"
             << "0.52"
             << "1.04" << 7780;
         QTest::newRow("crew, half to even")
-            << int(PaintingOperatorWindow::CrewHelper) << "0.15" << 1 << 1 << "10"
+            << int(PaintingOperatorWindow::Mode::CrewHelper) << "0.15" << 1 << 1 << "10"
             << "0.10"
             << "1.00" << 7781;
     }
@@ -164,9 +175,9 @@ private slots:
         r.color = 12;
         const int record = t.db.addRecord(r);
         t.activateSheet();
-        inShareWindow(t, PaintingOperatorWindow::Mode(mode), [&](PaintingOperatorWindow *window) {
+        inShareWindow(t, PaintingOperatorWindow::Mode(mode), [&](PaintingPage &window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
-            QCOMPARE(window->Edit1->text(), QStringLiteral("Операторов Б.Б."));
+            QCOMPARE(window.worker()->text(), QStringLiteral("Операторов Б.Б."));
             addShare(window, record, hours);
             QCOMPARE(t.program->Form134->Rate, rate.toDouble());
             const auto pending = t.db.rows(
@@ -179,11 +190,11 @@ private slots:
             QCOMPARE(pending[0][3].toDouble(), rate.toDouble());
             QCOMPARE(pending[0][4].toString(), hours);
             QCOMPARE(pending[0][5].toInt(), 12);
-            QCOMPARE(window->DBGrid1->cellText(0, QStringLiteral("f_count")), amount);
-            QCOMPARE(window->DBEdit1->text(), amount);
-            QCOMPARE(window->DBEdit2->text().toDouble(), hours.toDouble());
-            window->Button1->click();
-            QVERIFY(!window->isVisible());
+            QCOMPARE(window.grid()->cellText(0, QStringLiteral("f_count")), amount);
+            QCOMPARE(window.amount()->text(), amount);
+            QCOMPARE(window.hours()->text().toDouble(), hours.toDouble());
+            window.save()->click();
+            QVERIFY(!window.window->isVisible());
         });
         const auto saved = t.db.rows(
             QStringLiteral("select w_id, i_id, o_id, color, cena::numeric::text, kol_vo, brak, "
@@ -224,8 +235,8 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("kinds");
         QTest::newRow("painting: painting kinds only")
-            << int(PaintingOperatorWindow::Painting) << QStringList{"Грунтовка", "Покраска"};
-        QTest::newRow("crew helper: every record") << int(PaintingOperatorWindow::CrewHelper)
+            << int(PaintingOperatorWindow::Mode::Painting) << QStringList{"Грунтовка", "Покраска"};
+        QTest::newRow("crew helper: every record") << int(PaintingOperatorWindow::Mode::CrewHelper)
                                                    << QStringList{"Грунтовка", "Покраска", "Резка"};
     }
     void chooserListsTheShiftsRecordsWithTime()
@@ -245,10 +256,10 @@ private slots:
         t.db.addRecord({kDay, 2, p.painter, p.product, p.paintOp});
         t.db.addRecord({kDay.addDays(1), 1, p.painter, p.product, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, PaintingOperatorWindow::Mode(mode), [&](PaintingOperatorWindow *window) {
+        inShareWindow(t, PaintingOperatorWindow::Mode(mode), [&](PaintingPage &window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             QVERIFY(whileModal<OperationChooserDialog>(
-                [&] { window->Button5->click(); },
+                [&] { window.add()->click(); },
                 [&](OperationChooserDialog *chooser) {
                     QCOMPARE(fieldValues(chooser->painting, QStringLiteral("vid")), kinds);
                     QCOMPARE(chooser->DBGrid2->model()->rowCount(), kinds.size());
@@ -264,9 +275,9 @@ private slots:
         const Plant p = makePlant(t.db);
         t.db.addRecord({kDay, 1, p.painter, p.product, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, PaintingOperatorWindow::Painting, [&](PaintingOperatorWindow *window) {
-            QVERIFY(!window->Button5->isEnabled());
-            QVERIFY(!window->Button7->isEnabled());
+        inShareWindow(t, PaintingOperatorWindow::Mode::Painting, [&](PaintingPage &window) {
+            QVERIFY(!window.add()->isEnabled());
+            QVERIFY(!window.remove()->isEnabled());
             bool chooserShown = false;
             onNextModal(
                 [&](QDialog *d) {
@@ -274,19 +285,19 @@ private slots:
                     d->reject();
                 },
                 300);
-            window->Button5Click();
+            runHandler(window.window, "addShare");
             QTRY_VERIFY(!modalPending());
             QVERIFY(!chooserShown);
-            window->Button7Click();
-            window->Button1->click();
-            QVERIFY(!window->isVisible());
+            runHandler(window.window, "deletePendingRow");
+            window.save()->click();
+            QVERIFY(!window.window->isVisible());
         });
         // A worker picked, nothing added: "Сохранить" writes nothing either.
-        inShareWindow(t, PaintingOperatorWindow::CrewHelper, [&](PaintingOperatorWindow *window) {
+        inShareWindow(t, PaintingOperatorWindow::Mode::CrewHelper, [&](PaintingPage &window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
-            QVERIFY(window->Button5->isEnabled());
-            window->Button1->click();
-            QVERIFY(!window->isVisible());
+            QVERIFY(window.add()->isEnabled());
+            window.save()->click();
+            QVERIFY(!window.window->isVisible());
         });
         QCOMPARE(shareRecordCount(t), 0);
         QVERIFY(t.messages.boxes.isEmpty());
@@ -304,21 +315,21 @@ private slots:
         const int second = t.db.addRecord(r);
         t.activateSheet();
         t.messages.answers << false << true;
-        inShareWindow(t, PaintingOperatorWindow::Painting, [&](PaintingOperatorWindow *window) {
+        inShareWindow(t, PaintingOperatorWindow::Mode::Painting, [&](PaintingPage &window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             addShare(window, first, QStringLiteral("3"));
             addShare(window, second, QStringLiteral("2"));
-            QCOMPARE(window->DBEdit1->text(), QStringLiteral("90.00"));
-            QCOMPARE(window->DBEdit2->text().toDouble(), 5.0);
-            QVERIFY(window->painting_temp->locate(QStringLiteral("color"), 7));
-            window->Button7->click();
+            QCOMPARE(window.amount()->text(), QStringLiteral("90.00"));
+            QCOMPARE(window.hours()->text().toDouble(), 5.0);
+            QVERIFY(window.rows()->locate(QStringLiteral("color"), 7));
+            window.remove()->click();
             QCOMPARE(pendingCount(t), 2);
-            QVERIFY(window->painting_temp->locate(QStringLiteral("color"), 7));
-            window->Button7->click();
+            QVERIFY(window.rows()->locate(QStringLiteral("color"), 7));
+            window.remove()->click();
             QCOMPARE(pendingCount(t), 1);
-            QCOMPARE(window->painting_temp->recordCount(), 1);
-            QCOMPARE(window->DBEdit1->text(), QStringLiteral("54.00"));
-            window->Button1->click();
+            QCOMPARE(window.rows()->recordCount(), 1);
+            QCOMPARE(window.amount()->text(), QStringLiteral("54.00"));
+            window.save()->click();
         });
         QCOMPARE(t.messages.lines(), (QStringList{"Удаление: Удалить позицию из списка?",
                                                   "Удаление: Удалить позицию из списка?"}));
@@ -339,34 +350,34 @@ private slots:
                                  "f_count, f_time, color) values(?, ?, ?, 18, 3, 0)"),
                   {p.product, p.operator_, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, PaintingOperatorWindow::Painting, [&](PaintingOperatorWindow *window) {
+        inShareWindow(t, PaintingOperatorWindow::Mode::Painting, [&](PaintingPage &window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             // The old rows are gone before the lists are read: both agree.
-            QCOMPARE(window->painting_temp->recordCount(), 0);
-            QVERIFY(window->DBEdit1->text().isEmpty());
+            QCOMPARE(window.rows()->recordCount(), 0);
+            QVERIFY(window.amount()->text().isEmpty());
             QCOMPARE(pendingCount(t), 0);
             addShare(window, record, QStringLiteral("4"));
             QCOMPARE(pendingCount(t), 1);
             // A cancelled pick keeps the worker; its pending rows go, from the
             // table and the lists alike.
             QVERIFY(whileModal<WorkerListDialog>(
-                [&] { window->Button3->click(); },
+                [&] { window.pickWorker()->click(); },
                 [](WorkerListDialog *list) { list->Button4->click(); }));
-            QCOMPARE(window->WorkerId, p.operator_);
-            QCOMPARE(window->Edit1->text(), QStringLiteral("Операторов Б.Б."));
+            QCOMPARE(window.worker()->text(), QStringLiteral("Операторов Б.Б."));
             QCOMPARE(pendingCount(t), 0);
-            QCOMPARE(window->painting_temp->recordCount(), 0);
-            QCOMPARE(window->DBGrid1->model()->rowCount(), 0);
-            QVERIFY(window->DBEdit1->text().isEmpty());
+            QCOMPARE(window.rows()->recordCount(), 0);
+            QCOMPARE(window.grid()->model()->rowCount(), 0);
+            QVERIFY(window.amount()->text().isEmpty());
             addShare(window, record, QStringLiteral("4"));
             QCOMPARE(pendingCount(t), 1);
+            QCOMPARE(pendingWorker(t), p.operator_);
             // Another worker: the first one's rows are discarded as a close would.
             pickWorker(t, window, QStringLiteral("Второй В.В."));
-            QCOMPARE(window->WorkerId, other);
             QCOMPARE(pendingCount(t), 0);
             addShare(window, record, QStringLiteral("2"));
             QCOMPARE(pendingCount(t), 1);
-            window->Button2->click();
+            QCOMPARE(pendingWorker(t), other);
+            window.exit()->click();
         });
         QCOMPARE(pendingCount(t), 0);
         QCOMPARE(shareRecordCount(t), 0);
@@ -378,10 +389,10 @@ private slots:
         const Plant p = makePlant(t.db);
         const int record = t.db.addRecord({kDay, 1, p.painter, p.product, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, PaintingOperatorWindow::Painting, [&](PaintingOperatorWindow *window) {
+        inShareWindow(t, PaintingOperatorWindow::Mode::Painting, [&](PaintingPage &window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             QVERIFY(whileModal<OperationChooserDialog>(
-                [&] { window->Button5->click(); },
+                [&] { window.add()->click(); },
                 [&](OperationChooserDialog *chooser) {
                     QVERIFY(whileModal<HoursDialog>([&] { chooser->Button1->click(); },
                                                     [](HoursDialog *dialog) {
@@ -396,8 +407,8 @@ private slots:
             refuseOnServer(t.db, QStringLiteral("insert"),
                            QStringLiteral("accounts_dep.painting_temp"));
             addShare(window, record, QStringLiteral("3"));
-            QVERIFY(window->painting_temp->isOpen());
-            QCOMPARE(window->painting_temp->recordCount(), 0);
+            QVERIFY(window.rows()->isOpen());
+            QCOMPARE(window.rows()->recordCount(), 0);
         });
         QCOMPARE(t.messages.boxes.size(), 3);
         QCOMPARE(t.messages.lines().mid(0, 2),
@@ -413,20 +424,20 @@ private slots:
         const Plant p = makePlant(t.db);
         const int record = t.db.addRecord({kDay, 1, p.painter, p.product, p.paintOp});
         t.activateSheet();
-        inShareWindow(t, PaintingOperatorWindow::CrewHelper, [&](PaintingOperatorWindow *window) {
+        inShareWindow(t, PaintingOperatorWindow::Mode::CrewHelper, [&](PaintingPage &window) {
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             addShare(window, record, QStringLiteral("3"));
             // The record goes in, then removing the pending rows fails.
             refuseOnServer(t.db, QStringLiteral("delete"),
                            QStringLiteral("accounts_dep.painting_temp"));
-            window->Button1->click();
-            QVERIFY(window->isVisible());
+            window.save()->click();
+            QVERIFY(window.window->isVisible());
             QCOMPARE(shareRecordCount(t), 0);
             QCOMPARE(pendingCount(t), 1);
-            QCOMPARE(window->painting_temp->recordCount(), 1);
+            QCOMPARE(window.rows()->recordCount(), 1);
             t.db.exec(QStringLiteral("drop trigger refuse_delete on accounts_dep.painting_temp"));
-            window->Button1->click();
-            QVERIFY(!window->isVisible());
+            window.save()->click();
+            QVERIFY(!window.window->isVisible());
         });
         QCOMPARE(t.messages.boxes.size(), 1);
         QVERIFY(t.messages.boxes[0].text.contains(QStringLiteral("refused by test")));

@@ -8,10 +8,10 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
+#include "support/pages_shares.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/operation_chooser_dialog.h"
-#include "ui/entry/painting_operator_window.h"
 #include "ui/entry/record_editor_dialog.h"
 #include "ui/reference/hours_dialog.h"
 #include "ui/reference/worker_list_dialog.h"
@@ -135,9 +135,12 @@ int startPending(TestProgram &t, PendingRows rows, QDialog *window)
         QTest::mouseClick(editor->CheckBox1, Qt::LeftButton, Qt::NoModifier, box.center());
         return editor->PendingKey;
     }
-    auto *share = static_cast<PaintingOperatorWindow *>(window);
-    pickInWorkerList(t, share->Button3, QStringLiteral("Сидоров С.С."));
-    return share->WorkerId;
+    pickInWorkerList(t, PaintingPage(window).pickWorker(), QStringLiteral("Сидоров С.С."));
+    // The shares' key is the worker picked.
+    return t.db
+        .scalar(QStringLiteral("select id from accounts_dep.person where fio = ?"),
+                {QStringLiteral("Сидоров С.С.")})
+        .toInt();
 }
 
 // One more pending row of the open editing, as the user adds it.
@@ -149,7 +152,7 @@ void addThroughWindow(TestProgram &t, const Plant &p, PendingRows rows, QDialog 
         return;
     }
     QVERIFY(whileModal<OperationChooserDialog>(
-        [window] { static_cast<PaintingOperatorWindow *>(window)->Button5->click(); },
+        [window] { PaintingPage(window).add()->click(); },
         [&](OperationChooserDialog *chooser) {
             QVERIFY(chooser->painting->locate(QStringLiteral("id"), p.record));
             QVERIFY(whileModal<HoursDialog>([chooser] { chooser->Button1->click(); },

@@ -32,104 +32,104 @@ HourWorkEntryDialog::HourWorkEntryDialog(db::HourWorkStore &store, WorkerListDia
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral("Хоз. работы/среднесдельная (24)"));
 
-    type_work = m_store.createKinds(this);
+    m_kinds = m_store.createKinds(this);
 
-    Edit1 = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
-    Button3 = widgets::makePickerButton(QStringLiteral("Button3"));
-    Edit2 = widgets::makeReadOnlyEdit(QStringLiteral("Edit2"));
-    Button4 = widgets::makePickerButton(QStringLiteral("Button4"));
-    cb_type_work = new widgets::LookupComboBox;
-    cb_type_work->setObjectName(QStringLiteral("cb_type_work"));
-    cb_type_work->setMinimumWidth(200);
-    cb_type_work->setListSource(type_work, QStringLiteral("id"), QStringLiteral("vid"));
-    Edit6 = widgets::makeDigitsEdit(QStringLiteral("Edit6"), QStringLiteral("0"));
-    Edit6->setMaximumWidth(60);
-    DBEdit1 = widgets::makeReadOnlyEdit(QStringLiteral("DBEdit1"));
-    DBEdit1->setEnabled(false);
-    DBEdit1->setMaximumWidth(90);
-    DBEdit2 = widgets::makeReadOnlyEdit(QStringLiteral("DBEdit2"));
-    DBEdit2->setEnabled(false);
-    DBEdit2->setMaximumWidth(90);
-    CBox1 = widgets::makeCheckBox(QStringLiteral("CBox1"), QStringLiteral("Ночные"));
+    m_workerEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
+    m_workerButton = widgets::makePickerButton(QStringLiteral("Button3"));
+    m_groupEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit2"));
+    m_groupButton = widgets::makePickerButton(QStringLiteral("Button4"));
+    m_kindBox = new widgets::LookupComboBox;
+    m_kindBox->setObjectName(QStringLiteral("cb_type_work"));
+    m_kindBox->setMinimumWidth(200);
+    m_kindBox->setListSource(m_kinds, QStringLiteral("id"), QStringLiteral("vid"));
+    m_hoursEdit = widgets::makeDigitsEdit(QStringLiteral("Edit6"), QStringLiteral("0"));
+    m_hoursEdit->setMaximumWidth(60);
+    m_priceEdit = widgets::makeReadOnlyEdit(QStringLiteral("DBEdit1"));
+    m_priceEdit->setEnabled(false);
+    m_priceEdit->setMaximumWidth(90);
+    m_sumEdit = widgets::makeReadOnlyEdit(QStringLiteral("DBEdit2"));
+    m_sumEdit->setEnabled(false);
+    m_sumEdit->setMaximumWidth(90);
+    m_nightBox = widgets::makeCheckBox(QStringLiteral("CBox1"), QStringLiteral("Ночные"));
 
-    GroupBox1 = widgets::makeGroupBox(QStringLiteral("Закрыто мастером"), true);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *fields = new QGridLayout(GroupBox1);
+    m_fieldsBox = widgets::makeGroupBox(QStringLiteral("Закрыто мастером"), true);
+    m_fieldsBox->setObjectName(QStringLiteral("GroupBox1"));
+    auto *fields = new QGridLayout(m_fieldsBox);
     fields->addWidget(widgets::makeLabel(QStringLiteral("ФИО")), 0, 0);
-    fields->addWidget(Edit1, 0, 1);
-    fields->addWidget(Button3, 0, 2);
+    fields->addWidget(m_workerEdit, 0, 1);
+    fields->addWidget(m_workerButton, 0, 2);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Номенклатура")), 1, 0);
-    fields->addWidget(Edit2, 1, 1);
-    fields->addWidget(Button4, 1, 2);
+    fields->addWidget(m_groupEdit, 1, 1);
+    fields->addWidget(m_groupButton, 1, 2);
     auto *kind = new QHBoxLayout;
-    kind->addWidget(cb_type_work);
-    kind->addWidget(Edit6);
+    kind->addWidget(m_kindBox);
+    kind->addWidget(m_hoursEdit);
     kind->addWidget(widgets::makeLabel(QStringLiteral("ч.    Цена")));
-    kind->addWidget(DBEdit1);
+    kind->addWidget(m_priceEdit);
     kind->addWidget(widgets::makeLabel(QStringLiteral("р.    Сумма")));
-    kind->addWidget(DBEdit2);
+    kind->addWidget(m_sumEdit);
     fields->addLayout(kind, 2, 0, 1, 3);
-    fields->addWidget(CBox1, 3, 0, 1, 3);
+    fields->addWidget(m_nightBox, 3, 0, 1, 3);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
-    Button1->setDefault(true);
-    Button6 = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Выход"));
+    m_saveButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Записать"));
+    m_saveButton->setDefault(true);
+    m_exitButton = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Выход"));
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
+    buttons->addWidget(m_saveButton);
     buttons->addStretch();
-    buttons->addWidget(Button6);
+    buttons->addWidget(m_exitButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
+    layout->addWidget(m_fieldsBox);
     layout->addLayout(buttons);
 
-    widgets::showFieldIn(DBEdit1, type_work, QStringLiteral("price"));
-    widgets::showFieldIn(DBEdit2, type_work, QStringLiteral("summ"));
+    widgets::showFieldIn(m_priceEdit, m_kinds, QStringLiteral("price"));
+    widgets::showFieldIn(m_sumEdit, m_kinds, QStringLiteral("summ"));
 
     using widgets::guard;
-    connect(cb_type_work, &widgets::LookupComboBox::keyChosen, this,
+    connect(m_kindBox, &widgets::LookupComboBox::keyChosen, this,
             [this](const QVariant &kind) { setKind(kind); });
-    connect(Edit6, &QLineEdit::textChanged, this, guard([this] { Edit6Change(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, guard([this] { Button4Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button6, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_hoursEdit, &QLineEdit::textChanged, this, guard([this] { hoursChanged(); }));
+    connect(m_workerButton, &QPushButton::clicked, this, guard([this] { pickWorker(); }));
+    connect(m_groupButton, &QPushButton::clicked, this, guard([this] { pickGroup(); }));
+    connect(m_saveButton, &QPushButton::clicked, this, guard([this] { saveRow(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
 }
 
 bool HourWorkEntryDialog::showForNew(const HourWorkListDay &day)
 {
-    Tag = NewRow;
+    m_mode = Mode::NewRow;
     m_day = day;
     m_rowId = 0;
-    Edit1->clear();
-    Edit2->clear();
-    Edit6->setText(QStringLiteral("0"));
-    CBox1->setChecked(false);
-    CBox1->setEnabled(true);
-    NomenclatureId = 0;
-    WorkerId = 0;
+    m_workerEdit->clear();
+    m_groupEdit->clear();
+    m_hoursEdit->setText(QStringLiteral("0"));
+    m_nightBox->setChecked(false);
+    m_nightBox->setEnabled(true);
+    m_groupId = 0;
+    m_workerId = 0;
     openKinds();
     setKind(core::kUtilityWorkOperation);
     const int result = exec();
-    type_work->close();
+    m_kinds->close();
     return result == QDialog::Accepted;
 }
 
 bool HourWorkEntryDialog::showForChange(const std::optional<db::HourWorkRow> &row,
                                         const HourWorkListDay &day)
 {
-    Tag = ChangeRow;
+    m_mode = Mode::ChangeRow;
     m_day = day;
     m_rowId = row ? row->id : 0;
-    Edit1->setText(row ? row->workerName : QString());
-    Edit2->setText(row ? row->groupCaption : QString());
-    Edit6->setText(row ? row->hoursText : QString());
-    NomenclatureId = row ? row->groupId : 0;
-    WorkerId = row ? row->workerId : 0;
-    CBox1->setChecked(row && row->night != 0);
+    m_workerEdit->setText(row ? row->workerName : QString());
+    m_groupEdit->setText(row ? row->groupCaption : QString());
+    m_hoursEdit->setText(row ? row->hoursText : QString());
+    m_groupId = row ? row->groupId : 0;
+    m_workerId = row ? row->workerId : 0;
+    m_nightBox->setChecked(row && row->night != 0);
     // The night flag of a row stays as it was written.
-    CBox1->setEnabled(false);
+    m_nightBox->setEnabled(false);
     // The row's version provided it still holds what the list shows.
     m_version.clear();
     if (row)
@@ -137,60 +137,60 @@ bool HourWorkEntryDialog::showForChange(const std::optional<db::HourWorkRow> &ro
     openKinds();
     setKind(row ? QVariant(row->kind) : QVariant());
     const int result = exec();
-    type_work->close();
+    m_kinds->close();
     return result == QDialog::Accepted;
 }
 
 void HourWorkEntryDialog::openKinds()
 {
-    type_work->close();
-    type_work->setParam(QStringLiteral("cnt"), Edit6->text().toInt());
-    type_work->open();
+    m_kinds->close();
+    m_kinds->setParam(QStringLiteral("cnt"), m_hoursEdit->text().toInt());
+    m_kinds->open();
 }
 
 void HourWorkEntryDialog::setKind(const QVariant &kind)
 {
-    cb_type_work->setKeyValue(kind);
-    if (type_work->isOpen() && !type_work->locate(QStringLiteral("id"), kind))
-        type_work->setRecNo(0);
+    m_kindBox->setKeyValue(kind);
+    if (m_kinds->isOpen() && !m_kinds->locate(QStringLiteral("id"), kind))
+        m_kinds->setRecNo(0);
 }
 
-void HourWorkEntryDialog::Edit6Change()
+void HourWorkEntryDialog::hoursChanged()
 {
-    type_work->setParam(QStringLiteral("cnt"), Edit6->text().toInt());
-    if (!type_work->isOpen())
+    m_kinds->setParam(QStringLiteral("cnt"), m_hoursEdit->text().toInt());
+    if (!m_kinds->isOpen())
         return;
-    type_work->refresh();
-    setKind(cb_type_work->keyValue());
+    m_kinds->refresh();
+    setKind(m_kindBox->keyValue());
 }
 
-void HourWorkEntryDialog::Button3Click()
+void HourWorkEntryDialog::pickWorker()
 {
     const std::optional<PickedWorker> worker = m_workers.pick(WorkerListDialog::Purpose::HourWork);
     if (!worker)
         return;
-    Edit1->setText(worker->name);
-    WorkerId = worker->id;
+    m_workerEdit->setText(worker->name);
+    m_workerId = worker->id;
 }
 
-void HourWorkEntryDialog::Button4Click()
+void HourWorkEntryDialog::pickGroup()
 {
     const std::optional<PickedGroup> group = m_groups.pick();
     if (!group)
         return;
-    NomenclatureId = group->id;
-    Edit2->setText(group->caption);
+    m_groupId = group->id;
+    m_groupEdit->setText(group->caption);
 }
 
-void HourWorkEntryDialog::Button1Click()
+void HourWorkEntryDialog::saveRow()
 {
-    const int kind = cb_type_work->keyValue().toInt();
-    if (NomenclatureId == 0 || WorkerId == 0 || kind == 0) {
+    const int kind = m_kindBox->keyValue().toInt();
+    if (m_groupId == 0 || m_workerId == 0 || kind == 0) {
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Все поля должны быть заполнены!"));
         return;
     }
-    const int hours = Edit6->text().toInt();
+    const int hours = m_hoursEdit->text().toInt();
     if (hours < 1) {
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Нужно завести количество!"));
@@ -198,30 +198,30 @@ void HourWorkEntryDialog::Button1Click()
     }
     // A product past exact arithmetic is refused, never rounded.
     const std::optional<core::Decimal> kindPrice =
-        type_work->recNo() > 0 ? core::Decimal::parse(type_work->text(QStringLiteral("price")))
-                               : core::Decimal::fromInt(0);
+        m_kinds->recNo() > 0 ? core::Decimal::parse(m_kinds->text(QStringLiteral("price")))
+                             : core::Decimal::fromInt(0);
     const std::optional<core::Decimal> price =
-        kindPrice ? core::hourWorkPrice(*kindPrice, m_day.dayOff, CBox1->isChecked())
+        kindPrice ? core::hourWorkPrice(*kindPrice, m_day.dayOff, m_nightBox->isChecked())
                   : std::nullopt;
     const entry::Excess excess =
         price ? entry::hourWorkExcess(hours, *price) : entry::Excess::Amount;
     if (excess != entry::Excess::None) {
         widgets::Messages::error(QStringLiteral("Ошибка"), entry::excessMessage(excess));
-        Edit6->setFocus();
+        m_hoursEdit->setFocus();
         return;
     }
     db::HourWorkEntry row;
-    row.workerId = WorkerId;
-    row.groupId = NomenclatureId;
+    row.workerId = m_workerId;
+    row.groupId = m_groupId;
     row.kind = kind;
     row.hours = hours;
     row.price = *price;
     row.dayOff = m_day.dayOff;
-    row.night = CBox1->isChecked();
+    row.night = m_nightBox->isChecked();
     row.date = m_day.date;
     row.shift = m_day.shift;
     const db::HourWorkStore::Outcome outcome =
-        Tag == NewRow ? m_store.add(row) : m_store.change(m_rowId, m_version, row);
+        m_mode == Mode::NewRow ? m_store.add(row) : m_store.change(m_rowId, m_version, row);
     if (outcome == db::HourWorkStore::Outcome::Gone)
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Позиция уже удалена из списка."));

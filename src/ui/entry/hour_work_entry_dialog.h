@@ -38,46 +38,47 @@ public:
     HourWorkEntryDialog(db::HourWorkStore &store, WorkerListDialog &workers,
                         NomenclatureGroupListDialog &groups, QWidget *parent = nullptr);
 
-    enum Mode {
-        NewRow = 0,    // "Добавить" of the list
-        ChangeRow = 1, // "Изменить": the list's current row
+    enum class Mode {
+        NewRow,    // "Добавить" of the list
+        ChangeRow, // "Изменить": the list's current row
     };
     // The list's showings: an empty row of utility work, or the row given
     // (none, from a list without rows, gives empty boxes). True when
     // "Записать" ended the showing: the list then reads its rows again.
     bool showForNew(const HourWorkListDay &day);
     bool showForChange(const std::optional<db::HourWorkRow> &row, const HourWorkListDay &day);
+    Mode mode() const { return m_mode; }
 
-    QGroupBox *GroupBox1; // "Закрыто мастером"
-    QLineEdit *Edit1;     // "ФИО", picked from the worker list
-    QPushButton *Button3; // "..." beside the worker
-    QLineEdit *Edit2;     // "Номенклатура", picked from the groups list
-    QPushButton *Button4; // "..." beside the group
-    widgets::LookupComboBox *cb_type_work; // the kind: 7777 or 7778
-    QLineEdit *Edit6;                      // hours, digits only
-    QLineEdit *DBEdit1;                    // the kind's price per hour
-    QLineEdit *DBEdit2;                    // the sum
-    QCheckBox *CBox1;                      // "Ночные"
-    QPushButton *Button1;                  // "Записать"
-    QPushButton *Button6;                  // "Выход"
-
-    int NomenclatureId = 0; // 0 while no group is chosen
-    int WorkerId = 0;       // 0 while no worker is chosen
-
-    // The kinds with their price per hour and the sum for the hours typed
-    // (parameter cnt).
-    db::Dataset *type_work;
-
-    // Chooses the kind in the drop-down and moves type_work to it.
-    void setKind(const QVariant &kind);
-
-    void Button1Click(); // write the row and its timesheet day
-    void Button3Click(); // pick the worker
-    void Button4Click(); // pick the nomenclature group
-    void Edit6Change();  // the sum follows the hours
+private slots:
+    void saveRow(); // the row and its timesheet day
+    void pickWorker();
+    void pickGroup();
+    void hoursChanged(); // the sum follows the hours
 
 private:
     void openKinds();
+    // Chooses the kind in the drop-down and moves the kinds list to it.
+    void setKind(const QVariant &kind);
+
+    QGroupBox *m_fieldsBox;             // "Закрыто мастером"
+    QLineEdit *m_workerEdit;            // "ФИО", picked from the worker list
+    QPushButton *m_workerButton;        // "..." beside the worker
+    QLineEdit *m_groupEdit;             // "Номенклатура", picked from the groups list
+    QPushButton *m_groupButton;         // "..." beside the group
+    widgets::LookupComboBox *m_kindBox; // the kind: 7777 or 7778
+    QLineEdit *m_hoursEdit;             // digits only
+    QLineEdit *m_priceEdit;             // the kind's price per hour
+    QLineEdit *m_sumEdit;               // the sum for the hours
+    QCheckBox *m_nightBox;              // "Ночные"
+    QPushButton *m_saveButton;          // "Записать"
+    QPushButton *m_exitButton;          // "Выход"
+    // The kinds with their price per hour and the sum for the hours typed
+    // (parameter cnt).
+    db::Dataset *m_kinds;
+
+    Mode m_mode = Mode::NewRow;
+    int m_groupId = 0;  // 0 while no group is chosen
+    int m_workerId = 0; // 0 while no worker is chosen
 
     db::HourWorkStore &m_store;
     WorkerListDialog &m_workers;

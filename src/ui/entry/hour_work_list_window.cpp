@@ -35,12 +35,12 @@ HourWorkListWindow::HourWorkListWindow(db::HourWorkStore &store, HourWorkEntryDi
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("Хоз. работы (25)"));
 
-    fatigue = m_store.createDayList(this);
+    m_rows = m_store.createDayList(this);
 
     using widgets::column;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1 = new widgets::DataGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid = new widgets::DataGrid;
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     // Widths fixed: fitted to the first day shown, they would cut longer names later.
     QVector<models::GridColumn> columns{
         column(QStringLiteral("fio"), QStringLiteral("ФИО")),
@@ -54,43 +54,45 @@ HourWorkListWindow::HourWorkListWindow(db::HourWorkStore &store, HourWorkEntryDi
     const int widths[] = {170, 230, 120, 70, 60, 80, 45};
     for (int i = 0; i < 7; ++i)
         columns[i].width = widths[i];
-    DBGrid1->setColumns(columns);
-    DBGrid1->setDataset(fatigue);
-    DBGrid1->setMinimumSize(820, 400);
+    m_grid->setColumns(columns);
+    m_grid->setDataset(m_rows);
+    m_grid->setMinimumSize(820, 400);
 
-    Button5 = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Добавить"));
-    Button6 = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Изменить"));
-    Button7 = widgets::makeButton(QStringLiteral("Button7"), QStringLiteral("Удалить"));
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Расчитать ср.сд."));
-    DTPcker1 = widgets::makeDatePicker(QStringLiteral("DTPcker1"));
-    CBox1 = widgets::makeCheckBox(QStringLiteral("CBox1"), QStringLiteral("Выходной"));
-    CBox1->setAutoFillBackground(true);
-    Button8 = widgets::makeButton(QStringLiteral("Button8"), QStringLiteral("Выход"));
+    m_addButton = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Добавить"));
+    m_changeButton = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Изменить"));
+    m_deleteButton = widgets::makeButton(QStringLiteral("Button7"), QStringLiteral("Удалить"));
+    m_averageRateButton =
+        widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Расчитать ср.сд."));
+    m_datePicker = widgets::makeDatePicker(QStringLiteral("DTPcker1"));
+    m_dayOffBox = widgets::makeCheckBox(QStringLiteral("CBox1"), QStringLiteral("Выходной"));
+    m_dayOffBox->setAutoFillBackground(true);
+    m_exitButton = widgets::makeButton(QStringLiteral("Button8"), QStringLiteral("Выход"));
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button5);
-    buttons->addWidget(Button6);
-    buttons->addWidget(Button7);
-    buttons->addWidget(Button1);
-    buttons->addWidget(DTPcker1);
-    buttons->addWidget(CBox1);
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_changeButton);
+    buttons->addWidget(m_deleteButton);
+    buttons->addWidget(m_averageRateButton);
+    buttons->addWidget(m_datePicker);
+    buttons->addWidget(m_dayOffBox);
     buttons->addStretch();
-    buttons->addWidget(Button8);
+    buttons->addWidget(m_exitButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1);
+    layout->addWidget(m_grid);
     layout->addLayout(buttons);
 
     using widgets::guard;
-    connect(this, &widgets::Form::activated, this, guard([this] { FormActivate(); }));
-    connect(DTPcker1, &QDateEdit::dateChanged, this, guard([this] { DTPcker1Change(); }));
-    connect(CBox1, &QCheckBox::toggled, this, [this] { updateDayOffLook(); });
-    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
-    connect(Button6, &QPushButton::clicked, this, guard([this] { Button6Click(); }));
-    connect(DBGrid1, &widgets::DataGrid::rowDoubleClicked, this, guard([this] { Button6Click(); }));
-    connect(Button7, &QPushButton::clicked, this, guard([this] { Button7Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button8, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &widgets::Form::activated, this, guard([this] { activate(); }));
+    connect(m_datePicker, &QDateEdit::dateChanged, this, guard([this] { dateChanged(); }));
+    connect(m_dayOffBox, &QCheckBox::toggled, this, [this] { updateDayOffLook(); });
+    connect(m_addButton, &QPushButton::clicked, this, guard([this] { addRow(); }));
+    connect(m_changeButton, &QPushButton::clicked, this, guard([this] { changeRow(); }));
+    connect(m_grid, &widgets::DataGrid::rowDoubleClicked, this, guard([this] { changeRow(); }));
+    connect(m_deleteButton, &QPushButton::clicked, this, guard([this] { deleteRow(); }));
+    connect(m_averageRateButton, &QPushButton::clicked, this,
+            guard([this] { priceAverageRate(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
     updateDayOffLook();
     setFixedSize(sizeHint());
 }
@@ -99,8 +101,8 @@ void HourWorkListWindow::showForDay(const QDate &date)
 {
     // Not a change of the date by the user: "Выходной" stays as it is.
     {
-        const QSignalBlocker blocker(DTPcker1);
-        DTPcker1->setDate(date);
+        const QSignalBlocker blocker(m_datePicker);
+        m_datePicker->setDate(date);
     }
     exec();
 }
@@ -108,108 +110,108 @@ void HourWorkListWindow::showForDay(const QDate &date)
 void HourWorkListWindow::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    for (QPushButton *b : {Button5, Button6, Button7, Button1})
+    for (QPushButton *b : {m_addButton, m_changeButton, m_deleteButton, m_averageRateButton})
         b->setEnabled(!readOnly);
 }
 
-void HourWorkListWindow::FormActivate()
+void HourWorkListWindow::activate()
 {
-    ShiftNumber = 1;
-    fatigue->close();
-    fatigue->setParam(QStringLiteral("d_date"), DTPcker1->date());
-    fatigue->open();
+    m_shift = 1;
+    m_rows->close();
+    m_rows->setParam(QStringLiteral("d_date"), m_datePicker->date());
+    m_rows->open();
 }
 
-void HourWorkListWindow::DTPcker1Change()
+void HourWorkListWindow::dateChanged()
 {
-    CBox1->setChecked(isWeekend(DTPcker1->date()));
-    fatigue->close();
-    fatigue->setParam(QStringLiteral("d_date"), DTPcker1->date());
-    fatigue->open();
+    m_dayOffBox->setChecked(isWeekend(m_datePicker->date()));
+    m_rows->close();
+    m_rows->setParam(QStringLiteral("d_date"), m_datePicker->date());
+    m_rows->open();
 }
 
 void HourWorkListWindow::updateDayOffLook()
 {
-    const bool on = CBox1->isChecked();
+    const bool on = m_dayOffBox->isChecked();
     QPalette pal = palette();
     if (on)
         pal.setColor(QPalette::Window, QColor(255, 0, 0));
-    CBox1->setPalette(pal);
-    widgets::setBold(CBox1, on);
+    m_dayOffBox->setPalette(pal);
+    widgets::setBold(m_dayOffBox, on);
 }
 
 HourWorkListDay HourWorkListWindow::shownDay() const
 {
-    return {DTPcker1->date(), CBox1->isChecked(), ShiftNumber};
+    return {m_datePicker->date(), m_dayOffBox->isChecked(), m_shift};
 }
 
 std::optional<db::HourWorkRow> HourWorkListWindow::shownRow() const
 {
-    if (fatigue->isEmpty())
+    if (m_rows->isEmpty())
         return std::nullopt;
     db::HourWorkRow row;
-    row.id = fatigue->integer(QStringLiteral("id"));
-    row.workerName = fatigue->field(QStringLiteral("fio")).toString();
-    row.groupCaption = fatigue->field(QStringLiteral("s_caption")).toString();
-    row.hoursText = fatigue->text(QStringLiteral("cnt"));
-    row.workerId = fatigue->integer(QStringLiteral("id_p"));
-    row.kind = fatigue->integer(QStringLiteral("id_o"));
-    row.groupId = fatigue->integer(QStringLiteral("id_nom"));
-    row.hours = fatigue->integer(QStringLiteral("cnt"));
-    row.price = fatigue->field(QStringLiteral("price"));
-    row.dayOff = fatigue->integer(QStringLiteral("i_holiday"));
-    row.night = fatigue->integer(QStringLiteral("i_night"));
-    row.date = fatigue->field(QStringLiteral("d_date")).toDate();
+    row.id = m_rows->integer(QStringLiteral("id"));
+    row.workerName = m_rows->field(QStringLiteral("fio")).toString();
+    row.groupCaption = m_rows->field(QStringLiteral("s_caption")).toString();
+    row.hoursText = m_rows->text(QStringLiteral("cnt"));
+    row.workerId = m_rows->integer(QStringLiteral("id_p"));
+    row.kind = m_rows->integer(QStringLiteral("id_o"));
+    row.groupId = m_rows->integer(QStringLiteral("id_nom"));
+    row.hours = m_rows->integer(QStringLiteral("cnt"));
+    row.price = m_rows->field(QStringLiteral("price"));
+    row.dayOff = m_rows->integer(QStringLiteral("i_holiday"));
+    row.night = m_rows->integer(QStringLiteral("i_night"));
+    row.date = m_rows->field(QStringLiteral("d_date")).toDate();
     return row;
 }
 
 void HourWorkListWindow::reread(int rec)
 {
-    fatigue->close();
-    fatigue->open();
+    m_rows->close();
+    m_rows->open();
     if (rec > 0)
-        fatigue->setRecNo(rec);
+        m_rows->setRecNo(rec);
 }
 
-void HourWorkListWindow::Button5Click()
+void HourWorkListWindow::addRow()
 {
     if (m_readOnly)
         return;
-    const int rec = fatigue->recNo();
+    const int rec = m_rows->recNo();
     if (m_entry.showForNew(shownDay()))
         reread(rec);
 }
 
-void HourWorkListWindow::Button6Click()
+void HourWorkListWindow::changeRow()
 {
     if (m_readOnly)
         return;
-    const int rec = fatigue->recNo();
+    const int rec = m_rows->recNo();
     if (m_entry.showForChange(shownRow(), shownDay()))
         reread(rec);
 }
 
-void HourWorkListWindow::Button7Click()
+void HourWorkListWindow::deleteRow()
 {
-    if (m_readOnly || !fatigue->isOpen() || fatigue->isEmpty())
+    if (m_readOnly || !m_rows->isOpen() || m_rows->isEmpty())
         return;
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить позицию из списка?")))
         return;
-    const int rec = fatigue->recNo();
+    const int rec = m_rows->recNo();
     // A row deleted meanwhile elsewhere is gone already: the list shows it so.
-    m_store.remove(fatigue->integer(QStringLiteral("id")));
+    m_store.remove(m_rows->integer(QStringLiteral("id")));
     reread(rec);
 }
 
-void HourWorkListWindow::Button1Click()
+void HourWorkListWindow::priceAverageRate()
 {
     if (m_readOnly)
         return;
-    const int rec = fatigue->recNo();
+    const int rec = m_rows->recNo();
     {
         const widgets::WaitCursor wait;
-        m_store.priceAveragePieceRateRows(DTPcker1->date());
+        m_store.priceAveragePieceRateRows(m_datePicker->date());
     }
     reread(rec);
 }

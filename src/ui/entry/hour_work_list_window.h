@@ -35,37 +35,33 @@ public:
     void setReadOnly(bool readOnly);
     bool readOnly() const { return m_readOnly; }
 
-    widgets::DataGrid *DBGrid1;
-    QPushButton *Button5; // "Добавить"
-    QPushButton *Button6; // "Изменить"
-    QPushButton *Button7; // "Удалить"
-    QPushButton *Button1; // "Расчитать ср.сд."
-    QDateEdit *DTPcker1;  // the day shown; set by the daily sheet
-    QCheckBox *CBox1;     // "Выходной": prices of new rows are doubled
-    QPushButton *Button8; // "Выход"
+private slots:
+    void activate();
+    void dateChanged();
+    void addRow();
+    void changeRow();        // the current row
+    void deleteRow();        // the current row
+    void priceAverageRate(); // of the month shown
 
-    // The day's rows of both kinds (parameter d_date).
-    db::Dataset *fatigue;
-
-    // Shift written into new rows; 1 on every showing.
-    int ShiftNumber = 1;
-
+private:
     // Reads the day's rows again, back on record number `rec` when it is above 0.
     void reread(int rec);
     // The day shown, as the entry writes its rows for it.
     HourWorkListDay shownDay() const;
     // The current row as the entry changes it; none when the list is empty.
     std::optional<db::HourWorkRow> shownRow() const;
-
-    void FormActivate();
-    void DTPcker1Change();
-    void Button5Click(); // add
-    void Button6Click(); // change the current row
-    void Button7Click(); // delete the current row
-    void Button1Click(); // average piece rate of the month
-
-private:
     void updateDayOffLook();
+
+    widgets::DataGrid *m_grid;
+    QPushButton *m_addButton;         // "Добавить"
+    QPushButton *m_changeButton;      // "Изменить"
+    QPushButton *m_deleteButton;      // "Удалить"
+    QPushButton *m_averageRateButton; // "Расчитать ср.сд."
+    QDateEdit *m_datePicker;          // the day shown; set by the daily sheet
+    QCheckBox *m_dayOffBox;           // "Выходной": prices of new rows are doubled
+    QPushButton *m_exitButton;        // "Выход"
+    db::Dataset *m_rows;              // the day's rows of both kinds (parameter d_date)
+    int m_shift = 1;                  // written into new rows; 1 on every showing
 
     db::HourWorkStore &m_store;
     HourWorkEntryDialog &m_entry;

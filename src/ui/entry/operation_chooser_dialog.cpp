@@ -100,23 +100,23 @@ void OperationChooserDialog::Button1Click()
     if (share->readOnly() || !painting->isOpen() || painting->isEmpty())
         return;
     // Cancelled, or no hours above 0: the chooser stays open for another choice.
-    const std::optional<int> hours = m_program->Form132->ask(share->Edit1->text());
+    const std::optional<int> hours = m_program->Form132->ask(share->workerName());
     if (!hours)
         return;
     Hours = *hours;
     // Records listed here have a time above 0.
-    Rate = core::shareRate(painting->number(QStringLiteral("f_summ")), share->ShareFactor,
+    Rate = core::shareRate(painting->number(QStringLiteral("f_summ")), share->shareFactor(),
                            painting->number(QStringLiteral("t_time")));
     share->closeLists();
     ins_person.setParam(QStringLiteral("id_i"), painting->field(QStringLiteral("i_id")));
-    ins_person.setParam(QStringLiteral("id_p"), share->WorkerId);
+    ins_person.setParam(QStringLiteral("id_p"), share->workerId());
     ins_person.setParam(QStringLiteral("id_o"), painting->field(QStringLiteral("o_id")));
     ins_person.setDecimal(QStringLiteral("f_count"), Rate, 2);
     ins_person.setParam(QStringLiteral("f_time"), int(Hours));
     ins_person.setParam(QStringLiteral("color"), painting->field(QStringLiteral("color")));
     try {
         // The worker's pending rows are alive while this session holds the key.
-        entry::holdPendingKey(m_dm->ADO_DB, entry::PendingRows::Shares, share->WorkerId);
+        entry::holdPendingKey(m_dm->ADO_DB, entry::PendingRows::Shares, share->workerId());
         ins_person.exec();
     } catch (const db::ConnectionLost &e) {
         widgets::Messages::connectionLost(e);

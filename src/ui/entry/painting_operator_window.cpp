@@ -25,29 +25,29 @@ PaintingOperatorWindow::PaintingOperatorWindow(db::ShareStore &store, WorkerList
     setObjectName(QStringLiteral("Form33"));
     setWindowTitle(QStringLiteral("Оператор покраски"));
 
-    painting_temp = m_store.createPendingList(this);
-    painting_temp_sum = m_store.createPendingTotals(this);
+    m_pendingRows = m_store.createPendingList(this);
+    m_pendingTotals = m_store.createPendingTotals(this);
 
-    Edit1 = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(260);
-    Button3 = widgets::makePickerButton(QStringLiteral("Button3"));
-    DBEdit1 = widgets::makeReadOnlyEdit(QStringLiteral("DBEdit1"));
-    DBEdit2 = widgets::makeReadOnlyEdit(QStringLiteral("DBEdit2"));
+    m_workerEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
+    m_workerEdit->setMinimumWidth(260);
+    m_workerButton = widgets::makePickerButton(QStringLiteral("Button3"));
+    m_amountEdit = widgets::makeReadOnlyEdit(QStringLiteral("DBEdit1"));
+    m_hoursEdit = widgets::makeReadOnlyEdit(QStringLiteral("DBEdit2"));
 
-    GroupBox1 = widgets::makeGroupBox(QStringLiteral("Закрыто мастером"), true);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *fields = new QGridLayout(GroupBox1);
+    m_fieldsBox = widgets::makeGroupBox(QStringLiteral("Закрыто мастером"), true);
+    m_fieldsBox->setObjectName(QStringLiteral("GroupBox1"));
+    auto *fields = new QGridLayout(m_fieldsBox);
     fields->addWidget(widgets::makeLabel(QStringLiteral("ФИО")), 0, 0);
-    fields->addWidget(Edit1, 0, 1, 1, 3);
-    fields->addWidget(Button3, 0, 4);
+    fields->addWidget(m_workerEdit, 0, 1, 1, 3);
+    fields->addWidget(m_workerButton, 0, 4);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Сумма (р.)")), 1, 0);
-    fields->addWidget(DBEdit1, 1, 1);
+    fields->addWidget(m_amountEdit, 1, 1);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Время (ч.)")), 1, 2);
-    fields->addWidget(DBEdit2, 1, 3);
+    fields->addWidget(m_hoursEdit, 1, 3);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1 = new widgets::DataGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid = new widgets::DataGrid;
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     // Widths fixed: the list starts empty, so there is nothing to fit them to.
     QVector<models::GridColumn> columns{
         widgets::column(QStringLiteral("marka"), QStringLiteral("Марка изделия")),
@@ -61,49 +61,49 @@ PaintingOperatorWindow::PaintingOperatorWindow(db::ShareStore &store, WorkerList
     columns[3].width = 80;
     // Whole hours, kept in a column with six places.
     columns[3].displayFormat = QStringLiteral("#0.##");
-    DBGrid1->setColumns(columns);
-    DBGrid1->setDataset(painting_temp);
-    DBGrid1->setMinimumSize(520, 260);
+    m_grid->setColumns(columns);
+    m_grid->setDataset(m_pendingRows);
+    m_grid->setMinimumSize(520, 260);
 
-    Button5 = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Добавить"));
-    Button7 = widgets::makeButton(QStringLiteral("Button7"), QStringLiteral("Удалить"));
+    m_addButton = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Добавить"));
+    m_deleteButton = widgets::makeButton(QStringLiteral("Button7"), QStringLiteral("Удалить"));
     auto *side = new QVBoxLayout;
-    side->addWidget(Button5);
-    side->addWidget(Button7);
+    side->addWidget(m_addButton);
+    side->addWidget(m_deleteButton);
     side->addStretch();
     auto *middle = new QHBoxLayout;
-    middle->addWidget(DBGrid1, 1);
+    middle->addWidget(m_grid, 1);
     middle->addLayout(side);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Сохранить"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Выход"));
+    m_saveButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Сохранить"));
+    m_saveButton->setDefault(true);
+    m_exitButton = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Выход"));
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
+    buttons->addWidget(m_saveButton);
     buttons->addStretch();
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_exitButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
+    layout->addWidget(m_fieldsBox);
     layout->addLayout(middle);
     layout->addLayout(buttons);
 
-    widgets::showFieldIn(DBEdit1, painting_temp_sum, QStringLiteral("f_count"));
-    widgets::showFieldIn(DBEdit2, painting_temp_sum, QStringLiteral("f_time"));
+    widgets::showFieldIn(m_amountEdit, m_pendingTotals, QStringLiteral("f_count"));
+    widgets::showFieldIn(m_hoursEdit, m_pendingTotals, QStringLiteral("f_time"));
 
     using widgets::guard;
-    connect(this, &widgets::Form::activated, this, [this] { FormActivate(); });
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
-    connect(Button7, &QPushButton::clicked, this, guard([this] { Button7Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &widgets::Form::activated, this, [this] { activate(); });
+    connect(m_workerButton, &QPushButton::clicked, this, guard([this] { pickWorker(); }));
+    connect(m_addButton, &QPushButton::clicked, this, guard([this] { addShare(); }));
+    connect(m_deleteButton, &QPushButton::clicked, this, guard([this] { deletePendingRow(); }));
+    connect(m_saveButton, &QPushButton::clicked, this, guard([this] { saveShare(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
 }
 
 bool PaintingOperatorWindow::showForShare(Mode mode, int shift, const QDate &date)
 {
-    const bool painting = mode == Painting;
+    const bool painting = mode == Mode::Painting;
     setWindowTitle(painting ? QStringLiteral("Оператор покраски")
                             : QStringLiteral("Подсобный рабочий"));
     // A painting operator shares in the painting kinds' records only.
@@ -111,116 +111,121 @@ bool PaintingOperatorWindow::showForShare(Mode mode, int shift, const QDate &dat
     m_shift = shift;
     m_date = date;
     m_saved = false;
-    ShareFactor = painting ? core::kPaintingShareRate : core::kCrewShareRate;
-    Edit1->clear();
-    painting_temp->close();
-    painting_temp_sum->close();
-    painting_temp->setParam(QStringLiteral("p_id"), 0);
-    WorkerId = 0;
+    m_shareFactor = painting ? core::kPaintingShareRate : core::kCrewShareRate;
+    m_workerEdit->clear();
+    m_pendingRows->close();
+    m_pendingTotals->close();
+    m_pendingRows->setParam(QStringLiteral("p_id"), 0);
+    m_workerId = 0;
     // Shares left by a window that never closed, at any workstation.
     if (!m_readOnly)
         m_store.removeAbandoned();
     exec();
     // Whatever closed the window, what was not saved goes.
-    painting_temp->close();
-    painting_temp_sum->close();
-    if (WorkerId != 0 && !m_readOnly)
-        m_store.discardPending(WorkerId);
+    m_pendingRows->close();
+    m_pendingTotals->close();
+    if (m_workerId != 0 && !m_readOnly)
+        m_store.discardPending(m_workerId);
     return m_saved;
 }
 
 void PaintingOperatorWindow::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    Button1->setEnabled(!readOnly);
+    m_saveButton->setEnabled(!readOnly);
     if (readOnly) {
-        Button5->setEnabled(false);
-        Button7->setEnabled(false);
+        m_addButton->setEnabled(false);
+        m_deleteButton->setEnabled(false);
     }
 }
 
 int PaintingOperatorWindow::shareOperation() const
 {
-    return core::shareOperation(ShareFactor);
+    return core::shareOperation(m_shareFactor);
+}
+
+QString PaintingOperatorWindow::workerName() const
+{
+    return m_workerEdit->text();
 }
 
 void PaintingOperatorWindow::closeLists()
 {
-    painting_temp->close();
-    painting_temp_sum->close();
+    m_pendingRows->close();
+    m_pendingTotals->close();
 }
 
 void PaintingOperatorWindow::openLists()
 {
-    for (db::Dataset *ds : {painting_temp, painting_temp_sum}) {
+    for (db::Dataset *ds : {m_pendingRows, m_pendingTotals}) {
         ds->close();
-        ds->setParam(QStringLiteral("p_id"), WorkerId);
+        ds->setParam(QStringLiteral("p_id"), m_workerId);
         ds->open();
     }
 }
 
-void PaintingOperatorWindow::FormActivate()
+void PaintingOperatorWindow::activate()
 {
-    Button5->setEnabled(false);
-    Button7->setEnabled(false);
+    m_addButton->setEnabled(false);
+    m_deleteButton->setEnabled(false);
 }
 
-void PaintingOperatorWindow::Button3Click()
+void PaintingOperatorWindow::pickWorker()
 {
-    const int previous = WorkerId;
+    const int previous = m_workerId;
     const std::optional<PickedWorker> worker = m_workers.pick(WorkerListDialog::Purpose::Share);
     if (worker) {
-        Edit1->setText(worker->name);
-        WorkerId = worker->id;
+        m_workerEdit->setText(worker->name);
+        m_workerId = worker->id;
     }
     closeLists();
-    if (WorkerId == 0)
+    if (m_workerId == 0)
         return;
     // The pending rows of the worker set before go, picked again, replaced or
     // kept by a cancelled pick, and so do earlier rows of a newly picked one.
     if (!m_readOnly)
-        m_store.restartPending(previous, WorkerId);
+        m_store.restartPending(previous, m_workerId);
     openLists();
-    Button5->setEnabled(!m_readOnly);
-    Button7->setEnabled(!m_readOnly);
+    m_addButton->setEnabled(!m_readOnly);
+    m_deleteButton->setEnabled(!m_readOnly);
 }
 
-void PaintingOperatorWindow::Button5Click()
+void PaintingOperatorWindow::addShare()
 {
-    if (WorkerId == 0 || m_readOnly)
+    if (m_workerId == 0 || m_readOnly)
         return;
     m_chooser.showForShift(m_shift, m_date);
 }
 
-void PaintingOperatorWindow::Button7Click()
+void PaintingOperatorWindow::deletePendingRow()
 {
-    if (m_readOnly || !painting_temp->isOpen() || painting_temp->isEmpty())
+    if (m_readOnly || !m_pendingRows->isOpen() || m_pendingRows->isEmpty())
         return;
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить позицию из списка?")))
         return;
-    m_store.removePendingRow(painting_temp->integer(QStringLiteral("id")));
+    m_store.removePendingRow(m_pendingRows->integer(QStringLiteral("id")));
     openLists();
 }
 
-void PaintingOperatorWindow::Button1Click()
+void PaintingOperatorWindow::saveShare()
 {
     if (m_readOnly)
         return;
-    if (painting_temp->isOpen() && !painting_temp->isEmpty()) {
-        painting_temp_sum->first();
+    if (m_pendingRows->isOpen() && !m_pendingRows->isEmpty()) {
+        m_pendingTotals->first();
         db::ShareRecord share;
-        share.workerId = painting_temp->integer(QStringLiteral("id_p"));
+        share.workerId = m_pendingRows->integer(QStringLiteral("id_p"));
         share.operation = shareOperation();
         // The total is rate x hours summed; rates have two places and hours are
         // whole, so the total has two places and the hours stay whole.
-        share.amount = painting_temp_sum->number(QStringLiteral("f_count"));
-        share.hours = qRound(painting_temp_sum->number(QStringLiteral("f_time")));
+        share.amount = m_pendingTotals->number(QStringLiteral("f_count"));
+        share.hours = qRound(m_pendingTotals->number(QStringLiteral("f_time")));
         share.date = m_date;
         share.shift = m_shift;
         m_store.save(share);
         m_saved = true;
-        painting_temp_sum->close();
+        m_pendingTotals->close();
     }
     accept();
 }

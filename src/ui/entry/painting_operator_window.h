@@ -26,7 +26,7 @@ public:
     PaintingOperatorWindow(db::ShareStore &store, WorkerListDialog &workers,
                            OperationChooserDialog &chooser, QWidget *parent = nullptr);
 
-    enum Mode {
+    enum class Mode {
         Painting,   // "Покраска": 1.2 of the record's pay, operation 7780
         CrewHelper, // "Бригада": 0.7 of the record's pay, operation 7781
     };
@@ -41,39 +41,43 @@ public:
     void setReadOnly(bool readOnly);
     bool readOnly() const { return m_readOnly; }
 
-    QGroupBox *GroupBox1; // "Закрыто мастером"
-    QLineEdit *Edit1;     // "ФИО": the worker picked from the worker list
-    QPushButton *Button3; // "..." beside the worker
-    QLineEdit *DBEdit1;   // "Сумма (р.)": total amount of painting_temp_sum
-    QLineEdit *DBEdit2;   // "Время (ч.)": total hours of painting_temp_sum
-    widgets::DataGrid *DBGrid1;
-    QPushButton *Button5; // "Добавить"
-    QPushButton *Button7; // "Удалить"
-    QPushButton *Button1; // "Сохранить"
-    QPushButton *Button2; // "Выход"
-
-    // The worker's pending rows and their totals (parameter p_id = WorkerId).
-    db::Dataset *painting_temp;
-    db::Dataset *painting_temp_sum;
-
-    int WorkerId = 0; // 0 until a worker is picked
-    // 1.2 painting operator, 0.7 crew helper; set by the daily sheet.
-    double ShareFactor = 0.0;
-
-    // The share operation ("7780" or "7781") of the record "Сохранить" writes.
-    int shareOperation() const;
-
-    // The pending list and its totals, closed or read again for WorkerId.
+    // What the chooser of the day's records adds a pending row for.
+    int workerId() const { return m_workerId; } // 0 until a worker is picked
+    QString workerName() const;
+    double shareFactor() const { return m_shareFactor; }
+    // The pending list and its totals, closed or read again for the worker.
     void closeLists();
     void openLists();
 
-    void FormActivate();
-    void Button3Click(); // pick the worker
-    void Button5Click(); // add a record's share through the chooser
-    void Button7Click(); // remove a pending row
-    void Button1Click(); // save the pending rows as one record
+private slots:
+    void activate();
+    void pickWorker();
+    void addShare(); // a record's share through the chooser
+    void deletePendingRow();
+    void saveShare(); // the pending rows as one record
 
 private:
+    // The share operation ("7780" or "7781") of the record "Сохранить" writes.
+    int shareOperation() const;
+
+    QGroupBox *m_fieldsBox;      // "Закрыто мастером"
+    QLineEdit *m_workerEdit;     // "ФИО": the worker picked from the worker list
+    QPushButton *m_workerButton; // "..." beside the worker
+    QLineEdit *m_amountEdit;     // "Сумма (р.)": total amount of the pending rows
+    QLineEdit *m_hoursEdit;      // "Время (ч.)": total hours of the pending rows
+    widgets::DataGrid *m_grid;
+    QPushButton *m_addButton;    // "Добавить"
+    QPushButton *m_deleteButton; // "Удалить"
+    QPushButton *m_saveButton;   // "Сохранить"
+    QPushButton *m_exitButton;   // "Выход"
+    // The worker's pending rows and their totals (parameter p_id = the worker).
+    db::Dataset *m_pendingRows;
+    db::Dataset *m_pendingTotals;
+
+    int m_workerId = 0; // 0 until a worker is picked
+    // 1.2 painting operator, 0.7 crew helper, by the mode.
+    double m_shareFactor = 0.0;
+
     db::ShareStore &m_store;
     WorkerListDialog &m_workers;
     OperationChooserDialog &m_chooser;

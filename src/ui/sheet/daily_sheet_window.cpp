@@ -537,12 +537,12 @@ void DailySheetWindow::openPainting(PaintingOperatorWindow::Mode mode)
 
 void DailySheetWindow::Button6Click()
 {
-    openPainting(PaintingOperatorWindow::Painting);
+    openPainting(PaintingOperatorWindow::Mode::Painting);
 }
 
 void DailySheetWindow::Button7Click()
 {
-    openPainting(PaintingOperatorWindow::CrewHelper);
+    openPainting(PaintingOperatorWindow::Mode::CrewHelper);
 }
 
 void DailySheetWindow::Button5Click()
