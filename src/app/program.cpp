@@ -4,9 +4,12 @@
 #include "app/login_window.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/nomenclature_group_store.h"
+#include "db/operation_kind_store.h"
 #include "db/operation_store.h"
 #include "db/price_store.h"
 #include "db/product_store.h"
+#include "db/worker_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -76,12 +79,15 @@ T *create(std::vector<std::function<void()>> &deleters, Args &&...args)
 void Program::createWindows()
 {
     auto &d = m_deleters;
-    Form1 = create<DailySheetWindow>(d, *this);
-    Form23 = create<LoginWindow>(d, *this);
-    // The order in which the windows come to life: each after the windows it opens.
+    workerStore = create<db::WorkerStore>(d, *DataModule6);
+    operationKindStore = create<db::OperationKindStore>(d, *DataModule6);
+    nomenclatureGroupStore = create<db::NomenclatureGroupStore>(d, *DataModule6);
     m_productStore = create<db::ProductStore>(d, *DataModule6);
     m_operationStore = create<db::OperationStore>(d, *DataModule6);
     m_priceStore = create<db::PriceStore>(d, *DataModule6);
+    Form1 = create<DailySheetWindow>(d, *this);
+    Form23 = create<LoginWindow>(d, *this);
+    // The order in which the windows come to life: each after the windows it opens.
     Form2 = create<WorkerEditorDialog>(d, *this);
     Form7 = create<ProductEditorDialog>(d, *m_productStore);
     Form3 = create<ProductListDialog>(d, *m_productStore, *Form7);

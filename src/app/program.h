@@ -10,9 +10,12 @@
 
 namespace db {
 class Database;
+class NomenclatureGroupStore;
+class OperationKindStore;
 class OperationStore;
 class PriceStore;
 class ProductStore;
+class WorkerStore;
 } // namespace db
 class DailySheetWindow;
 class WorkerEditorDialog;
@@ -67,6 +70,10 @@ public:
     core::BuildStamp buildStamp;
 
     db::Database *DataModule6 = nullptr;
+    // The reference data each list shares with its editor.
+    db::WorkerStore *workerStore = nullptr;
+    db::OperationKindStore *operationKindStore = nullptr;
+    db::NomenclatureGroupStore *nomenclatureGroupStore = nullptr;
     DailySheetWindow *Form1 = nullptr;
     LoginWindow *Form23 = nullptr;
     WorkerEditorDialog *Form2 = nullptr;

@@ -2,8 +2,8 @@
 
 #include "app/program.h"
 
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/nomenclature_group_store.h"
 #include "ui/reference/nomenclature_group_list_dialog.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
@@ -18,7 +18,7 @@ NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(Program &program, Q
     : reference::ReferenceEditorDialog(
           {.cancelName = QStringLiteral("Button6"), .cancelText = QStringLiteral("Выход")}, parent)
     , m_program(&program)
-    , m_dm(program.DataModule6)
+    , m_store(program.nomenclatureGroupStore)
 {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Ведение групп (29)"));
@@ -49,20 +49,11 @@ void NomenclatureGroupEditorDialog::save()
     const QString name = Edit1->text().trimmed();
     if (!reference::fitsColumn(name, 254, QStringLiteral("Наименование")))
         return;
-    const int excluded = CheckBox1->isChecked() ? 1 : 0;
     db::Dataset *groups = m_program->Form26->item;
-    db::Command write = m_dm->command();
-    if (Tag == reference::NewEntry) {
-        write.setSql(QStringLiteral(
-            "INSERT INTO cmn_classifier.item(s_caption, b_excluded) VALUES(:name, :excluded)"));
-    } else {
-        write.setSql(QStringLiteral(
-            "UPDATE cmn_classifier.item SET s_caption=:name, b_excluded=:excluded where id=:id"));
-        write.setParam(QStringLiteral("id"), groups->field(QStringLiteral("id")));
-    }
-    write.setParam(QStringLiteral("name"), name);
-    write.setParam(QStringLiteral("excluded"), excluded);
-    write.exec();
+    if (Tag == reference::NewEntry)
+        m_store->add(name, CheckBox1->isChecked());
+    else
+        m_store->change(groups->integer(QStringLiteral("id")), name, CheckBox1->isChecked());
     groups->close();
     groups->open();
     accept();

@@ -7,7 +7,7 @@ class QLineEdit;
 class QPushButton;
 class Program;
 namespace db {
-class Database;
+class NomenclatureGroupStore;
 }
 
 // Nomenclature group editor: name and not-in-use mark.
@@ -29,5 +29,5 @@ private:
     void save() override;
 
     Program *m_program;
-    db::Database *m_dm;
+    db::NomenclatureGroupStore *m_store;
 };

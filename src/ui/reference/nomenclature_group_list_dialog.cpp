@@ -1,8 +1,8 @@
 #include "ui/reference/nomenclature_group_list_dialog.h"
 
 #include "app/program.h"
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/nomenclature_group_store.h"
 #include "ui/reference/nomenclature_group_editor_dialog.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
@@ -16,24 +16,14 @@
 #include <QVBoxLayout>
 
 NomenclatureGroupListDialog::NomenclatureGroupListDialog(Program &program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
+    : reference::ReferenceList(parent), m_program(&program), m_store(program.nomenclatureGroupStore)
 {
     setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("Номенклатура (26)"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    item = m_dm->dataset(QStringLiteral("item"), this);
-    item->setSql(
-        QStringLiteral("select *, case when b_excluded=1  then 'V' else '' end as s_excl "
-                       "from cmn_classifier.item where id_level=2 order by s_caption"));
-    item_gds = m_dm->dataset(QStringLiteral("item_gds"), this);
-    item_gds->setSql(QStringLiteral(
-        "select (select count(gds.*) cnt_gds from cmn_gds_and_srv.gds_and_srv gds "
-        "where gds.id_class_item = :id_nom3),"
-        "(select count(f.*) cnt_f from accounts_dep.fatigue f where f.id_nom = :id_nom1),"
-        "(select count(s.*) cnt_s from accounts_dep.smena s,cmn_gds_and_srv.gds_and_srv gds "
-        "where gds.id = s.i_id and gds.id_class_item = :id_nom2)"));
+    item = m_store->makeGroupList(this);
 
     DBGrid1 = new widgets::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -138,31 +128,21 @@ void NomenclatureGroupListDialog::Button1Click()
 {
     if (item->isEmpty())
         return;
-    const QVariant id = item->field(QStringLiteral("id"));
-    item_gds->close();
-    for (const char *name : {"id_nom1", "id_nom2", "id_nom3"})
-        item_gds->setParam(QString::fromLatin1(name), id);
-    item_gds->open();
-    const qint64 goods = item_gds->field(QStringLiteral("cnt_gds")).toLongLong();
-    const qint64 hourRows = item_gds->field(QStringLiteral("cnt_f")).toLongLong();
-    const qint64 records = item_gds->field(QStringLiteral("cnt_s")).toLongLong();
-    item_gds->close();
-    if (goods > 0) {
+    const int id = item->integer(QStringLiteral("id"));
+    const db::GroupUsage usage = m_store->usage(id);
+    if (usage.goods > 0) {
         widgets::Messages::error(QStringLiteral("Удаление"),
                                  QStringLiteral("В номенклатурной группе есть изделия."));
         return;
     }
-    if (hourRows > 0 || records > 0) {
+    if (usage.hourRows > 0 || usage.records > 0) {
         widgets::Messages::error(QStringLiteral("Удаление"),
                                  QStringLiteral("В номенклатурной группе есть операции."));
         return;
     }
     if (widgets::Messages::question(QStringLiteral("Удаление"),
                                     QStringLiteral("Удалить позицию из списка?"))) {
-        db::Command remove =
-            m_dm->command(QStringLiteral("DELETE FROM cmn_classifier.item WHERE id=:id"));
-        remove.setParam(QStringLiteral("id"), id);
-        remove.exec();
+        m_store->remove(id);
     }
     reopenAt(currentRecNo());
 }

@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class Program;
 namespace db {
-class Database;
+class NomenclatureGroupStore;
 }
 
 namespace widgets {
@@ -55,9 +55,6 @@ public:
     // Level-2 classifier items with their not-in-use mark `s_excl`; every
     // caller opens it before showing the list and closes it after.
     db::Dataset *item;
-    // How much of the group is in use: cnt_gds goods, cnt_f utility-work rows,
-    // cnt_s production records.
-    db::Dataset *item_gds;
 
     static constexpr int kWidth = 585;     // pixels
     static constexpr int kPickWidth = 460; // pixels
@@ -68,7 +65,7 @@ public:
 
 private:
     Program *m_program;
-    db::Database *m_dm;
+    db::NomenclatureGroupStore *m_store;
     // The pick of the current showing.
     std::optional<PickedGroup> m_picked;
 };

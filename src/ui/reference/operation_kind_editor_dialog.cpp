@@ -1,8 +1,8 @@
 #include "ui/reference/operation_kind_editor_dialog.h"
 
 #include "app/program.h"
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/operation_kind_store.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/messages.h"
@@ -19,7 +19,7 @@ constexpr int kKindNameChars = 128;
 } // namespace
 
 OperationKindEditorDialog::OperationKindEditorDialog(Program &program, QWidget *parent)
-    : reference::ReferenceEditorDialog({}, parent), m_program(&program), m_dm(program.DataModule6)
+    : reference::ReferenceEditorDialog({}, parent), m_store(program.operationKindStore)
 {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Вид операции (9)"));
@@ -48,29 +48,15 @@ void OperationKindEditorDialog::save()
     if (!reference::fitsColumn(name, kKindNameChars, QStringLiteral("Операция")))
         return;
 
-    db::Dataset *kinds = m_dm->Vid_oper;
-    const QString duplicate = QStringLiteral("Такая операция уже заведена!");
-    QVariantMap check{{QStringLiteral("vid"), name.toUpper()}};
-    db::Command write = m_dm->command();
-    if (Tag == reference::NewEntry) {
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper "
-                                            "where upper(vid)=:vid"),
-                             check, duplicate))
-            return;
-        // The database gives the new kind its id.
-        write.setSql(QStringLiteral("insert into accounts_dep.vid_oper(vid) values(:vid)"));
-    } else {
-        const QVariant id = kinds->field(QStringLiteral("ID"));
-        check.insert(QStringLiteral("id"), id);
-        if (m_dm->CheckCount(QStringLiteral("select count(*) as cnt from accounts_dep.vid_oper "
-                                            "where upper(vid)=:vid and id<>:id"),
-                             check, duplicate))
-            return;
-        write.setSql(QStringLiteral("update accounts_dep.vid_oper set vid=:vid where id=:id"));
-        write.setParam(QStringLiteral("id"), id);
+    db::Dataset *kinds = m_store->kinds();
+    const db::KindWrite written = Tag == reference::NewEntry
+                                      ? m_store->add(name)
+                                      : m_store->rename(kinds->integer(QStringLiteral("ID")), name);
+    if (written == db::KindWrite::Duplicate) {
+        widgets::Messages::error(QStringLiteral("Ошибка"),
+                                 QStringLiteral("Такая операция уже заведена!"));
+        return;
     }
-    write.setParam(QStringLiteral("vid"), name);
-    write.exec();
     kinds->close();
     kinds->open();
     accept();

@@ -6,7 +6,7 @@ class QLineEdit;
 class QPushButton;
 class Program;
 namespace db {
-class Database;
+class OperationKindStore;
 }
 
 // Operation kind editor: one kind's name.
@@ -26,6 +26,5 @@ public:
 private:
     void save() override;
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::OperationKindStore *m_store;
 };

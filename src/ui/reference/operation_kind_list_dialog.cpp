@@ -1,8 +1,8 @@
 #include "ui/reference/operation_kind_list_dialog.h"
 
 #include "app/program.h"
-#include "db/database.h"
 #include "db/dataset.h"
+#include "db/operation_kind_store.h"
 #include "ui/reference/operation_kind_editor_dialog.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
@@ -15,7 +15,10 @@
 #include <QVBoxLayout>
 
 OperationKindListDialog::OperationKindListDialog(Program &program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
+    : reference::ReferenceList(parent)
+    , m_program(&program)
+    , m_store(program.operationKindStore)
+    , m_kinds(m_store->kinds())
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Виды операций (8)"));
@@ -49,7 +52,7 @@ OperationKindListDialog::OperationKindListDialog(Program &program, QWidget *pare
     // Names are searched by their beginning; besides typing, every key is
     // swallowed (Delete, Home, End and the side arrows do nothing here).
     setUpList(
-        DBGrid1, m_dm->Vid_oper, Edit1,
+        DBGrid1, m_kinds, Edit1,
         {QStringLiteral("vid"), reference::SearchMatch::Prefix, reference::SearchKeys::TypingOnly},
         Button1, Button2, Button3);
 
@@ -66,28 +69,28 @@ void OperationKindListDialog::showForMaintenance()
 {
     prepareMaintenance();
     // A search left by a pick must not narrow the maintenance list.
-    m_dm->Vid_oper->setFiltered(false);
-    m_dm->Vid_oper->open();
+    m_kinds->setFiltered(false);
+    m_kinds->open();
     exec();
-    m_dm->Vid_oper->close();
+    m_kinds->close();
 }
 
 std::optional<PickedKind> OperationKindListDialog::pick()
 {
     m_picked.reset();
     preparePick(ForOperation);
-    m_dm->Vid_oper->open();
+    m_kinds->open();
     showEmptySearch();
     exec();
     Button2->setDefault(false);
     Edit1->setVisible(false);
-    m_dm->Vid_oper->close();
+    m_kinds->close();
     return m_picked;
 }
 
 bool OperationKindListDialog::currentIsReserved() const
 {
-    return reference::isReserved(m_dm->Vid_oper->integer(QStringLiteral("ID")));
+    return reference::isReserved(m_kinds->integer(QStringLiteral("ID")));
 }
 
 void OperationKindListDialog::Button1Click()
@@ -101,33 +104,29 @@ void OperationKindListDialog::Button1Click()
 
 void OperationKindListDialog::Button2Click()
 {
-    db::Dataset *kinds = m_dm->Vid_oper;
-    if (kinds->isEmpty() || currentIsReserved())
+    if (m_kinds->isEmpty() || currentIsReserved())
         return;
     if (Tag == reference::kMaintenance) {
         OperationKindEditorDialog *editor = m_program->Form9;
         editor->setWindowTitle(QStringLiteral("Изменение данных вида операции"));
         editor->Tag = reference::ChangeEntry;
-        editor->Edit1->setText(kinds->text(QStringLiteral("VID")));
+        editor->Edit1->setText(m_kinds->text(QStringLiteral("VID")));
         editor->exec();
         return;
     }
-    m_picked = PickedKind{kinds->integer(QStringLiteral("ID")), kinds->text(QStringLiteral("VID"))};
+    m_picked =
+        PickedKind{m_kinds->integer(QStringLiteral("ID")), m_kinds->text(QStringLiteral("VID"))};
     accept();
 }
 
 void OperationKindListDialog::Button3Click()
 {
-    db::Dataset *kinds = m_dm->Vid_oper;
-    if (kinds->isEmpty() || currentIsReserved())
+    if (m_kinds->isEmpty() || currentIsReserved())
         return;
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить вид операции?")))
         return;
-    db::Command remove =
-        m_dm->command(QStringLiteral("delete from accounts_dep.vid_oper where id=:id"));
-    remove.setParam(QStringLiteral("id"), kinds->field(QStringLiteral("ID")));
-    remove.exec();
-    kinds->close();
-    kinds->open();
+    m_store->remove(m_kinds->integer(QStringLiteral("ID")));
+    m_kinds->close();
+    m_kinds->open();
 }

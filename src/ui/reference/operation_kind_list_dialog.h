@@ -10,8 +10,9 @@ class QLineEdit;
 class QPushButton;
 class Program;
 namespace db {
-class Database;
-}
+class Dataset;
+class OperationKindStore;
+} // namespace db
 
 namespace widgets {
 class DataGrid;
@@ -59,7 +60,8 @@ private:
     bool currentIsReserved() const;
 
     Program *m_program;
-    db::Database *m_dm;
+    db::OperationKindStore *m_store;
+    db::Dataset *m_kinds;
     // The pick of the current showing.
     std::optional<PickedKind> m_picked;
 };

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/worker_store.h"
 #include "ui/reference/reference_list.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/lookup_combo_box.h"
@@ -22,19 +23,15 @@ constexpr int kTextColumn = 254; // characters of fio and s_staffpos_hl
 } // namespace
 
 WorkerEditorDialog::WorkerEditorDialog(Program &program, QWidget *parent)
-    : reference::ReferenceEditorDialog({}, parent), m_program(&program), m_dm(program.DataModule6)
+    : reference::ReferenceEditorDialog({}, parent), m_store(program.workerStore)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Работники"));
 
-    auto makeTable = [this](const char *name, const QString &table) {
-        auto *ds = m_dm->dataset(QString::fromLatin1(name), this);
-        ds->setSql(QStringLiteral("select * from ") + table);
-        return ds;
-    };
-    department = makeTable("department", QStringLiteral("cmn_department.department"));
-    staffpos = makeTable("staffpos", QStringLiteral("hrms_staffpos.staffpos"));
-    roles = makeTable("roles", QStringLiteral("adm_role.roles"));
+    const db::WorkerLookups lookups = m_store->makeLookups(this);
+    department = lookups.department;
+    staffpos = lookups.staffpos;
+    roles = lookups.roles;
 
     Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(320);
@@ -93,21 +90,10 @@ void WorkerEditorDialog::save()
         !reference::fitsColumn(shownDepartment, kTextColumn, QStringLiteral("Подразделение")))
         return;
 
-    db::Command save = m_dm->command();
-    if (Tag == reference::NewEntry) {
-        save.setSql(
-            QStringLiteral("INSERT INTO accounts_dep.person (fio, s_staffpos_hl)"
-                           "VALUES(:fio, :s_staffpos_hl)"));
-    } else {
-        save.setSql(
-            QStringLiteral("UPDATE accounts_dep.person SET fio=:fio, "
-                           "s_staffpos_hl=:s_staffpos_hl "
-                           "where accounts_dep.person.id=:id"));
-        save.setParam(QStringLiteral("id"), person_id);
-    }
-    save.setParam(QStringLiteral("fio"), fio);
-    save.setParam(QStringLiteral("s_staffpos_hl"), shownDepartment);
-    save.exec();
+    if (Tag == reference::NewEntry)
+        m_store->add(fio, shownDepartment);
+    else
+        m_store->change(person_id, fio, shownDepartment);
     accept();
 }
 

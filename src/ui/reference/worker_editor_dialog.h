@@ -7,7 +7,7 @@ class QPushButton;
 class QWheelEvent;
 class Program;
 namespace db {
-class Database;
+class WorkerStore;
 }
 
 namespace db {
@@ -53,6 +53,5 @@ private:
     // Moves the focused lookup one entry per wheel step, as the arrow keys do.
     void wheelToFocusedLookup(QWheelEvent *event);
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::WorkerStore *m_store;
 };

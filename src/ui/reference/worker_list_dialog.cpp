@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/recorded_delete.h"
+#include "db/worker_store.h"
 #include "ui/reference/hours_dialog.h"
 #include "ui/reference/worker_editor_dialog.h"
 #include "ui/widgets/controls.h"
@@ -18,7 +19,10 @@
 #include <QVBoxLayout>
 
 WorkerListDialog::WorkerListDialog(Program &program, QWidget *parent)
-    : reference::ReferenceList(parent), m_program(&program), m_dm(program.DataModule6)
+    : reference::ReferenceList(parent)
+    , m_program(&program)
+    , m_store(program.workerStore)
+    , m_workers(m_store->workers())
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Список рабочих"));
@@ -55,7 +59,7 @@ WorkerListDialog::WorkerListDialog(Program &program, QWidget *parent)
     // Names are searched by their beginning, as typed; the box takes typing
     // only, and Up and Down move the list's row.
     setUpList(
-        DBGrid1, m_dm->Workers, Edit1,
+        DBGrid1, m_workers, Edit1,
         {QStringLiteral("fio"), reference::SearchMatch::Prefix, reference::SearchKeys::TypingOnly},
         Button1, Button2, Button3);
 
@@ -71,19 +75,19 @@ WorkerListDialog::WorkerListDialog(Program &program, QWidget *parent)
 void WorkerListDialog::showForMaintenance()
 {
     prepareMaintenance();
-    m_dm->Workers->open();
+    m_workers->open();
     exec();
-    m_dm->Workers->close();
+    m_workers->close();
 }
 
 std::optional<PickedWorker> WorkerListDialog::pick(Purpose purpose)
 {
     m_picked.reset();
     preparePick(int(purpose), purpose == Purpose::Helper);
-    m_dm->Workers->open();
+    m_workers->open();
     showEmptySearch();
     exec();
-    m_dm->Workers->close();
+    m_workers->close();
     return m_picked;
 }
 
@@ -101,11 +105,10 @@ void WorkerListDialog::Button1Click()
 void WorkerListDialog::Button2Click()
 {
     m_picked.reset();
-    db::Dataset *workers = m_dm->Workers;
-    if (workers->isEmpty())
+    if (m_workers->isEmpty())
         return;
-    const QString fio = workers->field(QStringLiteral("fio")).toString();
-    const int id = workers->integer(QStringLiteral("id"));
+    const QString fio = m_workers->field(QStringLiteral("fio")).toString();
+    const int id = m_workers->integer(QStringLiteral("id"));
     switch (Tag) {
         case reference::kMaintenance:
             // A change keeps the list open, back on the same row number.
@@ -129,23 +132,21 @@ void WorkerListDialog::Button2Click()
 
 void WorkerListDialog::changeCurrent()
 {
-    db::Dataset *workers = m_dm->Workers;
     const int rec = currentRecNo();
     WorkerEditorDialog *editor = m_program->Form2;
     editor->setWindowTitle(QStringLiteral("Изменение данных работника"));
     editor->Tag = reference::ChangeEntry;
     editor->reopenLookups();
-    editor->Edit1->setText(workers->field(QStringLiteral("fio")).toString().trimmed());
-    editor->person_id = workers->integer(QStringLiteral("id"));
+    editor->Edit1->setText(m_workers->field(QStringLiteral("fio")).toString().trimmed());
+    editor->person_id = m_workers->integer(QStringLiteral("id"));
     editor->exec();
     reopenAt(rec);
 }
 
 std::optional<PickedWorker> WorkerListDialog::pickHelper()
 {
-    db::Dataset *workers = m_dm->Workers;
-    const int id = workers->integer(QStringLiteral("id"));
-    const QString fio = workers->field(QStringLiteral("fio")).toString();
+    const int id = m_workers->integer(QStringLiteral("id"));
+    const QString fio = m_workers->field(QStringLiteral("fio")).toString();
     // Cancel, 0 hours and no hours at all leave the list open for another choice.
     const std::optional<int> hours = m_program->Form132->ask(fio);
     if (!hours)
@@ -155,21 +156,17 @@ std::optional<PickedWorker> WorkerListDialog::pickHelper()
 
 void WorkerListDialog::Button3Click()
 {
-    db::Dataset *workers = m_dm->Workers;
-    if (workers->isEmpty())
+    if (m_workers->isEmpty())
         return;
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить работника?")))
         return;
     const int rec = currentRecNo();
-    // A worker's records would vanish from the sheet, timesheets and payroll.
-    const qint64 records = reference::deleteUnlessRecorded(
-        m_dm, reference::RecordedAs::Worker, workers->field(QStringLiteral("id")),
-        QStringLiteral("delete from accounts_dep.person where id =:id"));
-    if (records > 0) {
+    const db::WorkerRemoval removal = m_store->remove(m_workers->integer(QStringLiteral("id")));
+    if (removal.outcome == db::WorkerRemoval::Outcome::Recorded) {
         widgets::Messages::error(QStringLiteral("Удаление"),
                                  QStringLiteral("Нельзя удалить работника: за ним %1 выработки.")
-                                     .arg(reference::recordCountText(records)));
+                                     .arg(reference::recordCountText(removal.records)));
         return;
     }
     reopenAt(rec);

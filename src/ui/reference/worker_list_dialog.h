@@ -10,8 +10,9 @@ class QLineEdit;
 class QPushButton;
 class Program;
 namespace db {
-class Database;
-}
+class Dataset;
+class WorkerStore;
+} // namespace db
 
 namespace widgets {
 class DataGrid;
@@ -69,7 +70,8 @@ private:
     std::optional<PickedWorker> pickHelper();
 
     Program *m_program;
-    db::Database *m_dm;
+    db::WorkerStore *m_store;
+    db::Dataset *m_workers;
     // The pick of the current showing; emptied each time the list is shown.
     std::optional<PickedWorker> m_picked;
 };
