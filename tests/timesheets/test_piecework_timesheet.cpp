@@ -4,8 +4,10 @@
 #include "db/database.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_timesheets.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "support/window_lookup.h"
 #include "support/xlsx_readback.h"
 #include "timesheet_fixture.h"
 #include "ui/sheet/daily_sheet_window.h"
@@ -42,11 +44,12 @@ QAction *menuItem(QMenuBar *bar, const QStringList &path)
 }
 
 // The window in `mode` for the month of `date`, as the menu shows it for today.
-void inMode(TestProgram &t, PieceworkTimesheetWindow::Mode mode, const QDate &date,
-            const std::function<void(PieceworkTimesheetWindow *)> &inWindow)
+void inMode(TestProgram &, PieceworkTimesheetWindow::Mode mode, const QDate &date,
+            const std::function<void(const PieceworkTimesheetPage &)> &inWindow)
 {
-    QVERIFY(whileModal<PieceworkTimesheetWindow>(
-        [&t, mode, date] { t.program->Form27->showForMode(mode, date); }, inWindow));
+    auto *timesheet = findWindow<PieceworkTimesheetWindow>("Form27");
+    QVERIFY(whileModal<QDialog>([timesheet, mode, date] { timesheet->showForMode(mode, date); },
+                                [&](QDialog *d) { inWindow(PieceworkTimesheetPage(d)); }));
 }
 
 void addPerson(TestDatabase &db, int id, const QString &fio)
@@ -134,10 +137,10 @@ QStringList gridLines(const widgets::DataGrid *grid)
 }
 
 // "Ср. сдел.:", "Хоз. работы:", "Сделка:", "Итого:" as shown.
-QStringList footer(const PieceworkTimesheetWindow *w)
+QStringList footer(const PieceworkTimesheetPage &w)
 {
-    return {w->LabelPrice8->text(), w->LabelPrice7->text(), w->LabelPrice->text(),
-            w->LabelAllPrice->text()};
+    return {w.averagePieceRatePay()->text(), w.utilityWorkPay()->text(), w.productionPay()->text(),
+            w.allPay()->text()};
 }
 
 void pick(QComboBox *box, const QString &text)
@@ -217,38 +220,45 @@ private slots:
             QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
                            "values(1, 1, 2019, 1)"));
         t.activateSheet();
-        PieceworkTimesheetWindow *window = t.program->Form27;
+        auto *window = findWindow<PieceworkTimesheetWindow>("Form27");
+        const PieceworkTimesheetPage page(window);
         QAction *item = menuItem(t.program->Form1->MainMenu, path);
         QVERIFY(item);
         const QDate today = QDate::currentDate();
-        const bool shown = whileModal<PieceworkTimesheetWindow>(
+        const bool shown = whileModal<QDialog>(
             [item] { item->trigger(); },
-            [&](PieceworkTimesheetWindow *w) {
-                QCOMPARE(w->windowTitle(), caption);
-                QCOMPARE(w->Tag, tag);
-                QVERIFY(w->CurrentDataset);
-                QCOMPARE(w->CurrentDataset->objectName(), dataset);
-                QCOMPARE(w->DBGrid->dataset(), w->CurrentDataset);
-                QVERIFY(w->CurrentDataset->isOpen());
-                QCOMPARE(w->DBGrid->isColumnShown(QStringLiteral("s_night")), night);
-                QCOMPARE(w->DBGrid->isColumnShown(QStringLiteral("average_price")), perHour);
-                QCOMPARE(w->ComboBox1->currentIndex() + 1, today.month());
+            [&](QDialog *d) {
+                const PieceworkTimesheetPage w(d);
+                QCOMPARE(w.window->windowTitle(), caption);
+                QVERIFY(w.lines());
+                QCOMPARE(w.lines()->objectName(), dataset);
+                QVERIFY(w.lines()->isOpen());
+                QCOMPARE(w.grid()->isColumnShown(QStringLiteral("s_night")), night);
+                QCOMPARE(w.grid()->isColumnShown(QStringLiteral("average_price")), perHour);
+                QCOMPARE(w.monthBox()->currentIndex() + 1, today.month());
                 QStringList years;
-                for (int i = 0; i < w->cb_year->count(); ++i)
-                    years << w->cb_year->itemText(i);
+                for (int i = 0; i < w.yearBox()->count(); ++i)
+                    years << w.yearBox()->itemText(i);
                 QCOMPARE(years, (QStringList{"2019", QString::number(today.year())}));
-                QCOMPARE(w->cb_year->currentText(), QString::number(today.year()));
+                QCOMPARE(w.yearBox()->currentText(), QString::number(today.year()));
                 // Only the month's own day columns show.
-                QCOMPARE(w->DBGrid->isColumnShown(QStringLiteral("d31")),
-                         today.daysInMonth() == 31);
-                w->Button2->setText(QStringLiteral("Excel (2 из 2)"));
+                QCOMPARE(w.grid()->isColumnShown(QStringLiteral("d31")), today.daysInMonth() == 31);
+                w.exportButton()->setText(QStringLiteral("Excel (2 из 2)"));
             });
         QVERIFY(shown);
-        QVERIFY(!window->CurrentDataset->isOpen());
-        QVERIFY(!window->q_year->isOpen());
-        QVERIFY(window->DBGrid->isColumnShown(QStringLiteral("s_night")));
-        QVERIFY(window->DBGrid->isColumnShown(QStringLiteral("average_price")));
-        QCOMPARE(window->Button2->text(), QStringLiteral("Excel"));
+        QVERIFY(!datasetOf(window, dataset.toLatin1().constData())->isOpen());
+        QVERIFY(!datasetOf(window, "q_year")->isOpen());
+        QVERIFY(page.grid()->isColumnShown(QStringLiteral("s_night")));
+        QVERIFY(page.grid()->isColumnShown(QStringLiteral("average_price")));
+        QCOMPARE(page.exportButton()->text(), QStringLiteral("Excel"));
+        // The menu's item is the mode `tag`: shown directly, it looks the same.
+        QVERIFY(whileModal<QDialog>(
+            [&] { window->showForMode(PieceworkTimesheetWindow::Mode(tag), today); },
+            [&](QDialog *d) {
+                const PieceworkTimesheetPage w(d);
+                QCOMPARE(w.window->windowTitle(), caption);
+                QCOMPARE(w.lines()->objectName(), dataset);
+            }));
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -281,8 +291,8 @@ private slots:
         addMarch(t.db);
         t.activateSheet();
         inMode(t, PieceworkTimesheetWindow::Mode(mode), QDate(2024, 3, 20),
-               [&lines](PieceworkTimesheetWindow *w) {
-                   QCOMPARE(gridLines(w->DBGrid), lines);
+               [&lines](const PieceworkTimesheetPage &w) {
+                   QCOMPARE(gridLines(w.grid()), lines);
                    // The month's totals are the same in every mode.
                    QCOMPARE(footer(w), (QStringList{"1000.00", "800.00", "1050.00", "2850.00"}));
                });
@@ -335,7 +345,7 @@ private slots:
             addHours(t.db, h);
         t.activateSheet();
         inMode(t, PieceworkTimesheetWindow::Piecework, QDate(2024, month, 1),
-               [&totals](PieceworkTimesheetWindow *w) { QCOMPARE(footer(w), totals); });
+               [&totals](const PieceworkTimesheetPage &w) { QCOMPARE(footer(w), totals); });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -366,20 +376,20 @@ private slots:
                   {month, year});
         t.activateSheet();
         inMode(t, PieceworkTimesheetWindow::General, QDate(2024, 3, 1),
-               [&](PieceworkTimesheetWindow *w) {
+               [&](const PieceworkTimesheetPage &w) {
                    const QColor red(255, 0, 0);
-                   pick(w->cb_year, QString::number(year));
-                   pick(w->ComboBox1, w->ComboBox1->itemText(month - 1));
-                   QCOMPARE(gridLines(w->DBGrid), QStringList{"Иванов И.И. 1=8 | 0 0"});
+                   pick(w.yearBox(), QString::number(year));
+                   pick(w.monthBox(), w.monthBox()->itemText(month - 1));
+                   QCOMPARE(gridLines(w.grid()), QStringList{"Иванов И.И. 1=8 | 0 0"});
                    for (int d = 1; d <= 31; ++d) {
                        const QString field = QStringLiteral("d%1").arg(d);
-                       const int c = columnOf(w->DBGrid, field);
+                       const int c = columnOf(w.grid(), field);
                        const QString where = QStringLiteral("day %1").arg(d);
-                       QVERIFY2(w->DBGrid->isColumnShown(field) == (d <= days), qPrintable(where));
+                       QVERIFY2(w.grid()->isColumnShown(field) == (d <= days), qPrintable(where));
                        const QVariant title =
-                           w->DBGrid->model()->headerData(c, Qt::Horizontal, Qt::ForegroundRole);
+                           w.grid()->model()->headerData(c, Qt::Horizontal, Qt::ForegroundRole);
                        const QVariant text =
-                           w->DBGrid->model()->index(0, c).data(Qt::ForegroundRole);
+                           w.grid()->model()->index(0, c).data(Qt::ForegroundRole);
                        if (weekend.contains(d)) {
                            QVERIFY2(title.value<QBrush>().color() == red, qPrintable(where));
                            QVERIFY2(text.value<QBrush>().color() == red, qPrintable(where));
@@ -388,10 +398,10 @@ private slots:
                        }
                    }
                    // Back to a month of 31 days: every day shows again.
-                   pick(w->cb_year, QStringLiteral("2024"));
-                   pick(w->ComboBox1, QStringLiteral("Март"));
+                   pick(w.yearBox(), QStringLiteral("2024"));
+                   pick(w.monthBox(), QStringLiteral("Март"));
                    for (int d = 1; d <= 31; ++d)
-                       QVERIFY(w->DBGrid->isColumnShown(QStringLiteral("d%1").arg(d)));
+                       QVERIFY(w.grid()->isColumnShown(QStringLiteral("d%1").arg(d)));
                });
         QVERIFY(t.messages.boxes.isEmpty());
     }
@@ -419,10 +429,10 @@ private slots:
         addMarch(t.db);
         t.activateSheet();
         inMode(t, PieceworkTimesheetWindow::Mode(first), QDate(2024, 3, 20),
-               [](PieceworkTimesheetWindow *) {});
+               [](const PieceworkTimesheetPage &) {});
         inMode(t, PieceworkTimesheetWindow::Mode(second), QDate(2024, 3, 20),
-               [](PieceworkTimesheetWindow *w) {
-                   widgets::DataGrid *grid = w->DBGrid;
+               [](const PieceworkTimesheetPage &w) {
+                   widgets::DataGrid *grid = w.grid();
                    QAbstractItemView *view = grid;
                    QVERIFY(grid->horizontalHeader()->length() <= grid->viewport()->width());
                    for (int c = 0; c < grid->model()->columnCount(); ++c) {
@@ -452,16 +462,16 @@ private slots:
         t.activateSheet();
         inMode(
             t, PieceworkTimesheetWindow::UtilityWork, QDate(2024, 3, 1),
-            [&t](PieceworkTimesheetWindow *w) {
+            [&t](const PieceworkTimesheetPage &w) {
                 // No hour work of the month behind the row: no hours and no pay.
-                QCOMPARE(gridLines(w->DBGrid), QStringList{"Петров П.П. дн. 1=5 |   0"});
-                ProgressWatch progress(w->PB);
-                w->Button3->click();
+                QCOMPARE(gridLines(w.grid()), QStringList{"Петров П.П. дн. 1=5 |   0"});
+                ProgressWatch progress(w.progress());
+                w.rebuildButton()->click();
                 QVERIFY(t.messages.boxes.isEmpty());
                 QVERIFY(progress.steps.size() >= 3);
                 QVERIFY(progress.alwaysVisible);
                 QCOMPARE(progress.steps.last().first, progress.steps.last().second);
-                QVERIFY(!w->PB->isVisible());
+                QVERIFY(!w.progress()->isVisible());
                 QCOMPARE(
                     timesheetLines(t.db),
                     (QStringList{
@@ -469,18 +479,18 @@ private slots:
                         "w101 s0 t7777 n0 g501 3.2024: 4=4", "w101 s0 t7777 n1 g501 3.2024: 4=3",
                         "w101 s1 t0 n0 g- 3.2024: 4=8", "w102 s0 t7778 n0 g502 3.2024: 6=8"}));
                 // Hours without a price: pay and pay per hour 0.00.
-                QCOMPARE(gridLines(w->DBGrid), (QStringList{"Иванов И.И. дн. 4=4 5=5 | 0.00 9 0.00",
-                                                            "Иванов И.И. ноч. 4=3 | 0.00 3 0.00"}));
+                QCOMPARE(gridLines(w.grid()), (QStringList{"Иванов И.И. дн. 4=4 5=5 | 0.00 9 0.00",
+                                                           "Иванов И.И. ноч. 4=3 | 0.00 3 0.00"}));
 
                 // A row written elsewhere shows after "Обновить".
                 t.db.exec(
                     QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, "
                                    "i_type, i_night, d9) values(102, 3, 2024, 7777, 1, 2)"));
-                QCOMPARE(w->DBGrid->model()->rowCount(), 2);
-                w->Button5->click();
-                QCOMPARE(gridLines(w->DBGrid), (QStringList{"Иванов И.И. дн. 4=4 5=5 | 0.00 9 0.00",
-                                                            "Иванов И.И. ноч. 4=3 | 0.00 3 0.00",
-                                                            "Петров П.П. ноч. 9=2 |   0"}));
+                QCOMPARE(w.grid()->model()->rowCount(), 2);
+                w.refreshButton()->click();
+                QCOMPARE(gridLines(w.grid()), (QStringList{"Иванов И.И. дн. 4=4 5=5 | 0.00 9 0.00",
+                                                           "Иванов И.И. ноч. 4=3 | 0.00 3 0.00",
+                                                           "Петров П.П. ноч. 9=2 |   0"}));
             });
         QVERIFY(t.messages.boxes.isEmpty());
     }
@@ -502,15 +512,15 @@ private slots:
         const QStringList before = timesheetLines(t.db);
         t.activateSheet();
         inMode(t, PieceworkTimesheetWindow::AveragePieceRate, QDate(2024, 3, 1),
-               [&t, &before](PieceworkTimesheetWindow *w) {
-                   w->Button3->click();
+               [&t, &before](const PieceworkTimesheetPage &w) {
+                   w.rebuildButton()->click();
                    QCOMPARE(t.messages.boxes.size(), 1);
                    QVERIFY2(
                        t.messages.boxes.first().text.contains(QStringLiteral("timesheet refused")),
                        qPrintable(t.messages.lines().join(QLatin1Char('\n'))));
                    QCOMPARE(timesheetLines(t.db), before);
-                   QVERIFY(!w->PB->isVisible());
-                   QCOMPARE(gridLines(w->DBGrid), QStringList{"Иванов И.И. дн. 1=5 | 0.00 4 0.00"});
+                   QVERIFY(!w.progress()->isVisible());
+                   QCOMPARE(gridLines(w.grid()), QStringList{"Иванов И.И. дн. 1=5 | 0.00 4 0.00"});
                });
         QCOMPARE(t.messages.boxes.size(), 1);
     }
@@ -553,18 +563,19 @@ private slots:
         addMarch(t.db);
         t.activateSheet();
         inMode(t, PieceworkTimesheetWindow::Mode(mode), QDate(2024, 3, 1),
-               [&](PieceworkTimesheetWindow *w) {
-                   w->CurrentDataset->setRecNo(2);
-                   w->Button2->click();
-                   QCOMPARE(w->Button2->text(),
+               [&](const PieceworkTimesheetPage &w) {
+                   w.lines()->setRecNo(2);
+                   w.exportButton()->click();
+                   QCOMPARE(w.exportButton()->text(),
                             QStringLiteral("Excel (%1 из %1)").arg(rows.size()));
                    // The user's line stays current.
-                   QCOMPARE(w->CurrentDataset->recNo(), 2);
-                   QCOMPARE(w->DBGrid->currentIndex().row(), 1);
+                   QCOMPARE(w.lines()->recNo(), 2);
+                   QCOMPARE(w.grid()->currentIndex().row(), 1);
                });
         QVERIFY(t.messages.boxes.isEmpty());
         QCOMPARE(capture.opened.size(), 1);
-        QCOMPARE(t.program->Form27->Button2->text(), QStringLiteral("Excel"));
+        QCOMPARE(PieceworkTimesheetPage(findWindow("Form27")).exportButton()->text(),
+                 QStringLiteral("Excel"));
 
         XlsxReadback sheet;
         QCOMPARE(sheet.load(capture.lastWorkbook()), QString());

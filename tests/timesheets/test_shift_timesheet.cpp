@@ -6,8 +6,10 @@
 #include "report/shift_timesheet_report.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_timesheets.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
+#include "support/window_lookup.h"
 #include "support/xlsx_readback.h"
 #include "timesheet_fixture.h"
 #include "ui/sheet/daily_sheet_window.h"
@@ -48,12 +50,13 @@ QAction *menuItem(QMenuBar *bar, const QStringList &path)
 
 // Opens the timesheet from the sheet's menu with the sheet showing `date`.
 void fromMenu(TestProgram &t, const QDate &date,
-              const std::function<void(ShiftTimesheetWindow *)> &inWindow)
+              const std::function<void(const ShiftTimesheetPage &)> &inWindow)
 {
     QAction *item = menuItem(t.program->Form1->MainMenu, {"Табель", "Табель по сменам"});
     QVERIFY(item);
     t.program->Form1->DateT->setDate(date);
-    QVERIFY(whileModal<ShiftTimesheetWindow>([item] { item->trigger(); }, inWindow));
+    QVERIFY(whileModal<QDialog>([item] { item->trigger(); },
+                                [&](QDialog *d) { inWindow(ShiftTimesheetPage(d)); }));
 }
 
 // A worker with a fixed id, as the fixture lines name them ("w101").
@@ -191,21 +194,22 @@ private slots:
         addFixture(t.db, {"record 2024-03-04 s1 w101 8", "row w101 s1 t0 n0 g- 3.2024: 4=8",
                           "row w101 s2 t0 n0 g- 3.2024: 9=4", "row w101 s1 t0 n0 g- 5.2024: 2=8"});
         t.activateSheet();
-        ShiftTimesheetWindow *window = t.program->Form19;
-        window->Button2->setText(QStringLiteral("Excel (3 из 3)"));
-        fromMenu(t, QDate(2024, 3, 15), [](ShiftTimesheetWindow *w) {
-            QCOMPARE(w->windowTitle(), QStringLiteral("Табель по времени"));
-            QCOMPARE(w->Tag, 0);
-            QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("Март"));
-            QCOMPARE(w->ComboBox2->currentText(), QStringLiteral("2024"));
+        ShiftTimesheetPage(findWindow("Form19"))
+            .exportButton()
+            ->setText(QStringLiteral("Excel (3 из 3)"));
+        fromMenu(t, QDate(2024, 3, 15), [](const ShiftTimesheetPage &w) {
+            QCOMPARE(w.window->windowTitle(), QStringLiteral("Табель по времени"));
+            QCOMPARE(qobject_cast<widgets::Form *>(w.window)->Tag, 0);
+            QCOMPARE(w.monthBox()->currentText(), QStringLiteral("Март"));
+            QCOMPARE(w.yearBox()->currentText(), QStringLiteral("2024"));
             // The years run from 2007 to next year.
-            QCOMPARE(w->ComboBox2->itemText(0), QStringLiteral("2007"));
-            QCOMPARE(w->ComboBox2->itemText(w->ComboBox2->count() - 1),
+            QCOMPARE(w.yearBox()->itemText(0), QStringLiteral("2007"));
+            QCOMPARE(w.yearBox()->itemText(w.yearBox()->count() - 1),
                      QString::number(QDate::currentDate().year() + 1));
-            QCOMPARE(gridLines(w->DBGrid1), QStringList{"Иванов И.И. 4=8 | 8"});
-            QCOMPARE(gridLines(w->DBGrid2), QStringList{"Иванов И.И. 9=4 | 4"});
-            QVERIFY(gridLines(w->DBGrid3).isEmpty());
-            QCOMPARE(w->Button2->text(), QStringLiteral("Excel"));
+            QCOMPARE(gridLines(w.grid(1)), QStringList{"Иванов И.И. 4=8 | 8"});
+            QCOMPARE(gridLines(w.grid(2)), QStringList{"Иванов И.И. 9=4 | 4"});
+            QVERIFY(gridLines(w.grid(3)).isEmpty());
+            QCOMPARE(w.exportButton()->text(), QStringLiteral("Excel"));
         });
         QVERIFY(!t.program->DataModule6->H_Tabel_1->isOpen());
         QVERIFY(!t.program->DataModule6->H_Tabel_2->isOpen());
@@ -213,10 +217,10 @@ private slots:
 
         // A year the list does not have keeps the year chosen before; the
         // month still follows the sheet. May 2024 has a row, but no record.
-        fromMenu(t, QDate(1999, 5, 1), [](ShiftTimesheetWindow *w) {
-            QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("Май"));
-            QCOMPARE(w->ComboBox2->currentText(), QStringLiteral("2024"));
-            QVERIFY(gridLines(w->DBGrid1).isEmpty());
+        fromMenu(t, QDate(1999, 5, 1), [](const ShiftTimesheetPage &w) {
+            QCOMPARE(w.monthBox()->currentText(), QStringLiteral("Май"));
+            QCOMPARE(w.yearBox()->currentText(), QStringLiteral("2024"));
+            QVERIFY(gridLines(w.grid(1)).isEmpty());
         });
         QVERIFY(t.messages.boxes.isEmpty());
     }
@@ -239,15 +243,15 @@ private slots:
                     "row w102 s1 t0 n0 g- 3.2024: 1=5 2=5", "row w101 s0 t7777 n1 g501 3.2024: 2=4",
                     "row w101 s0 t7778 n0 g- 3.2024: 3=1", "row w102 s1 t0 n0 g- 2.2024: 28=8"});
         t.activateSheet();
-        fromMenu(t, QDate(2024, 3, 1), [&t](ShiftTimesheetWindow *w) {
-            QCOMPARE(gridLines(w->DBGrid1), QStringList{"Петров П.П. 1=5 2=5 | 10"});
-            ProgressWatch progress(w->PB);
-            w->Button1->click();
+        fromMenu(t, QDate(2024, 3, 1), [&t](const ShiftTimesheetPage &w) {
+            QCOMPARE(gridLines(w.grid(1)), QStringList{"Петров П.П. 1=5 2=5 | 10"});
+            ProgressWatch progress(w.progress());
+            w.rebuildButton()->click();
             QVERIFY(t.messages.boxes.isEmpty());
             QVERIFY(progress.steps.size() >= 3);
             QVERIFY(progress.alwaysVisible);
             QCOMPARE(progress.steps.last().first, progress.steps.last().second);
-            QVERIFY(!w->PB->isVisible());
+            QVERIFY(!w.progress()->isVisible());
 
             QCOMPARE(
                 timesheetLines(t.db),
@@ -256,10 +260,10 @@ private slots:
                              "w102 s1 t0 n0 g- 2.2024: 28=8", "w102 s1 t0 n0 g- 3.2024: 5=10",
                              "w103 s3 t0 n0 g- 3.2024: 6=9"}));
             // The grids are read again.
-            QCOMPARE(gridLines(w->DBGrid1),
+            QCOMPARE(gridLines(w.grid(1)),
                      (QStringList{"Иванов И.И. 4=8 11=0 | 8", "Петров П.П. 5=10 | 10"}));
-            QCOMPARE(gridLines(w->DBGrid2), QStringList{"Иванов И.И. 4=4 | 4"});
-            QCOMPARE(gridLines(w->DBGrid3), QStringList{"Сидоров С.С. 6=9 | 9"});
+            QCOMPARE(gridLines(w.grid(2)), QStringList{"Иванов И.И. 4=4 | 4"});
+            QCOMPARE(gridLines(w.grid(3)), QStringList{"Сидоров С.С. 6=9 | 9"});
         });
     }
 
@@ -277,11 +281,11 @@ private slots:
                     "row w101 s1 t0 n0 g- 12.2024: 10=1", "row w102 s1 t0 n0 g- 12.2024: 10=1",
                     "row w103 s1 t0 n0 g- 12.2024: 10=1", "row w104 s1 t0 n0 g- 12.2024: 10=1"});
         t.activateSheet();
-        fromMenu(t, QDate(2024, 12, 20), [](ShiftTimesheetWindow *w) {
-            QCOMPARE(gridLines(w->DBGrid1),
+        fromMenu(t, QDate(2024, 12, 20), [](const ShiftTimesheetPage &w) {
+            QCOMPARE(gridLines(w.grid(1)),
                      (QStringList{"Андреев А.А. 10=1 | 1", "Борисов Б.Б. 10=1 | 1"}));
-            w->Button1->click();
-            QCOMPARE(gridLines(w->DBGrid1),
+            w.rebuildButton()->click();
+            QCOMPARE(gridLines(w.grid(1)),
                      (QStringList{"Андреев А.А. 1=6 | 6", "Борисов Б.Б. 31=8 | 8"}));
         });
         QVERIFY(t.messages.boxes.isEmpty());
@@ -318,12 +322,12 @@ private slots:
                   {month, year});
         t.activateSheet();
         // Opened on another month, then the user picks the month and the year.
-        fromMenu(t, QDate(2024, 3, 1), [&](ShiftTimesheetWindow *w) {
+        fromMenu(t, QDate(2024, 3, 1), [&](const ShiftTimesheetPage &w) {
             const QColor red(255, 0, 0);
             const QColor silver(192, 192, 192);
-            pick(w->ComboBox2, QString::number(year));
-            pick(w->ComboBox1, w->ComboBox1->itemText(month - 1));
-            for (widgets::DataGrid *grid : {w->DBGrid1, w->DBGrid2, w->DBGrid3}) {
+            pick(w.yearBox(), QString::number(year));
+            pick(w.monthBox(), w.monthBox()->itemText(month - 1));
+            for (widgets::DataGrid *grid : {w.grid(1), w.grid(2), w.grid(3)}) {
                 const QColor background = grid->palette().color(QPalette::Base);
                 for (int d = 1; d <= 31; ++d) {
                     const int c = columnOf(grid, QStringLiteral("d%1").arg(d));
@@ -332,11 +336,11 @@ private slots:
                     QVERIFY2(grid->isColumnShown(QStringLiteral("d%1").arg(d)), qPrintable(where));
                     if (d > days) {
                         QVERIFY2(headerColor(grid, c) == silver, qPrintable(where));
-                        if (grid == w->DBGrid1)
+                        if (grid == w.grid(1))
                             QVERIFY2(textColor(grid, c) == background, qPrintable(where));
                     } else if (weekend.contains(d)) {
                         QVERIFY2(headerColor(grid, c) == red, qPrintable(where));
-                        if (grid == w->DBGrid1)
+                        if (grid == w.grid(1))
                             QVERIFY2(textColor(grid, c) == red, qPrintable(where));
                     } else {
                         QVERIFY2(!grid->model()
@@ -346,16 +350,16 @@ private slots:
                     }
                 }
             }
-            QCOMPARE(gridLines(w->DBGrid1), QStringList{"Иванов И.И. 1=8 | 8"});
+            QCOMPARE(gridLines(w.grid(1)), QStringList{"Иванов И.И. 1=8 | 8"});
 
             // Back to a month of 31 days: every day column reads as usual again
             // but the weekends of March 2024.
-            pick(w->ComboBox2, QStringLiteral("2024"));
-            pick(w->ComboBox1, QStringLiteral("Март"));
+            pick(w.yearBox(), QStringLiteral("2024"));
+            pick(w.monthBox(), QStringLiteral("Март"));
             const QList<int> marchWeekend{2, 3, 9, 10, 16, 17, 23, 24, 30, 31};
             for (int d = 1; d <= 31; ++d) {
                 const QColor title =
-                    headerColor(w->DBGrid1, columnOf(w->DBGrid1, QStringLiteral("d%1").arg(d)));
+                    headerColor(w.grid(1), columnOf(w.grid(1), QStringLiteral("d%1").arg(d)));
                 QCOMPARE(title == red, marchWeekend.contains(d));
                 QVERIFY(title != silver);
             }
@@ -372,8 +376,8 @@ private slots:
                           "row w101 s1 t0 n0 g- 3.2024: 2=0 4=0 5=8 9=8 6=10 10=12 7=3",
                           "row w101 s1 t0 n0 g- 4.2024: 30=9"});
         t.activateSheet();
-        fromMenu(t, QDate(2024, 3, 1), [](ShiftTimesheetWindow *w) {
-            widgets::DataGrid *grid = w->DBGrid1;
+        fromMenu(t, QDate(2024, 3, 1), [](const ShiftTimesheetPage &w) {
+            widgets::DataGrid *grid = w.grid(1);
             const QString text = grid->palette().color(QPalette::Text).name();
             const QString base = grid->palette().color(QPalette::Base).name();
             struct Case
@@ -408,7 +412,7 @@ private slots:
                     QCOMPARE(describe(grid->cellLook(0, columnOf(grid, c.field))), c.look);
             }
 
-            pick(w->ComboBox1, QStringLiteral("Апрель"));
+            pick(w.monthBox(), QStringLiteral("Апрель"));
             grid->clearSelection();
             QCOMPARE(describe(grid->cellLook(0, columnOf(grid, "d30"))), "bold, on #c0dcc0");
             // Past the month's end a 0 takes the background.
@@ -438,8 +442,8 @@ private slots:
                                  "where datname = '%1' and wait_event_type = 'Lock'\"")
                                  .arg(db);
         QVERIFY(QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), down}));
-        fromMenu(t, QDate(2024, 3, 1), [&t, &db, monthLock](ShiftTimesheetWindow *w) {
-            w->Button1->click();
+        fromMenu(t, QDate(2024, 3, 1), [&t, &db, monthLock](const ShiftTimesheetPage &w) {
+            w.rebuildButton()->click();
             QCOMPARE(t.messages.boxes.size(), 1);
             QVERIFY(t.messages.boxes.first().text.startsWith(
                 QStringLiteral("Соединение с сервером базы данных потеряно.")));
@@ -447,10 +451,10 @@ private slots:
             t.db.exec(QStringLiteral("alter database ") + db +
                       QStringLiteral(" allow_connections true"));
             t.db.exec(QStringLiteral("select pg_advisory_unlock(?, 202403)"), {monthLock});
-            w->Button1->click();
+            w.rebuildButton()->click();
             QCOMPARE(t.messages.boxes.size(), 1);
             QCOMPARE(timesheetLines(t.db), QStringList{"w101 s1 t0 n0 g- 3.2024: 4=8"});
-            QCOMPARE(gridLines(w->DBGrid1), QStringList{"Иванов И.И. 4=8 | 8"});
+            QCOMPARE(gridLines(w.grid(1)), QStringList{"Иванов И.И. 4=8 | 8"});
         });
     }
 
@@ -470,19 +474,19 @@ private slots:
                            "for each row execute function accounts_dep.refuse_row()"));
         const QStringList before = timesheetLines(t.db);
         t.activateSheet();
-        fromMenu(t, QDate(2024, 3, 1), [&t, &before](ShiftTimesheetWindow *w) {
-            w->Button1->click();
+        fromMenu(t, QDate(2024, 3, 1), [&t, &before](const ShiftTimesheetPage &w) {
+            w.rebuildButton()->click();
             QCOMPARE(t.messages.boxes.size(), 1);
             QVERIFY2(t.messages.boxes.first().text.contains(QStringLiteral("timesheet refused")),
                      qPrintable(t.messages.lines().join(QLatin1Char('\n'))));
             QCOMPARE(timesheetLines(t.db), before);
-            QVERIFY(!w->PB->isVisible());
-            QCOMPARE(gridLines(w->DBGrid1), QStringList{"Иванов И.И. 4=8 | 8"});
+            QVERIFY(!w.progress()->isVisible());
+            QCOMPARE(gridLines(w.grid(1)), QStringList{"Иванов И.И. 4=8 | 8"});
 
             // Once the server takes rows again, the same button rebuilds.
             t.db.exec(QStringLiteral("drop trigger refuse_row on accounts_dep.h_tabel"));
-            w->Button1->click();
-            QCOMPARE(gridLines(w->DBGrid1), QStringList{"Иванов И.И. 4=8 5=9 | 17"});
+            w.rebuildButton()->click();
+            QCOMPARE(gridLines(w.grid(1)), QStringList{"Иванов И.И. 4=8 5=9 | 17"});
         });
         QCOMPARE(t.messages.boxes.size(), 1);
     }
@@ -499,16 +503,16 @@ private slots:
                     "row w101 s0 t7777 n0 g501 3.2024: 6=3", "row w102 s3 t0 n0 g- 3.2024: 31=10",
                     "row w102 s1 t0 n0 g- 4.2024: 1=8"});
         t.activateSheet();
-        fromMenu(t, QDate(2024, 3, 1), [&capture](ShiftTimesheetWindow *w) {
-            w->Button2->click();
-            QCOMPARE(w->Button2->text(), QStringLiteral("Excel (2 из 2)"));
+        fromMenu(t, QDate(2024, 3, 1), [&capture](const ShiftTimesheetPage &w) {
+            w.exportButton()->click();
+            QCOMPARE(w.exportButton()->text(), QStringLiteral("Excel (2 из 2)"));
             QCOMPARE(capture.opened.size(), 1);
             // The window keeps its writer: a second export is a second workbook.
-            w->Button2->click();
+            w.exportButton()->click();
             QCOMPARE(capture.opened.size(), 2);
         });
         QVERIFY(t.messages.boxes.isEmpty());
-        QVERIFY(!t.program->Form19->printReport().dataset()->isOpen());
+        QVERIFY(!findWindow<ShiftTimesheetWindow>("Form19")->printReport().dataset()->isOpen());
 
         XlsxReadback sheet;
         QCOMPARE(sheet.load(capture.lastWorkbook()), QString());
@@ -582,7 +586,7 @@ private slots:
         t.activateSheet();
         const QString pdf = dir.filePath(QStringLiteral("табель.pdf"));
         QString previewTitle;
-        fromMenu(t, QDate(2024, 3, 1), [&](ShiftTimesheetWindow *w) {
+        fromMenu(t, QDate(2024, 3, 1), [&](const ShiftTimesheetPage &w) {
             onNextModal([&](QDialog *d) {
                 auto *preview = qobject_cast<report::ReportPreview *>(d);
                 QVERIFY(preview);
@@ -591,11 +595,11 @@ private slots:
                 preview->savePdfAction()->trigger();
                 preview->reject();
             });
-            w->Button6->click();
+            w.printButton()->click();
         });
         QVERIFY(t.messages.boxes.isEmpty());
         QVERIFY(previewTitle.contains(QStringLiteral("Табель по времени")));
-        QVERIFY(!t.program->Form19->printReport().dataset()->isOpen());
+        QVERIFY(!findWindow<ShiftTimesheetWindow>("Form19")->printReport().dataset()->isOpen());
 
         const QList<QStringList> pages = pdfPages(pdf);
         QVERIFY(pages.size() >= 2);

@@ -5,6 +5,7 @@
 #include "export/export_progress.h"
 #include "export/sheet_writer.h"
 #include "ui/timesheets/month_selector.h"
+#include "ui/timesheets/timesheet_controls.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
 #include "ui/widgets/guard.h"
@@ -23,24 +24,21 @@ PieceworkTimesheetWindow::PieceworkTimesheetWindow(db::TimesheetStore &store, QW
     setObjectName(QStringLiteral("Form27"));
     setWindowTitle(QStringLiteral("Табель сделка (27)"));
 
-    Month = new timesheets::MonthSelector(store, QStringLiteral("cb_year"), this);
-    ComboBox1 = Month->monthBox();
-    cb_year = Month->yearBox();
-    q_year = Month->yearQuery();
+    m_month = new timesheets::MonthSelector(store, QStringLiteral("cb_year"), this);
     using Sheet = db::TimesheetStore::WorkerSheet;
-    H_Tabel0 = store.workerSheet(Sheet::Piecework, this);
-    H_Tabel7777 = store.workerSheet(Sheet::UtilityWork, this);
-    H_Tabel7778 = store.workerSheet(Sheet::AveragePieceRate, this);
-    H_Tabel_all = store.workerSheet(Sheet::General, this);
+    m_pieceworkLines = store.workerSheet(Sheet::Piecework, this);
+    m_utilityWorkLines = store.workerSheet(Sheet::UtilityWork, this);
+    m_averagePieceRateLines = store.workerSheet(Sheet::AveragePieceRate, this);
+    m_generalLines = store.workerSheet(Sheet::General, this);
     using Pay = db::TimesheetStore::MonthPay;
-    all_price = store.monthPay(Pay::All, this);
-    price = store.monthPay(Pay::Production, this);
-    price7 = store.monthPay(Pay::UtilityWork, this);
-    price8 = store.monthPay(Pay::AveragePieceRate, this);
+    m_allPayQuery = store.monthPay(Pay::All, this);
+    m_productionPayQuery = store.monthPay(Pay::Production, this);
+    m_utilityWorkPayQuery = store.monthPay(Pay::UtilityWork, this);
+    m_averagePieceRatePayQuery = store.monthPay(Pay::AveragePieceRate, this);
 
     using widgets::column;
-    DBGrid = new widgets::DataGrid;
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    m_grid = new widgets::DataGrid;
+    m_grid->setObjectName(QStringLiteral("DBGrid"));
     QVector<models::GridColumn> columns{timesheets::nameColumn(QStringLiteral("Фамилия И. О.")),
                                         column(QStringLiteral("s_night"), QStringLiteral(" "))};
     columns += timesheets::dayColumns();
@@ -49,11 +47,11 @@ PieceworkTimesheetWindow::PieceworkTimesheetWindow(db::TimesheetStore &store, QW
                 Qt::AlignRight | Qt::AlignVCenter),
          column(QStringLiteral("i_time"), QStringLiteral("Итого (ч.)"), Qt::AlignCenter),
          column(QStringLiteral("average_price"), QStringLiteral("Час (р.)"), Qt::AlignCenter)};
-    DBGrid->setColumns(columns);
-    DBGrid->setTitlesBold(true);
+    m_grid->setColumns(columns);
+    m_grid->setTitlesBold(true);
     // Room for every column of the widest mode (night flag and pay per hour).
-    DBGrid->setMinimumSize(1330, 480);
-    DBGrid->setCellLook(
+    m_grid->setMinimumSize(1330, 480);
+    m_grid->setCellLook(
         [](const db::Dataset &, int, const models::GridColumn &c) -> models::CellLook {
             if (c.field == QLatin1String("f_price") || c.field == QLatin1String("i_time") ||
                 c.field == QLatin1String("average_price"))
@@ -67,60 +65,63 @@ PieceworkTimesheetWindow::PieceworkTimesheetWindow(db::TimesheetStore &store, QW
         total->setMinimumWidth(90);
         return total;
     };
-    LabelPrice8 = makeTotal(QStringLiteral("LabelPrice8"), false);
-    LabelPrice7 = makeTotal(QStringLiteral("LabelPrice7"), false);
-    LabelPrice = makeTotal(QStringLiteral("LabelPrice"), false);
-    LabelAllPrice = makeTotal(QStringLiteral("LabelAllPrice"), true);
+    m_averagePieceRatePay = makeTotal(QStringLiteral("LabelPrice8"), false);
+    m_utilityWorkPay = makeTotal(QStringLiteral("LabelPrice7"), false);
+    m_productionPay = makeTotal(QStringLiteral("LabelPrice"), false);
+    m_allPay = makeTotal(QStringLiteral("LabelAllPrice"), true);
 
     auto *footer = new QHBoxLayout;
-    footer->addWidget(ComboBox1);
-    footer->addWidget(cb_year);
+    footer->addWidget(m_month->monthBox());
+    footer->addWidget(m_month->yearBox());
     footer->addSpacing(16);
     footer->addWidget(widgets::makeLabel(QStringLiteral("Ср. сдел.:")));
-    footer->addWidget(LabelPrice8);
+    footer->addWidget(m_averagePieceRatePay);
     footer->addWidget(widgets::makeLabel(QStringLiteral("Хоз. работы:")));
-    footer->addWidget(LabelPrice7);
+    footer->addWidget(m_utilityWorkPay);
     footer->addWidget(widgets::makeLabel(QStringLiteral("Сделка:")));
-    footer->addWidget(LabelPrice);
+    footer->addWidget(m_productionPay);
     footer->addWidget(widgets::makeLabel(QStringLiteral("Итого:"), true));
-    footer->addWidget(LabelAllPrice);
+    footer->addWidget(m_allPay);
     footer->addStretch();
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Выход"));
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));
-    Button5 = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Обновить"));
-    Button3 = widgets::makeButton(QStringLiteral("Button3"), QStringLiteral("Перестроить"));
-    PB = new QProgressBar;
-    PB->setObjectName(QStringLiteral("PB"));
-    PB->setMinimum(1);
+    m_exitButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Выход"));
+    m_exportButton = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));
+    m_refreshButton = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Обновить"));
+    m_rebuildButton = widgets::makeButton(QStringLiteral("Button3"), QStringLiteral("Перестроить"));
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("PB"));
+    m_progress->setMinimum(1);
     // Keeps its place while hidden, so the rebuild can paint it at once.
-    QSizePolicy barPolicy = PB->sizePolicy();
+    QSizePolicy barPolicy = m_progress->sizePolicy();
     barPolicy.setRetainSizeWhenHidden(true);
-    PB->setSizePolicy(barPolicy);
-    PB->setVisible(false);
+    m_progress->setSizePolicy(barPolicy);
+    m_progress->setVisible(false);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button5);
-    buttons->addWidget(Button3);
-    buttons->addWidget(PB, 1);
+    buttons->addWidget(m_exitButton);
+    buttons->addWidget(m_exportButton);
+    buttons->addWidget(m_refreshButton);
+    buttons->addWidget(m_rebuildButton);
+    buttons->addWidget(m_progress, 1);
     buttons->addStretch();
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid);
+    layout->addWidget(m_grid);
     layout->addLayout(footer);
     layout->addLayout(buttons);
 
-    connect(Month, &timesheets::MonthSelector::changed, this,
-            widgets::guard([this] { ComboBox1Change(); }));
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button2, &QPushButton::clicked, this, widgets::guard([this] { Button2Click(); }));
-    connect(Button5, &QPushButton::clicked, this, widgets::guard([this] { Button5Click(); }));
-    connect(Button3, &QPushButton::clicked, this, widgets::guard([this] { Button3Click(); }));
-    connect(this, &widgets::Form::activated, this, [this] { FormActivate(); });
+    connect(m_month, &timesheets::MonthSelector::changed, this,
+            widgets::guard([this] { readMonth(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_exportButton, &QPushButton::clicked, this, widgets::guard([this] { exportLines(); }));
+    connect(m_refreshButton, &QPushButton::clicked, this,
+            widgets::guard([this] { refreshLines(); }));
+    connect(m_rebuildButton, &QPushButton::clicked, this,
+            widgets::guard([this] { rebuildMonth(); }));
+    connect(this, &widgets::Form::activated, this, [this] { showLines(); });
     // The export's last caption stays until the window closes.
-    connect(this, &QDialog::finished, this, [this] { Button2->setText(QStringLiteral("Excel")); });
+    connect(this, &QDialog::finished, this,
+            [this] { m_exportButton->setText(QStringLiteral("Excel")); });
     setFixedSize(sizeHint());
 }
 
@@ -139,52 +140,54 @@ void PieceworkTimesheetWindow::showForMode(Mode mode, const QDate &today)
     Shown shown;
     switch (mode) {
         case UtilityWork:
-            shown = {QStringLiteral("Табель хоз. работы (27)"), H_Tabel7777, true, true};
+            shown = {QStringLiteral("Табель хоз. работы (27)"), m_utilityWorkLines, true, true};
             break;
         case AveragePieceRate:
-            shown = {QStringLiteral("Табель ср. сдельная (27)"), H_Tabel7778, true, true};
+            shown = {QStringLiteral("Табель ср. сдельная (27)"), m_averagePieceRateLines, true,
+                     true};
             break;
         case General:
-            shown = {QStringLiteral("Общий табель (27)"), H_Tabel_all, false, false};
+            shown = {QStringLiteral("Общий табель (27)"), m_generalLines, false, false};
             break;
         case Piecework:
-            shown = {QStringLiteral("Табель сделка (27)"), H_Tabel0, false, true};
+            shown = {QStringLiteral("Табель сделка (27)"), m_pieceworkLines, false, true};
             break;
     }
-    Tag = mode;
+    m_mode = mode;
     setWindowTitle(shown.caption);
-    CurrentDataset = shown.dataset;
-    DBGrid->setColumnShown(nightColumn, shown.night);
-    DBGrid->setColumnShown(perHourColumn, shown.perHour);
+    m_lines = shown.dataset;
+    m_grid->setColumnShown(nightColumn, shown.night);
+    m_grid->setColumnShown(perHourColumn, shown.perHour);
     // Each mode shows other columns and lines: fitted once, the columns would
     // keep the widths of the first mode opened.
-    DBGrid->refitColumns();
-    Month->choose(today);
-    ComboBox1Change();
+    m_grid->refitColumns();
+    m_month->choose(today);
+    readMonth();
     exec();
-    CurrentDataset->close();
-    DBGrid->setColumnShown(nightColumn, true);
-    DBGrid->setColumnShown(perHourColumn, true);
+    m_lines->close();
+    m_grid->setColumnShown(nightColumn, true);
+    m_grid->setColumnShown(perHourColumn, true);
 }
 
-void PieceworkTimesheetWindow::FormActivate()
+void PieceworkTimesheetWindow::showLines()
 {
-    DBGrid->setDataset(CurrentDataset);
+    m_grid->setDataset(m_lines);
 }
 
-void PieceworkTimesheetWindow::ComboBox1Change()
+void PieceworkTimesheetWindow::readMonth()
 {
-    if (!CurrentDataset)
+    if (!m_lines)
         return;
-    const QDate first = Month->firstDay();
-    CurrentDataset->close();
-    db::TimesheetStore::bindMonth(*CurrentDataset, first);
-    CurrentDataset->open();
+    const QDate first = m_month->firstDay();
+    m_lines->close();
+    db::TimesheetStore::bindMonth(*m_lines, first);
+    m_lines->open();
 
-    const QList<std::pair<db::Dataset *, QLabel *>> totals{{all_price, LabelAllPrice},
-                                                           {price, LabelPrice},
-                                                           {price7, LabelPrice7},
-                                                           {price8, LabelPrice8}};
+    const QList<std::pair<db::Dataset *, QLabel *>> totals{
+        {m_allPayQuery, m_allPay},
+        {m_productionPayQuery, m_productionPay},
+        {m_utilityWorkPayQuery, m_utilityWorkPay},
+        {m_averagePieceRatePayQuery, m_averagePieceRatePay}};
     for (const auto &[query, label] : totals) {
         query->close();
         db::TimesheetStore::bindMonth(*query, first);
@@ -192,32 +195,32 @@ void PieceworkTimesheetWindow::ComboBox1Change()
         label->setText(timesheets::valueText(query->field(QStringLiteral("price"))));
     }
 
-    timesheets::markDayColumns(DBGrid, timesheets::MonthDays(first),
+    timesheets::markDayColumns(m_grid, timesheets::MonthDays(first),
                                timesheets::PastMonthEnd::Hidden);
 }
 
-void PieceworkTimesheetWindow::Button3Click()
+void PieceworkTimesheetWindow::rebuildMonth()
 {
-    const int month = Month->month();
-    const int year = Month->year();
-    CurrentDataset->close();
+    const int month = m_month->month();
+    const int year = m_month->year();
+    m_lines->close();
     timesheets::rebuildWithProgress(
-        PB,
+        m_progress,
         [this, year, month](const timesheets::RebuildProgress &progress) {
             m_store.rebuildHourWorkMonth(year, month, progress);
         },
-        [this] { CurrentDataset->open(); });
+        [this] { m_lines->open(); });
 }
 
-void PieceworkTimesheetWindow::Button5Click()
+void PieceworkTimesheetWindow::refreshLines()
 {
-    CurrentDataset->close();
-    CurrentDataset->open();
+    m_lines->close();
+    m_lines->open();
 }
 
-void PieceworkTimesheetWindow::Button2Click()
+void PieceworkTimesheetWindow::exportLines()
 {
-    db::Dataset *lines = CurrentDataset;
+    db::Dataset *lines = m_lines;
     // A writer of its own for each export.
     SheetWriter writer;
     if (!writer.open(QString()))
@@ -225,11 +228,11 @@ void PieceworkTimesheetWindow::Button2Click()
     const widgets::WaitCursor wait;
     writer.setVisible(false);
     const int count = lines->recordCount();
-    Button2->setText(exportProgressCaption(0, count));
+    m_exportButton->setText(exportProgressCaption(0, count));
 
-    const bool night = Tag == UtilityWork || Tag == AveragePieceRate;
-    const bool perHour = Tag != General;
-    writer.writeCell(1, 1, 1, Month->caption(), true, true, true);
+    const bool night = m_mode == UtilityWork || m_mode == AveragePieceRate;
+    const bool perHour = m_mode != General;
+    writer.writeCell(1, 1, 1, m_month->caption(), true, true, true);
     writer.writeCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
     for (int day = 1; day <= timesheets::kDays; ++day)
         writer.writeCell(1, day + 2, 2, QString::number(day), false, true, true);
@@ -255,7 +258,7 @@ void PieceworkTimesheetWindow::Button2Click()
         if (perHour)
             writer.writeCell(1, 36, row, text(r, QStringLiteral("average_price")), false, true,
                              false);
-        showExportProgress(Button2, exportProgressCaption(r + 1, count));
+        showExportProgress(m_exportButton, exportProgressCaption(r + 1, count));
     }
     writer.setVisible(true);
 }

@@ -62,9 +62,9 @@ ShiftTimesheetWindow::ShiftTimesheetWindow(db::Database &dm, db::TimesheetStore 
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Табель по времени"));
 
-    DBGrid1 = makeShiftGrid(QStringLiteral("DBGrid1"));
-    DBGrid2 = makeShiftGrid(QStringLiteral("DBGrid2"));
-    DBGrid3 = makeShiftGrid(QStringLiteral("DBGrid3"));
+    m_shift1Grid = makeShiftGrid(QStringLiteral("DBGrid1"));
+    m_shift2Grid = makeShiftGrid(QStringLiteral("DBGrid2"));
+    m_shift3Grid = makeShiftGrid(QStringLiteral("DBGrid3"));
     const QList<db::Dataset *> queries = gridQueries();
     const QList<widgets::DataGrid *> shiftGrids = grids();
     for (int i = 0; i < shiftGrids.size(); ++i) {
@@ -76,65 +76,65 @@ ShiftTimesheetWindow::ShiftTimesheetWindow(db::Database &dm, db::TimesheetStore 
             });
     }
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Перестроить"));
-    PB = new QProgressBar;
-    PB->setObjectName(QStringLiteral("PB"));
-    PB->setMinimum(1);
+    m_rebuildButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Перестроить"));
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("PB"));
+    m_progress->setMinimum(1);
     // The bar has its place while hidden, so that it paints at once when the
     // rebuild shows it without a pass through the event loop.
-    QSizePolicy barPolicy = PB->sizePolicy();
+    QSizePolicy barPolicy = m_progress->sizePolicy();
     barPolicy.setRetainSizeWhenHidden(true);
-    PB->setSizePolicy(barPolicy);
-    PB->setVisible(false);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));
+    m_progress->setSizePolicy(barPolicy);
+    m_progress->setVisible(false);
+    m_exportButton = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Excel"));
 
     // The rebuild and the export sit on the first tab only.
     auto *firstTab = new QWidget;
     auto *firstLayout = new QVBoxLayout(firstTab);
-    firstLayout->addWidget(DBGrid1);
+    firstLayout->addWidget(m_shift1Grid);
     auto *tools = new QHBoxLayout;
-    tools->addWidget(Button1);
-    tools->addWidget(PB, 1);
+    tools->addWidget(m_rebuildButton);
+    tools->addWidget(m_progress, 1);
     tools->addStretch();
-    tools->addWidget(Button2);
+    tools->addWidget(m_exportButton);
     firstLayout->addLayout(tools);
 
-    PageControl1 = new QTabWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(firstTab, QStringLiteral("Смена №1"));
-    PageControl1->addTab(DBGrid2, QStringLiteral("Смена №2"));
-    PageControl1->addTab(DBGrid3, QStringLiteral("Смена №3"));
-    PageControl1->setMinimumSize(1200, 480);
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    m_tabs->addTab(firstTab, QStringLiteral("Смена №1"));
+    m_tabs->addTab(m_shift2Grid, QStringLiteral("Смена №2"));
+    m_tabs->addTab(m_shift3Grid, QStringLiteral("Смена №3"));
+    m_tabs->setMinimumSize(1200, 480);
 
     // A year list that ends before the current year cannot show it.
-    Month = new timesheets::MonthSelector(kFirstYear, QDate::currentDate().year() + 1,
-                                          QStringLiteral("ComboBox2"), this);
-    ComboBox1 = Month->monthBox();
-    ComboBox2 = Month->yearBox();
-    Button5 = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Обновить"));
-    Button6 = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Печать"));
-    Button4 = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
+    m_month = new timesheets::MonthSelector(kFirstYear, QDate::currentDate().year() + 1,
+                                            QStringLiteral("ComboBox2"), this);
+    m_refreshButton = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Обновить"));
+    m_printButton = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Печать"));
+    m_exitButton = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(ComboBox1);
-    bottom->addWidget(ComboBox2);
-    bottom->addWidget(Button5);
-    bottom->addWidget(Button6);
+    bottom->addWidget(m_month->monthBox());
+    bottom->addWidget(m_month->yearBox());
+    bottom->addWidget(m_refreshButton);
+    bottom->addWidget(m_printButton);
     bottom->addStretch();
-    bottom->addWidget(Button4);
+    bottom->addWidget(m_exitButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addWidget(m_tabs);
     layout->addLayout(bottom);
 
-    connect(Month, &timesheets::MonthSelector::changed, this,
-            widgets::guard([this] { ComboBox1Change(); }));
-    connect(Button1, &QPushButton::clicked, this, widgets::guard([this] { Button1Click(); }));
-    connect(Button5, &QPushButton::clicked, this, widgets::guard([this] { Button5Click(); }));
-    connect(Button2, &QPushButton::clicked, this, widgets::guard([this] { Button2Click(); }));
-    connect(Button6, &QPushButton::clicked, this, widgets::guard([this] { Button6Click(); }));
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &widgets::Form::activated, this, [this] { FormActivate(); });
+    connect(m_month, &timesheets::MonthSelector::changed, this,
+            widgets::guard([this] { readMonth(); }));
+    connect(m_rebuildButton, &QPushButton::clicked, this,
+            widgets::guard([this] { rebuildMonth(); }));
+    connect(m_refreshButton, &QPushButton::clicked, this,
+            widgets::guard([this] { refreshGrids(); }));
+    connect(m_exportButton, &QPushButton::clicked, this, widgets::guard([this] { exportMonth(); }));
+    connect(m_printButton, &QPushButton::clicked, this, widgets::guard([this] { printMonth(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &widgets::Form::activated, this, [this] { resetExportCaption(); });
     setFixedSize(sizeHint());
 }
 
@@ -152,7 +152,7 @@ QList<db::Dataset *> ShiftTimesheetWindow::gridQueries() const
 
 QList<widgets::DataGrid *> ShiftTimesheetWindow::grids() const
 {
-    return {DBGrid1, DBGrid2, DBGrid3};
+    return {m_shift1Grid, m_shift2Grid, m_shift3Grid};
 }
 
 void ShiftTimesheetWindow::openGrids()
@@ -169,22 +169,22 @@ void ShiftTimesheetWindow::closeGrids()
 
 void ShiftTimesheetWindow::showForMonth(const QDate &date)
 {
-    Month->choose(date);
-    ComboBox1Change();
+    m_month->choose(date);
+    readMonth();
     exec();
     m_dm.H_Tabel_1->close();
     m_dm.H_Tabel_2->close();
     m_dm.H_Tabel_3->close();
 }
 
-void ShiftTimesheetWindow::FormActivate()
+void ShiftTimesheetWindow::resetExportCaption()
 {
-    Button2->setText(QStringLiteral("Excel"));
+    m_exportButton->setText(QStringLiteral("Excel"));
 }
 
-void ShiftTimesheetWindow::ComboBox1Change()
+void ShiftTimesheetWindow::readMonth()
 {
-    const QDate first = Month->firstDay();
+    const QDate first = m_month->firstDay();
     for (db::Dataset *query : gridQueries()) {
         query->close();
         db::TimesheetStore::bindMonth(*query, first);
@@ -229,30 +229,30 @@ models::CellLook ShiftTimesheetWindow::cellLook(const widgets::DataGrid *grid,
     return look;
 }
 
-void ShiftTimesheetWindow::Button1Click()
+void ShiftTimesheetWindow::rebuildMonth()
 {
-    const int month = Month->month();
-    const int year = Month->year();
+    const int month = m_month->month();
+    const int year = m_month->year();
     closeGrids();
     timesheets::rebuildWithProgress(
-        PB,
+        m_progress,
         [this, year, month](const timesheets::RebuildProgress &progress) {
             m_store.rebuildShiftMonth(year, month, progress);
         },
         [this] { openGrids(); });
 }
 
-void ShiftTimesheetWindow::Button5Click()
+void ShiftTimesheetWindow::refreshGrids()
 {
     closeGrids();
     openGrids();
 }
 
-void ShiftTimesheetWindow::Button2Click()
+void ShiftTimesheetWindow::exportMonth()
 {
     db::Dataset *report = m_printReport->dataset();
     report->close();
-    db::TimesheetStore::bindMonth(*report, Month->firstDay());
+    db::TimesheetStore::bindMonth(*report, m_month->firstDay());
     report->open();
 
     if (!m_writer)
@@ -265,9 +265,9 @@ void ShiftTimesheetWindow::Button2Click()
     const widgets::WaitCursor wait;
     writer.setVisible(false);
     const int count = report->recordCount();
-    Button2->setText(exportProgressCaption(0, count));
+    m_exportButton->setText(exportProgressCaption(0, count));
 
-    writer.writeCell(1, 1, 1, Month->caption(), true, true, true);
+    writer.writeCell(1, 1, 1, m_month->caption(), true, true, true);
     writer.writeCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
     for (int day = 1; day <= timesheets::kDays; ++day)
         writer.writeCell(1, day + 1, 2, QString::number(day), false, true, true);
@@ -287,20 +287,20 @@ void ShiftTimesheetWindow::Button2Click()
         }
         writer.writeCell(1, 33, row, QString::number(total), false, true, false);
         ++row;
-        showExportProgress(Button2, exportProgressCaption(++written, count));
+        showExportProgress(m_exportButton, exportProgressCaption(++written, count));
     }
     writer.setVisible(true);
     report->close();
 }
 
-void ShiftTimesheetWindow::Button6Click()
+void ShiftTimesheetWindow::printMonth()
 {
     db::Dataset *report = m_printReport->dataset();
     report->close();
-    db::TimesheetStore::bindMonth(*report, Month->firstDay());
+    db::TimesheetStore::bindMonth(*report, m_month->firstDay());
     report->open();
-    m_printReport->setTitle(ComboBox1->currentText() + QLatin1Char(' ') +
-                            QString::number(Month->year()) + QStringLiteral(" г."));
+    m_printReport->setTitle(m_month->monthBox()->currentText() + QLatin1Char(' ') +
+                            QString::number(m_month->year()) + QStringLiteral(" г."));
     if (m_printReport->preparePages())
         report::ReportPreview::showModal(m_printReport->pages(), this);
     else
