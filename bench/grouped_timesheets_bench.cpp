@@ -181,8 +181,8 @@ int main(int argc, char **argv)
             });
         NomenclatureTimesheetWindow *groups = program.Form31;
         for (const auto &[mode, name] :
-             {std::pair{NomenclatureTimesheetWindow::UtilityWork, "utility"},
-              std::pair{NomenclatureTimesheetWindow::AveragePieceRate, "average"}}) {
+             {std::pair{NomenclatureTimesheetWindow::Mode::UtilityWork, "utility"},
+              std::pair{NomenclatureTimesheetWindow::Mode::AveragePieceRate, "average"}}) {
             whileShown(
                 groups, [&] { groups->showForMode(mode, day); },
                 [&] {

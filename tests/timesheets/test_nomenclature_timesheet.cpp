@@ -154,8 +154,9 @@ void inTimesheet(TestProgram &t, NomenclatureTimesheetWindow::Mode mode, const Q
 // The dataset a mode shows.
 QString linesOf(int mode)
 {
-    return mode == NomenclatureTimesheetWindow::UtilityWork ? QStringLiteral("H_Tabel_7777")
-                                                            : QStringLiteral("H_Tabel_7778");
+    return NomenclatureTimesheetWindow::Mode(mode) == NomenclatureTimesheetWindow::Mode::UtilityWork
+               ? QStringLiteral("H_Tabel_7777")
+               : QStringLiteral("H_Tabel_7778");
 }
 
 QColor foreground(const QVariant &v)
@@ -197,7 +198,7 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("utility work")
-            << int(NomenclatureTimesheetWindow::UtilityWork)
+            << int(NomenclatureTimesheetWindow::Mode::UtilityWork)
             << QStringList{"H Арматура|||||",
                            "  Абрамов А.А.|дн.|d4=8|960.00|8|116.00",
                            "  Абрамов А.А.|ноч.|d5=4|502.00|4|125.50",
@@ -207,7 +208,7 @@ private slots:
                            "  Абрамов А.А.|дн.|d6=2|200.00|2|116.00",
                            "F ИТОГО:|||200.00||"};
         QTest::newRow("average piece rate")
-            << int(NomenclatureTimesheetWindow::AveragePieceRate)
+            << int(NomenclatureTimesheetWindow::Mode::AveragePieceRate)
             << QStringList{"H Арматура|||||", "  Абрамов А.А.|дн.|d12=8|720.00|8|90.00",
                            "F ИТОГО:|||720.00||"};
     }
@@ -244,7 +245,7 @@ private slots:
         addMarch(t);
         t.activateSheet();
         inTimesheet(
-            t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 2, 10),
+            t, NomenclatureTimesheetWindow::Mode::UtilityWork, QDate(2024, 2, 10),
             [&](const GroupedMonthPage &w) {
                 const QAbstractItemModel *model = w.grid()->model();
                 const auto column = [w](int day) {
@@ -306,7 +307,7 @@ private slots:
         const QSqlDatabase client = t.program->DataModule6->ADO_DB;
         timesheets::rebuildHourWorkMonth(client, 2023, 12);
         t.activateSheet();
-        inTimesheet(t, NomenclatureTimesheetWindow::UtilityWork, QDate(2023, 12, 5),
+        inTimesheet(t, NomenclatureTimesheetWindow::Mode::UtilityWork, QDate(2023, 12, 5),
                     [&](const GroupedMonthPage &w) {
                         QCOMPARE(shownRows(w.grid()),
                                  (QStringList{"H Арматура|||||",
@@ -326,7 +327,7 @@ private slots:
         const March m = addMarch(t);
         t.activateSheet();
         inTimesheet(
-            t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 3, 20),
+            t, NomenclatureTimesheetWindow::Mode::UtilityWork, QDate(2024, 3, 20),
             [&](const GroupedMonthPage &w) {
                 QVERIFY(w.lines()->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
                 const int current = w.grid()->currentIndex().row();
@@ -358,7 +359,7 @@ private slots:
         addMarch(t);
         t.activateSheet();
         ExportCapture capture;
-        inTimesheet(t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 3, 20),
+        inTimesheet(t, NomenclatureTimesheetWindow::Mode::UtilityWork, QDate(2024, 3, 20),
                     [&](const GroupedMonthPage &w) {
                         w.grid()->setCurrentIndex(w.grid()->model()->index(6, 0));
                         w.exportButton()->click();
@@ -408,7 +409,7 @@ private slots:
         addMarch(t);
         t.activateSheet();
         ExportCapture capture;
-        inTimesheet(t, NomenclatureTimesheetWindow::AveragePieceRate, QDate(2024, 4, 2),
+        inTimesheet(t, NomenclatureTimesheetWindow::Mode::AveragePieceRate, QDate(2024, 4, 2),
                     [&](const GroupedMonthPage &w) {
                         QCOMPARE(w.grid()->model()->rowCount(), 0);
                         QVERIFY(w.lines()->isOpen());
@@ -432,10 +433,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("caption");
         QTest::newRow("utility work")
-            << "Табель хоз. работ" << int(NomenclatureTimesheetWindow::UtilityWork)
+            << "Табель хоз. работ" << int(NomenclatureTimesheetWindow::Mode::UtilityWork)
             << "Табель по ном. гр. хоз. работы (31)";
         QTest::newRow("average piece rate")
-            << "Табель ср. сдельная" << int(NomenclatureTimesheetWindow::AveragePieceRate)
+            << "Табель ср. сдельная" << int(NomenclatureTimesheetWindow::Mode::AveragePieceRate)
             << "Табель по ном. гр. ср. сдельная (31)";
     }
     void menuOpensEachModeForTheCurrentMonth()
@@ -483,7 +484,8 @@ private slots:
                                         QCOMPARE(w.yearBox()->count(), 2);
                                         rows = shownRows(w.grid());
                                     }));
-        const QString line = mode == NomenclatureTimesheetWindow::UtilityWork
+        const QString line = NomenclatureTimesheetWindow::Mode(mode) ==
+                                     NomenclatureTimesheetWindow::Mode::UtilityWork
                                  ? QStringLiteral("  Абрамов А.А.|дн.|d1=3|300.00|3|100.00")
                                  : QStringLiteral("  Абрамов А.А.|ноч.|d1=5|600.00|5|120.00");
         QCOMPARE(rows.value(1), line);
@@ -499,7 +501,7 @@ private slots:
         TestProgram t;
         addMarch(t);
         t.activateSheet();
-        inTimesheet(t, NomenclatureTimesheetWindow::UtilityWork, QDate(2024, 3, 20),
+        inTimesheet(t, NomenclatureTimesheetWindow::Mode::UtilityWork, QDate(2024, 3, 20),
                     [&](const GroupedMonthPage &w) {
                         t.db.exec(QStringLiteral(
                             "alter table accounts_dep.fatigue rename to fatigue_away"));

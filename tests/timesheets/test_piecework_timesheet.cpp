@@ -267,19 +267,19 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("piecework: shift rows summed, pay per hour 125.00 and 0")
-            << int(PieceworkTimesheetWindow::Piecework)
+            << int(PieceworkTimesheetWindow::Mode::Piecework)
             << QStringList{"Иванов И.И. 4=8 5=0 | 1000.00 8 125.00",
                            "Сидоров С.С. 6=0 | 50.00 0 0"};
         QTest::newRow("utility work: day and night lines")
-            << int(PieceworkTimesheetWindow::UtilityWork)
+            << int(PieceworkTimesheetWindow::Mode::UtilityWork)
             << QStringList{"Иванов И.И. дн. 4=2 | 200.00 2 100.00",
                            "Иванов И.И. ноч. 7=4 | 600.00 4 150.00",
                            "Петров П.П. дн. 11=0 | 0.00 0 0"};
         QTest::newRow("average piece rate")
-            << int(PieceworkTimesheetWindow::AveragePieceRate)
+            << int(PieceworkTimesheetWindow::Mode::AveragePieceRate)
             << QStringList{"Петров П.П. дн. 12=8 | 1000.00 8 125.00"};
         QTest::newRow("general: production and hour work added, a missing part 0")
-            << int(PieceworkTimesheetWindow::General)
+            << int(PieceworkTimesheetWindow::Mode::General)
             << QStringList{"Иванов И.И. 4=10 5=0 7=4 | 1800.00 14",
                            "Петров П.П. 11=0 12=8 | 1000.00 8", "Сидоров С.С. 6=0 | 50.00 0"};
     }
@@ -344,7 +344,7 @@ private slots:
         for (const QString &h : hours)
             addHours(t.db, h);
         t.activateSheet();
-        inMode(t, PieceworkTimesheetWindow::Piecework, QDate(2024, month, 1),
+        inMode(t, PieceworkTimesheetWindow::Mode::Piecework, QDate(2024, month, 1),
                [&totals](const PieceworkTimesheetPage &w) { QCOMPARE(footer(w), totals); });
         QVERIFY(t.messages.boxes.isEmpty());
     }
@@ -375,7 +375,7 @@ private slots:
                                  "values(101, 1, ?, ?, 8), (101, 1, 3, 2024, 8)"),
                   {month, year});
         t.activateSheet();
-        inMode(t, PieceworkTimesheetWindow::General, QDate(2024, 3, 1),
+        inMode(t, PieceworkTimesheetWindow::Mode::General, QDate(2024, 3, 1),
                [&](const PieceworkTimesheetPage &w) {
                    const QColor red(255, 0, 0);
                    pick(w.yearBox(), QString::number(year));
@@ -413,13 +413,14 @@ private slots:
     {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("second");
-        QTest::newRow("general, then piecework")
-            << int(PieceworkTimesheetWindow::General) << int(PieceworkTimesheetWindow::Piecework);
-        QTest::newRow("piecework, then utility work") << int(PieceworkTimesheetWindow::Piecework)
-                                                      << int(PieceworkTimesheetWindow::UtilityWork);
+        QTest::newRow("general, then piecework") << int(PieceworkTimesheetWindow::Mode::General)
+                                                 << int(PieceworkTimesheetWindow::Mode::Piecework);
+        QTest::newRow("piecework, then utility work")
+            << int(PieceworkTimesheetWindow::Mode::Piecework)
+            << int(PieceworkTimesheetWindow::Mode::UtilityWork);
         QTest::newRow("general, then average rate")
-            << int(PieceworkTimesheetWindow::General)
-            << int(PieceworkTimesheetWindow::AveragePieceRate);
+            << int(PieceworkTimesheetWindow::Mode::General)
+            << int(PieceworkTimesheetWindow::Mode::AveragePieceRate);
     }
     void modeColumnsReadWhole()
     {
@@ -461,7 +462,7 @@ private slots:
                    "row w101 s0 t7777 n0 g501 2.2024: 3=3"});
         t.activateSheet();
         inMode(
-            t, PieceworkTimesheetWindow::UtilityWork, QDate(2024, 3, 1),
+            t, PieceworkTimesheetWindow::Mode::UtilityWork, QDate(2024, 3, 1),
             [&t](const PieceworkTimesheetPage &w) {
                 // No hour work of the month behind the row: no hours and no pay.
                 QCOMPARE(gridLines(w.grid()), QStringList{"Петров П.П. дн. 1=5 |   0"});
@@ -511,7 +512,7 @@ private slots:
                            "for each row execute function accounts_dep.refuse_row()"));
         const QStringList before = timesheetLines(t.db);
         t.activateSheet();
-        inMode(t, PieceworkTimesheetWindow::AveragePieceRate, QDate(2024, 3, 1),
+        inMode(t, PieceworkTimesheetWindow::Mode::AveragePieceRate, QDate(2024, 3, 1),
                [&t, &before](const PieceworkTimesheetPage &w) {
                    w.rebuildButton()->click();
                    QCOMPARE(t.messages.boxes.size(), 1);
@@ -539,16 +540,16 @@ private slots:
             return cells.join(QLatin1Char('|'));
         };
         QTest::newRow("piecework: column 2 empty")
-            << int(PieceworkTimesheetWindow::Piecework)
+            << int(PieceworkTimesheetWindow::Mode::Piecework)
             << QStringList{row("Иванов И.И.", "", {{4, "8"}, {5, "0"}}, "8", "1000", "125"),
                            row("Сидоров С.С.", "", {{6, "0"}}, "0", "50", "0")};
         QTest::newRow("utility work: the night flag in column 2")
-            << int(PieceworkTimesheetWindow::UtilityWork)
+            << int(PieceworkTimesheetWindow::Mode::UtilityWork)
             << QStringList{row("Иванов И.И.", "дн.", {{4, "2"}}, "2", "200", "100"),
                            row("Иванов И.И.", "ноч.", {{7, "4"}}, "4", "600", "150"),
                            row("Петров П.П.", "дн.", {{11, "0"}}, "0", "0", "0")};
         QTest::newRow("general: column 36 empty too")
-            << int(PieceworkTimesheetWindow::General)
+            << int(PieceworkTimesheetWindow::Mode::General)
             << QStringList{
                    row("Иванов И.И.", "", {{4, "10"}, {5, "0"}, {7, "4"}}, "14", "1800", ""),
                    row("Петров П.П.", "", {{11, "0"}, {12, "8"}}, "8", "1000", ""),
@@ -589,7 +590,10 @@ private slots:
             expectedHeader << QString::number(d);
         expectedHeader << "Итого (ч.)"
                        << "Итого (р.)"
-                       << (mode == PieceworkTimesheetWindow::General ? "" : "Час (р.)");
+                       << (PieceworkTimesheetWindow::Mode(mode) ==
+                                   PieceworkTimesheetWindow::Mode::General
+                               ? ""
+                               : "Час (р.)");
         QCOMPARE(header, expectedHeader);
         QVERIFY(sheet.cell(3, 2).isNumber && sheet.cell(3, 2).bold);
         QCOMPARE(sheet.cell(34, 2).numberFormat, 49); // text

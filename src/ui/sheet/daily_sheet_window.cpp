@@ -305,20 +305,21 @@ void DailySheetWindow::buildMenu()
     TimesheetMenu = MainMenu->addMenu(QStringLiteral("Табель"));
     TimesheetMenu->setObjectName(QStringLiteral("TimesheetMenu"));
     item(TimesheetMenu, QStringLiteral("Табель сделка"),
-         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::Piecework); });
+         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode::Piecework); });
     item(TimesheetMenu, QStringLiteral("Табель по сменам"), [this] { ShiftTimesheetClick(); });
     QMenu *utility = TimesheetMenu->addMenu(QStringLiteral("Табель хоз. работ"));
     item(utility, QStringLiteral("По людям"),
-         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::UtilityWork); });
+         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode::UtilityWork); });
     item(utility, QStringLiteral("По номенклатуре"),
-         [this] { NomenclatureTimesheetClick(NomenclatureTimesheetWindow::UtilityWork); });
+         [this] { NomenclatureTimesheetClick(NomenclatureTimesheetWindow::Mode::UtilityWork); });
     QMenu *average = TimesheetMenu->addMenu(QStringLiteral("Табель ср. сдельная"));
     item(average, QStringLiteral("По людям"),
-         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::AveragePieceRate); });
-    item(average, QStringLiteral("По номенклатуре"),
-         [this] { NomenclatureTimesheetClick(NomenclatureTimesheetWindow::AveragePieceRate); });
+         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode::AveragePieceRate); });
+    item(average, QStringLiteral("По номенклатуре"), [this] {
+        NomenclatureTimesheetClick(NomenclatureTimesheetWindow::Mode::AveragePieceRate);
+    });
     item(TimesheetMenu, QStringLiteral("Общий табель"),
-         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::General); });
+         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode::General); });
     item(TimesheetMenu, QStringLiteral("Общий табель ЗП"), [this] { PayrollSummaryClick(); });
 
     ReportsMenu = MainMenu->addMenu(QStringLiteral("Отчеты"));

@@ -29,8 +29,6 @@ public:
 
     QComboBox *monthBox() const { return m_month; } // ComboBox1
     QComboBox *yearBox() const { return m_year; }   // ComboBox2 or cb_year
-    // The years of the timesheet table; nullptr for a fixed range.
-    db::Dataset *yearQuery() const { return m_yearQuery; }
 
     int month() const; // 1 ... 12
     int year() const;  // the chosen year

@@ -81,7 +81,7 @@ NomenclatureTimesheetWindow::NomenclatureTimesheetWindow(db::TimesheetStore &sto
 
 void NomenclatureTimesheetWindow::showForMode(Mode mode, const QDate &today)
 {
-    const bool utility = mode == UtilityWork;
+    const bool utility = mode == Mode::UtilityWork;
     setWindowTitle(utility ? utilityWorkTitle()
                            : QStringLiteral("Табель по ном. гр. ср. сдельная (31)"));
     setExportHeading(utility ? QStringLiteral("ХОЗ. РАБОТЫ") : QStringLiteral("СР. СДЕЛЬНАЯ"));

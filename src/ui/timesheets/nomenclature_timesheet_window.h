@@ -20,7 +20,7 @@ public:
 
     // The work shown. The values are the window's modes only; the kind bound
     // into the statement is the operation id of core/reserved_ids.h.
-    enum Mode {
+    enum class Mode {
         UtilityWork = 7777,
         AveragePieceRate = 7778,
     };

@@ -139,17 +139,17 @@ void PieceworkTimesheetWindow::showForMode(Mode mode, const QDate &today)
     };
     Shown shown;
     switch (mode) {
-        case UtilityWork:
+        case Mode::UtilityWork:
             shown = {QStringLiteral("Табель хоз. работы (27)"), m_utilityWorkLines, true, true};
             break;
-        case AveragePieceRate:
+        case Mode::AveragePieceRate:
             shown = {QStringLiteral("Табель ср. сдельная (27)"), m_averagePieceRateLines, true,
                      true};
             break;
-        case General:
+        case Mode::General:
             shown = {QStringLiteral("Общий табель (27)"), m_generalLines, false, false};
             break;
-        case Piecework:
+        case Mode::Piecework:
             shown = {QStringLiteral("Табель сделка (27)"), m_pieceworkLines, false, true};
             break;
     }
@@ -230,8 +230,8 @@ void PieceworkTimesheetWindow::exportLines()
     const int count = lines->recordCount();
     m_exportButton->setText(exportProgressCaption(0, count));
 
-    const bool night = m_mode == UtilityWork || m_mode == AveragePieceRate;
-    const bool perHour = m_mode != General;
+    const bool night = m_mode == Mode::UtilityWork || m_mode == Mode::AveragePieceRate;
+    const bool perHour = m_mode != Mode::General;
     writer.writeCell(1, 1, 1, m_month->caption(), true, true, true);
     writer.writeCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
     for (int day = 1; day <= timesheets::kDays; ++day)

@@ -27,7 +27,7 @@ public:
     explicit PieceworkTimesheetWindow(db::TimesheetStore &store, QWidget *parent = nullptr);
 
     // The timesheet shown, with its caption and lines.
-    enum Mode {
+    enum class Mode {
         Piecework = 9,         // H_Tabel0
         UtilityWork = 14,      // H_Tabel7777
         AveragePieceRate = 15, // H_Tabel7778
@@ -53,7 +53,7 @@ private slots:
 
 private:
     db::TimesheetStore &m_store;
-    Mode m_mode = Piecework;
+    Mode m_mode = Mode::Piecework;
 
     // Columns fio, s_night (night flag), d1..d31, f_price, i_time and
     // average_price ("Час (р.)"); the mode hides s_night and average_price.
