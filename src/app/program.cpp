@@ -4,6 +4,8 @@
 #include "app/login_window.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/record_store.h"
+#include "db/sheet_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -73,7 +75,8 @@ T *create(std::vector<std::function<void()>> &deleters, Args &&...args)
 void Program::createWindows()
 {
     auto &d = m_deleters;
-    Form1 = create<DailySheetWindow>(d, *this);
+    Records = create<db::RecordStore>(d, *DataModule6);
+    SheetStore = create<db::SheetStore>(d, *DataModule6);
     Form23 = create<LoginWindow>(d, *this);
     // The order in which the windows come to life.
     Form2 = create<WorkerEditorDialog>(d, *this);
@@ -84,7 +87,7 @@ void Program::createWindows()
     Form8 = create<OperationKindListDialog>(d, *this);
     Form9 = create<OperationKindEditorDialog>(d, *this);
     Form10 = create<OperationEditorDialog>(d, *this);
-    Form11 = create<RecordEditorDialog>(d, *this);
+    Form11 = create<RecordEditorDialog>(d, *Records, *DataModule6, *Form5, *Form4);
     Form18 = create<ReportsWindow>(d, *this);
     Form19 = create<ShiftTimesheetWindow>(d, *this);
     Form22 = create<PriceGridWindow>(d, *this);
@@ -98,6 +101,12 @@ void Program::createWindows()
     Form132 = create<HoursDialog>(d, *this);
     Form33 = create<PaintingOperatorWindow>(d, *this);
     Form134 = create<OperationChooserDialog>(d, *this);
+    // The sheet opens every other window, so it comes last.
+    Form1 = create<DailySheetWindow>(
+        d, *DataModule6, *Records, *SheetStore, buildStamp,
+        DailySheetWindow::Windows{*Form11, *Form33, *Form25, *Form5, *Form3, *Form4, *Form8,
+                                  *Form26, *Form18, *Form19, *Form27, *Form31, *Form30});
+    Form1->setOutdatedHandler([this] { outdated(); });
 }
 
 void Program::destroyWindows()

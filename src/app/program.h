@@ -10,7 +10,9 @@
 
 namespace db {
 class Database;
-}
+class RecordStore;
+class SheetStore;
+} // namespace db
 class DailySheetWindow;
 class WorkerEditorDialog;
 class ProductListDialog;
@@ -64,6 +66,9 @@ public:
     core::BuildStamp buildStamp;
 
     db::Database *DataModule6 = nullptr;
+    // Stores the daily sheet and the record editor share.
+    db::RecordStore *Records = nullptr;
+    db::SheetStore *SheetStore = nullptr;
     DailySheetWindow *Form1 = nullptr;
     LoginWindow *Form23 = nullptr;
     WorkerEditorDialog *Form2 = nullptr;

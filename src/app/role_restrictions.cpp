@@ -19,39 +19,26 @@ namespace app {
 void applyRoleRestrictions(core::Role role, Program &program)
 {
     using core::Role;
-    DailySheetWindow *sheet = program.Form1;
     ReportsWindow *reports = program.Form18;
     auto off = [](std::initializer_list<QWidget *> widgets) {
         for (QWidget *w : widgets)
             w->setEnabled(false);
-    };
-    auto menusOff = [sheet] {
-        sheet->ReferenceMenu->menuAction()->setEnabled(false);
-        sheet->TimesheetMenu->menuAction()->setEnabled(false);
     };
     // The three report buttons and the export of the reports window.
     auto reportButtonsOff = [reports, &off] {
         off({reports->Button1, reports->Button2, reports->Button4, reports->Button6});
     };
 
+    program.Form1->restrictTo(role);
     switch (role) {
         case Role::Full:
         case Role::Rejected:
-            break;
         case Role::ReadOnly:
-            off({sheet->Button1, sheet->Button2, sheet->Button3, sheet->Button8,
-                 sheet->RadioButton1, sheet->RadioButton2, sheet->RadioButton3, sheet->RadioButton4,
-                 sheet->CBox1, sheet->DateT, sheet->DBGrid2});
-            menusOff();
             break;
         case Role::Entry:
-            off({sheet->Button2, sheet->Button3});
-            menusOff();
             reportButtonsOff();
             break;
         case Role::Acceptance:
-            off({sheet->Button1, sheet->Button2, sheet->Button3});
-            menusOff();
             reportButtonsOff();
             reports->RadioGroup1->setItemIndex(1);
             reports->RadioGroup1->setEnabled(false);

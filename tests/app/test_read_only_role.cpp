@@ -7,6 +7,7 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_list_window.h"
@@ -114,11 +115,12 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         QVERIFY(t.login(code, [&] {
-            DailySheetWindow *sheet = t.program->Form1;
+            SheetPage sheet;
             // The sheet's openers stay enabled for every role.
-            QCOMPARE(enabled({sheet->Button5, sheet->Button6, sheet->Button7}),
+            QCOMPARE(enabled({sheet.button("Button5"), sheet.button("Button6"),
+                              sheet.button("Button7")}),
                      QList<bool>(3, true));
-            for (QPushButton *opener : {sheet->Button6, sheet->Button7}) {
+            for (QPushButton *opener : {sheet.button("Button6"), sheet.button("Button7")}) {
                 QVERIFY(whileModal<PaintingOperatorWindow>(
                     [opener] { opener->click(); },
                     [&](PaintingOperatorWindow *w) {
@@ -130,7 +132,7 @@ private slots:
                     }));
             }
             QVERIFY(whileModal<HourWorkListWindow>(
-                [sheet] { sheet->Button5->click(); },
+                [&sheet] { sheet.button("Button5")->click(); },
                 [&](HourWorkListWindow *w) {
                     QCOMPARE(enabled({w->Button5, w->Button6, w->Button7, w->Button1}),
                              QList<bool>(4, writes));
@@ -161,8 +163,8 @@ private slots:
         const QString before = writable(t.db);
 
         QVERIFY(t.login(QStringLiteral("vultra"), [&] {
-            DailySheetWindow *sheet = t.program->Form1;
-            for (QPushButton *opener : {sheet->Button6, sheet->Button7}) {
+            SheetPage sheet;
+            for (QPushButton *opener : {sheet.button("Button6"), sheet.button("Button7")}) {
                 QVERIFY(whileModal<PaintingOperatorWindow>(
                     [opener] { opener->click(); },
                     [&](PaintingOperatorWindow *w) {
@@ -187,7 +189,7 @@ private slots:
                     }));
             }
             QVERIFY(whileModal<HourWorkListWindow>(
-                [sheet] { sheet->Button5->click(); },
+                [&sheet] { sheet.button("Button5")->click(); },
                 [&](HourWorkListWindow *w) {
                     QCOMPARE(w->fatigue->recordCount(), 1);
                     QVERIFY(!showsAWindow([w] { w->Button5Click(); }));

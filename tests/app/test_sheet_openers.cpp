@@ -2,6 +2,7 @@
 // restores afterwards.
 #include "db/database.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_list_window.h"
@@ -83,7 +84,7 @@ private slots:
         QFETCH(int, tag);
         TestProgram t;
         t.activateSheet();
-        QAction *action = menuItem(t.program->Form1->MainMenu, path);
+        QAction *action = menuItem(SheetPage().menuBar(), path);
         QVERIFY(action);
         QString shownName;
         QString shownCaption;
@@ -118,7 +119,7 @@ private slots:
             QVERIFY(workers->Button1->isVisibleTo(workers));
             d->reject();
         });
-        t.program->Form1->WorkersClick();
+        SheetPage().openMenu({QStringLiteral("Справочники"), QStringLiteral("Рабочие")});
         QCOMPARE(rows, 1);
         QVERIFY(!t.program->DataModule6->Workers->isOpen());
 
@@ -129,7 +130,7 @@ private slots:
             open = groups->item->isOpen() && groups->item->recordCount() >= 1;
             d->reject();
         });
-        t.program->Form1->NomenclatureGroupsClick();
+        SheetPage().openMenu({QStringLiteral("Справочники"), QStringLiteral("Ном. группы")});
         QVERIFY(open);
         QVERIFY(!groups->item->isOpen());
     }
@@ -144,7 +145,7 @@ private slots:
             to = t.program->Form18->DTPicker2->date();
             d->reject();
         });
-        t.program->Form1->ReportsClick();
+        SheetPage().openMenu({QStringLiteral("Отчеты"), QStringLiteral("Сводные отчеты")});
         const QDate today = QDate::currentDate();
         QCOMPARE(to, QDate(today.year(), today.month(), 1));
         QCOMPARE(from, to.addMonths(-1));
@@ -181,9 +182,9 @@ private slots:
             d->reject();
         });
         if (painting)
-            t.program->Form1->Button6Click();
+            SheetPage().painting();
         else
-            t.program->Form1->Button7Click();
+            SheetPage().crewHelper();
         QCOMPARE(seenCaption, caption);
         // Painting mode keeps the chooser to the painting kinds; crew mode lists all.
         db::Dataset *ops = t.program->Form134->painting;
@@ -191,20 +192,20 @@ private slots:
         if (painting)
             QCOMPARE(ops->filter(), QStringLiteral("v_id=2 or v_id=3"));
         // The sheet's shift is read again afterwards.
-        QVERIFY(t.program->Form1->CurQuery->isOpen());
+        QVERIFY(SheetPage().records()->isOpen());
     }
 
     void hourBasedWorkGetsTheSheetsDate()
     {
         TestProgram t;
         t.activateSheet();
-        t.program->Form1->DateT->setDate(QDate(2026, 11, 3));
+        SheetPage().date()->setDate(QDate(2026, 11, 3));
         QDate seen;
         onNextModal([&](QDialog *d) {
             seen = t.program->Form25->DTPcker1->date();
             d->reject();
         });
-        t.program->Form1->Button5Click();
+        SheetPage().hourWork();
         QCOMPARE(seen, QDate(2026, 11, 3));
     }
 };

@@ -5,6 +5,7 @@
 #include "entry/server_refusal.h"
 #include "support/dataset_values.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -57,15 +58,14 @@ Plant makePlant(TestDatabase &db)
 void inShareWindow(TestProgram &t, PaintingOperatorWindow::Mode mode,
                    const std::function<void(PaintingOperatorWindow *)> &fn)
 {
-    DailySheetWindow *sheet = t.program->Form1;
-    sheet->DateT->setDate(kDay);
-    sheet->DateTChange();
+    SheetPage sheet;
+    sheet.goTo(kDay);
     QVERIFY(whileModal<PaintingOperatorWindow>(
         [&] {
             if (mode == PaintingOperatorWindow::Painting)
-                sheet->Button6Click();
+                sheet.painting();
             else
-                sheet->Button7Click();
+                sheet.crewHelper();
         },
         fn));
 }
@@ -212,7 +212,7 @@ private slots:
                      .toString(),
                  hours);
         // The sheet, read again, shows the share as a row of its own.
-        db::Dataset *shift = t.program->Form1->CurQuery;
+        db::Dataset *shift = SheetPage().records();
         QVERIFY(shift->locate(QStringLiteral("o_id"), operation));
         QCOMPARE(shift->integer(QStringLiteral("w_id")), p.operator_);
         QCOMPARE(shift->recordCount(), 2);

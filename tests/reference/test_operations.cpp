@@ -6,6 +6,7 @@
 #include "support/export_capture.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
@@ -72,12 +73,12 @@ void asPicker(TestProgram &t, int recordOperationId,
               const std::function<void(OperationListDialog *)> &inList,
               std::optional<PickedOperation> *picked = nullptr)
 {
-    const DailySheetWindow *sheet = t.program->Form1;
+    const SheetPage sheet;
     std::optional<PickedOperation> result;
     QVERIFY(whileModal<OperationListDialog>(
         [&] {
-            result = t.program->Form4->pick(recordOperationId, sheet->CBox1->isChecked(),
-                                            sheet->CurSmena);
+            result = t.program->Form4->pick(recordOperationId, sheet.dayOff()->isChecked(),
+                                            sheet.window->CurSmena);
         },
         inList));
     if (picked)
@@ -233,9 +234,9 @@ private slots:
         TestProgram t;
         const Plant p = makePlant(t.db);
         t.activateSheet();
-        DailySheetWindow *sheet = t.program->Form1;
-        sheet->CBox1->setChecked(true);
-        sheet->CurSmena = 3;
+        SheetPage sheet;
+        sheet.dayOff()->setChecked(true);
+        sheet.window->CurSmena = 3;
         db::Dataset *oper = t.program->DataModule6->Oper;
         std::optional<PickedOperation> picked;
         asPicker(
@@ -414,8 +415,8 @@ private slots:
         QCOMPARE(priceRows(t.db, added), (QList<PriceRow>{{40, 8.5, 0}}));
 
         // The record editor can pick it.
-        t.program->Form1->CBox1->setChecked(false);
-        t.program->Form1->CurSmena = 1;
+        SheetPage().dayOff()->setChecked(false);
+        SheetPage().window->CurSmena = 1;
         std::optional<PickedOperation> picked;
         asPicker(
             t, 0,

@@ -8,6 +8,7 @@
 #include "report/period_reports.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
@@ -116,7 +117,7 @@ private slots:
             }
             d->reject();
         });
-        t.program->Form1->ReportsClick();
+        SheetPage().openMenu({QStringLiteral("Отчеты"), QStringLiteral("Сводные отчеты")});
         QVERIFY(shown);
         QCOMPARE(printed.size(), reports.size());
         QVERIFY(t.messages.boxes.isEmpty());

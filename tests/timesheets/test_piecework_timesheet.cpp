@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
@@ -218,7 +219,7 @@ private slots:
                            "values(1, 1, 2019, 1)"));
         t.activateSheet();
         PieceworkTimesheetWindow *window = t.program->Form27;
-        QAction *item = menuItem(t.program->Form1->MainMenu, path);
+        QAction *item = menuItem(SheetPage().menuBar(), path);
         QVERIFY(item);
         const QDate today = QDate::currentDate();
         const bool shown = whileModal<PieceworkTimesheetWindow>(
