@@ -100,7 +100,7 @@ void Program::createWindows()
     Form30 = create<PayrollSummaryWindow>(d, *this);
     Form132 = create<HoursDialog>(d, *this);
     Form33 = create<PaintingOperatorWindow>(d, *this);
-    Form134 = create<OperationChooserDialog>(d, *this);
+    Form134 = create<OperationChooserDialog>(d, *Records, *Form132);
     // The sheet opens every other window, so it comes last.
     Form1 = create<DailySheetWindow>(
         d, *DataModule6, *Records, *SheetStore, buildStamp,

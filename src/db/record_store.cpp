@@ -132,6 +132,24 @@ const QString kDeletePendingHelper =
 const QString kDeletePendingHelpersOfKey =
     QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id_smena=:id_smena");
 
+const QString kRecordsWithHours = QStringLiteral(
+    "select s.id, s.i_id, s.o_id, s.w_id, "
+    "sum(s.cena*(s.kol_vo-s.brak))::numeric(100,2) as f_summ, "
+    "sum(s.\"time\") as t_time, izdel.marka, vid_oper.vid, oper.naimen, color, "
+    "s.\"data\", s.smena, vid_oper.id v_id\n"
+    "from cmn_contractor.person person, accounts_dep.izdel,accounts_dep.oper,"
+    "accounts_dep.smena s,accounts_dep.vid_oper\n"
+    "where s.i_id=izdel.id and s.o_id=oper.id and (w_id=person.id or s_code::t_id=w_id) "
+    "and oper.vid=vid_oper.id and s.smena=:i_smena and s.data=:d_date "
+    "and s.\"time\" >0\n"
+    "group by s.id, s.i_id, s.o_id, s.w_id,izdel.marka, vid_oper.vid, oper.naimen,  "
+    "color, vid_oper.id\n"
+    "order by izdel.marka, vid_oper.vid, oper.naimen, color");
+
+const QString kInsertPendingShare = QStringLiteral(
+    "insert into accounts_dep.painting_temp(id_i, id_p, id_o, f_count, f_time, color) "
+    "values(:id_i, :id_p, :id_o, :f_count, :f_time, :color)");
+
 // The columns a new record and a change both write: the same values; an update keeps `ok`.
 template <typename Statement>
 void bindRecord(Statement &statement, const ProductionRecord &r)
@@ -375,6 +393,27 @@ void RecordStore::discardPendingHelpers(int pendingKey)
 void RecordStore::removeAbandonedHelpers()
 {
     entry::removeAbandonedPending(m_database.ADO_DB, entry::PendingRows::Helpers);
+}
+
+Dataset *RecordStore::recordsWithHours(QObject *owner) const
+{
+    Dataset *records = m_database.dataset(QStringLiteral("painting"), owner);
+    records->setSql(kRecordsWithHours);
+    return records;
+}
+
+void RecordStore::addPendingShare(const PendingShare &share)
+{
+    // The worker's pending rows are alive while this session holds the key.
+    entry::holdPendingKey(m_database.ADO_DB, entry::PendingRows::Shares, share.workerId);
+    Command insert(m_database.ADO_DB, kInsertPendingShare);
+    insert.setParam(QStringLiteral("id_i"), share.productId);
+    insert.setParam(QStringLiteral("id_p"), share.workerId);
+    insert.setParam(QStringLiteral("id_o"), share.operationId);
+    insert.setDecimal(QStringLiteral("f_count"), share.rate, 2);
+    insert.setParam(QStringLiteral("f_time"), share.hours);
+    insert.setParam(QStringLiteral("color"), share.colour);
+    insert.exec();
 }
 
 } // namespace db

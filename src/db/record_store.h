@@ -91,6 +91,18 @@ struct ListedRecord
     int hours = 0; // time
 };
 
+// A painting operator's or crew helper's pending share of one record
+// (accounts_dep.painting_temp, keyed by the worker).
+struct PendingShare
+{
+    int productId = 0;
+    int workerId = 0;
+    int operationId = 0;
+    double rate = 0.0; // roubles per hour, written to 2 places
+    int hours = 0;
+    int colour = 0;
+};
+
 // The current record of a shift dataset.
 ListedRecord listedRecord(const Dataset &shiftRecords);
 
@@ -154,6 +166,12 @@ public:
     void discardPendingHelpers(int pendingKey);
     // Removes the helpers left by editings that never ended.
     void removeAbandonedHelpers();
+
+    // The day's records of one shift with hours above 0, for a share
+    // (parameters i_smena, d_date), owned by `owner`.
+    Dataset *recordsWithHours(QObject *owner) const;
+    // Adds a pending share row; the session holds the worker's key.
+    void addPendingShare(const PendingShare &share);
 
 private:
     Database &m_database;

@@ -178,13 +178,14 @@ private slots:
                         w->Button7Click();
                         w->Button1Click();
                         QVERIFY(w->isVisible());
-                        OperationChooserDialog *chooser = t.program->Form134;
+                        auto *chooser = findWindow<OperationChooserDialog>("Form134");
                         chooser->painting->close();
                         chooser->painting->setParam(QStringLiteral("i_smena"), 1);
                         chooser->painting->setParam(QStringLiteral("d_date"), today);
                         chooser->painting->open();
                         QVERIFY(!chooser->painting->isEmpty());
-                        QVERIFY(!showsAWindow([chooser] { chooser->Button1Click(); }));
+                        QVERIFY(!showsAWindow(
+                            [chooser] { findControl<QPushButton>(chooser, "Button1")->click(); }));
                         QCOMPARE(writable(t.db), before);
                     }));
             }

@@ -170,7 +170,7 @@ private slots:
         window->Edit1->setText(QStringLiteral("Прежний"));
         window->WorkerId = 12;
         // Each mode sets the chooser's filter whatever the last showing left.
-        t.program->Form134->painting->setFiltered(!painting);
+        findWindow<OperationChooserDialog>("Form134")->painting->setFiltered(!painting);
         QString seenCaption;
         onNextModal([&](QDialog *d) {
             seenCaption = d->windowTitle();
@@ -187,7 +187,7 @@ private slots:
             SheetPage().crewHelper();
         QCOMPARE(seenCaption, caption);
         // Painting mode keeps the chooser to the painting kinds; crew mode lists all.
-        db::Dataset *ops = t.program->Form134->painting;
+        db::Dataset *ops = findWindow<OperationChooserDialog>("Form134")->painting;
         QCOMPARE(ops->filtered(), painting);
         if (painting)
             QCOMPARE(ops->filter(), QStringLiteral("v_id=2 or v_id=3"));

@@ -88,11 +88,12 @@ void addShare(PaintingOperatorWindow *window, int recordId, const QString &hours
         [&] { window->Button5->click(); },
         [&](OperationChooserDialog *c) {
             QVERIFY(c->painting->locate(QStringLiteral("id"), recordId));
-            QVERIFY(whileModal<HoursDialog>([&] { c->Button1->click(); },
-                                            [&](HoursDialog *dialog) {
-                                                dialog->Edit1->setText(hours);
-                                                dialog->Button1->click();
-                                            }));
+            QVERIFY(
+                whileModal<HoursDialog>([&] { findControl<QPushButton>(c, "Button1")->click(); },
+                                        [&](HoursDialog *dialog) {
+                                            dialog->Edit1->setText(hours);
+                                            dialog->Button1->click();
+                                        }));
             QVERIFY(!c->isVisible());
         }));
 }
@@ -168,7 +169,7 @@ private slots:
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             QCOMPARE(window->Edit1->text(), QStringLiteral("Операторов Б.Б."));
             addShare(window, record, hours);
-            QCOMPARE(t.program->Form134->Rate, rate.toDouble());
+            QCOMPARE(findWindow<OperationChooserDialog>("Form134")->rate(), rate.toDouble());
             const auto pending = t.db.rows(
                 QStringLiteral("select id_i, id_p, id_o, f_count::text, f_time::int, color "
                                "from accounts_dep.painting_temp"));
@@ -251,7 +252,9 @@ private slots:
                 [&] { window->Button5->click(); },
                 [&](OperationChooserDialog *chooser) {
                     QCOMPARE(fieldValues(chooser->painting, QStringLiteral("vid")), kinds);
-                    QCOMPARE(chooser->DBGrid2->model()->rowCount(), kinds.size());
+                    QCOMPARE(
+                        findControl<widgets::DataGrid>(chooser, "DBGrid2")->model()->rowCount(),
+                        kinds.size());
                 }));
         });
         QCOMPARE(pendingCount(t), 0);
@@ -383,11 +386,12 @@ private slots:
             QVERIFY(whileModal<OperationChooserDialog>(
                 [&] { window->Button5->click(); },
                 [&](OperationChooserDialog *chooser) {
-                    QVERIFY(whileModal<HoursDialog>([&] { chooser->Button1->click(); },
-                                                    [](HoursDialog *dialog) {
-                                                        dialog->Edit1->setText(QStringLiteral("0"));
-                                                        dialog->Button1->click();
-                                                    }));
+                    QVERIFY(whileModal<HoursDialog>(
+                        [&] { findControl<QPushButton>(chooser, "Button1")->click(); },
+                        [](HoursDialog *dialog) {
+                            dialog->Edit1->setText(QStringLiteral("0"));
+                            dialog->Button1->click();
+                        }));
                     // Refused by the hours dialog: the chooser stays for
                     // another choice.
                     QVERIFY(chooser->isVisible());

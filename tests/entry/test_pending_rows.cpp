@@ -152,11 +152,12 @@ void addThroughWindow(TestProgram &t, const Plant &p, PendingRows rows, QDialog 
         [window] { static_cast<PaintingOperatorWindow *>(window)->Button5->click(); },
         [&](OperationChooserDialog *chooser) {
             QVERIFY(chooser->painting->locate(QStringLiteral("id"), p.record));
-            QVERIFY(whileModal<HoursDialog>([chooser] { chooser->Button1->click(); },
-                                            [](HoursDialog *d) {
-                                                typeText(d->Edit1, QStringLiteral("2"));
-                                                d->Button1->click();
-                                            }));
+            QVERIFY(whileModal<HoursDialog>(
+                [chooser] { findControl<QPushButton>(chooser, "Button1")->click(); },
+                [](HoursDialog *d) {
+                    typeText(d->Edit1, QStringLiteral("2"));
+                    d->Button1->click();
+                }));
         }));
 }
 

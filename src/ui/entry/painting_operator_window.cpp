@@ -247,7 +247,9 @@ void PaintingOperatorWindow::Button5Click()
     if (WorkerId == 0 || m_readOnly)
         return;
     DailySheetWindow *sheet = m_program->Form1;
-    m_program->Form134->showForShift(sheet->CurSmena, sheet->DateT->date());
+    m_program->Form134->showForShift(sheet->CurSmena, sheet->DateT->date(),
+                                     {WorkerId, Edit1->text(), ShareFactor, m_readOnly,
+                                      [this] { closeLists(); }, [this] { openLists(); }});
 }
 
 void PaintingOperatorWindow::Button7Click()
