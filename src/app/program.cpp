@@ -11,8 +11,10 @@
 #include "db/operation_store.h"
 #include "db/price_store.h"
 #include "db/product_store.h"
+#include "db/record_store.h"
 #include "db/report_store.h"
 #include "db/share_store.h"
+#include "db/sheet_store.h"
 #include "db/timesheet_store.h"
 #include "db/worker_store.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -88,13 +90,8 @@ void Program::createWindows()
     workerStore = create<db::WorkerStore>(d, *DataModule6);
     operationKindStore = create<db::OperationKindStore>(d, *DataModule6);
     nomenclatureGroupStore = create<db::NomenclatureGroupStore>(d, *DataModule6);
-    Form1 = create<DailySheetWindow>(d, *this);
-    Form23 = create<LoginWindow>(
-        d, *Form1, buildStamp,
-        [this](core::Role role) {
-            app::applyRoleRestrictions(role, {*Form1, *Form18, *Form33, *Form25});
-        },
-        [this] { terminate(); });
+    Records = create<db::RecordStore>(d, *DataModule6);
+    SheetStore = create<db::SheetStore>(d, *DataModule6);
     // The order in which the windows come to life: each after the windows it opens.
     m_productStore = create<db::ProductStore>(d, *DataModule6);
     m_operationStore = create<db::OperationStore>(d, *DataModule6);
@@ -109,7 +106,7 @@ void Program::createWindows()
     Form10 = create<OperationEditorDialog>(d, *m_operationStore, *Form3, *Form8);
     Form22 = create<PriceGridWindow>(d, *m_priceStore);
     Form4 = create<OperationListDialog>(d, *m_operationStore, *Form10, *Form22);
-    Form11 = create<RecordEditorDialog>(d, *this);
+    Form11 = create<RecordEditorDialog>(d, *Records, *DataModule6, *Form5, *Form4);
     m_reportStore = create<db::ReportStore>(d, *DataModule6);
     Form18 = create<ReportsWindow>(d, *m_reportStore);
     Form19 = create<ShiftTimesheetWindow>(d, *DataModule6, *timesheets);
@@ -121,9 +118,21 @@ void Program::createWindows()
     Form27 = create<PieceworkTimesheetWindow>(d, *timesheets);
     Form31 = create<NomenclatureTimesheetWindow>(d, *timesheets);
     Form30 = create<PayrollSummaryWindow>(d, *timesheets);
-    Form134 = create<OperationChooserDialog>(d, *this);
+    Form134 = create<OperationChooserDialog>(d, *Records, *Form132);
     m_shares = std::make_unique<db::ShareStore>(*DataModule6);
     Form33 = create<PaintingOperatorWindow>(d, *m_shares, *Form5, *Form134);
+    // The sheet opens every other window, so it comes last.
+    Form1 = create<DailySheetWindow>(
+        d, *DataModule6, *Records, *SheetStore, buildStamp,
+        DailySheetWindow::Windows{*Form11, *Form33, *Form25, *Form5, *Form3, *Form4, *Form8,
+                                  *Form26, *Form18, *Form19, *Form27, *Form31, *Form30});
+    Form1->setOutdatedHandler([this] { outdated(); });
+    Form23 = create<LoginWindow>(
+        d, *Form1, buildStamp,
+        [this](core::Role role) {
+            app::applyRoleRestrictions(role, {*Form1, *Form18, *Form33, *Form25});
+        },
+        [this] { terminate(); });
 }
 
 void Program::destroyWindows()

@@ -10,6 +10,8 @@
 
 namespace db {
 class Database;
+class RecordStore;
+class SheetStore;
 class ReportStore;
 class HourWorkStore;
 class ShareStore;
@@ -77,6 +79,9 @@ public:
     db::WorkerStore *workerStore = nullptr;
     db::OperationKindStore *operationKindStore = nullptr;
     db::NomenclatureGroupStore *nomenclatureGroupStore = nullptr;
+    // Stores the daily sheet and the record editor share.
+    db::RecordStore *Records = nullptr;
+    db::SheetStore *SheetStore = nullptr;
     DailySheetWindow *Form1 = nullptr;
     LoginWindow *Form23 = nullptr;
     WorkerEditorDialog *Form2 = nullptr;

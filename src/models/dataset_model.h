@@ -1,13 +1,10 @@
 #pragma once
 
+#include "db/dataset.h"
 #include "models/grid_column.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
-
-namespace db {
-class Dataset;
-}
 
 namespace models {
 

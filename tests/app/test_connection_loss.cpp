@@ -2,10 +2,10 @@
 // the next action works once the server is back.
 #include "db/database.h"
 #include "db/sql_error.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/sheet/daily_sheet_window.h"
-#include "ui/widgets/guard.h"
 
 #include <QEventLoop>
 #include <QTest>
@@ -50,10 +50,10 @@ private slots:
         TestProgram t({20260101, 3600});
         t.program->onTerminate = [&t] {
             ++t.terminations;
-            t.program->Form1->Timer1->stop();
+            findControl<QTimer>(SheetPage().window, "Timer1")->stop();
         };
         t.db.exec(QStringLiteral("update accounts_dep.ver set d = 20260102"));
-        t.program->Form1->Timer1->setInterval(10);
+        findControl<QTimer>(SheetPage().window, "Timer1")->setInterval(10);
         QTRY_COMPARE(t.terminations, 1);
         QCOMPARE(t.messages.lines(),
                  QStringList{QStringLiteral("Ошибка: Версия программы не соответсвует БД! "
@@ -66,7 +66,7 @@ private slots:
         t.db.addWorker(QStringLiteral("Иванов И.И."));
         t.activateSheet();
         SlowReader reader;
-        t.program->Form1->Timer1->setInterval(10);
+        findControl<QTimer>(SheetPage().window, "Timer1")->setInterval(10);
         dropClientSessions(t.db);
         // Ticks keep coming while the box is up; none adds a second box, and the
         // first tick after it reconnects quietly.
@@ -75,13 +75,13 @@ private slots:
         QCOMPARE(reader.boxes.size(), 1);
         QVERIFY(reader.boxes.at(0).text.startsWith(
             QStringLiteral("Соединение с сервером базы данных потеряно.")));
-        t.program->Form1->Timer1->stop();
+        findControl<QTimer>(SheetPage().window, "Timer1")->stop();
 
         // The user's next action after another drop: one box, then it works again.
         dropClientSessions(t.db);
-        QVERIFY(!widgets::guarded([&] { t.program->Form1->Button8Click(); }));
+        SheetPage().refresh();
         QCOMPARE(reader.boxes.size(), 2);
-        QVERIFY(widgets::guarded([&] { t.program->Form1->Button8Click(); }));
+        SheetPage().refresh();
         QCOMPARE(reader.boxes.size(), 2);
         QVERIFY(t.program->DataModule6->Smena1->isOpen());
     }

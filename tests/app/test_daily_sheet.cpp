@@ -3,12 +3,12 @@
 #include "db/database.h"
 #include "db/sql_error.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/record_editor_dialog.h"
 #include "ui/sheet/daily_sheet_window.h"
 #include "ui/widgets/data_grid.h"
-#include "ui/widgets/guard.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -43,9 +43,8 @@ struct Plant
 void openSheet(TestProgram &t, const QString &code, const QDate &date)
 {
     t.activateSheet(code);
-    DailySheetWindow *sheet = t.program->Form1;
-    sheet->DateT->setDate(date);
-    sheet->DateTChange();
+    SheetPage sheet;
+    sheet.goTo(date);
 }
 
 int rowOf(db::Dataset *ds, const QString &fio)
@@ -85,11 +84,11 @@ private slots:
                             2, 0, 8, r.ok});
         openSheet(t, QStringLiteral("3857"), kMonday);
         db::Dataset *ds = t.program->DataModule6->Smena1;
-        DailySheetWindow *sheet = t.program->Form1;
+        SheetPage sheet;
         QCOMPARE(ds->recordCount(), 3); // the record without a mark is not listed
         QCOMPARE(rowOf(ds, QStringLiteral("Орлов О.О.")), -1);
         const int okColumn = 10;
-        QCOMPARE(sheet->DBGrid2->columns().at(okColumn).field, QStringLiteral("ok"));
+        QCOMPARE(sheet.grid()->columns().at(okColumn).field, QStringLiteral("ok"));
         const struct
         {
             QString fio;
@@ -100,11 +99,11 @@ private slots:
         for (const auto &e : expected) {
             const int row = rowOf(ds, e.fio);
             QVERIFY(row >= 0);
-            const models::CellLook look = sheet->DBGrid2->cellLook(row, okColumn);
+            const models::CellLook look = sheet.grid()->cellLook(row, okColumn);
             QCOMPARE(look.text.value(), e.colour);
             QVERIFY(look.bold.value());
-            QVERIFY(!sheet->DBGrid2->cellLook(row, 0).text.has_value());
-            QCOMPARE(sheet->DBGrid2->cellText(row, QStringLiteral("summa")),
+            QVERIFY(!sheet.grid()->cellLook(row, 0).text.has_value());
+            QCOMPARE(sheet.grid()->cellText(row, QStringLiteral("summa")),
                      QStringLiteral("100.00"));
         }
     }
@@ -123,11 +122,12 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(bool, dayOff);
         TestProgram t;
-        DailySheetWindow *sheet = t.program->Form1;
+        SheetPage sheet;
         openSheet(t, QStringLiteral("3857"), date);
-        QCOMPARE(sheet->CBox1->isChecked(), dayOff);
-        QCOMPARE(sheet->CBox1->font().bold(), dayOff);
-        QCOMPARE(sheet->CBox1->palette().color(QPalette::WindowText) == QColor(255, 0, 0), dayOff);
+        QCOMPARE(sheet.dayOff()->isChecked(), dayOff);
+        QCOMPARE(sheet.dayOff()->font().bold(), dayOff);
+        QCOMPARE(sheet.dayOff()->palette().color(QPalette::WindowText) == QColor(255, 0, 0),
+                 dayOff);
     }
 
     void dateLoadsOnlyOnEnterOrCalendar()
@@ -136,15 +136,15 @@ private slots:
         Plant p(t.db);
         t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp});
         openSheet(t, QStringLiteral("3857"), QDate(2026, 12, 1));
-        DailySheetWindow *sheet = t.program->Form1;
+        SheetPage sheet;
         db::Dataset *ds = t.program->DataModule6->Smena1;
         QCOMPARE(ds->recordCount(), 0);
         // Typing a date and leaving the box reloads nothing.
-        sheet->DateT->setDate(kMonday);
-        sheet->DBGrid2->setFocus();
+        sheet.date()->setDate(kMonday);
+        sheet.grid()->setFocus();
         QCOMPARE(ds->param(QStringLiteral("data")).toDate(), QDate(2026, 12, 1));
         QCOMPARE(ds->recordCount(), 0);
-        QTest::keyClick(sheet->DateT, Qt::Key_Return);
+        QTest::keyClick(sheet.date(), Qt::Key_Return);
         QCOMPARE(ds->param(QStringLiteral("data")).toDate(), kMonday);
         QCOMPARE(ds->recordCount(), 1);
         QVERIFY(t.program->DataModule6->Smena4->isOpen());
@@ -157,21 +157,24 @@ private slots:
         const QDate today = QDate::currentDate();
         t.db.addRecord({today, 1, p.ivanov, p.product, p.plainOp});
         t.db.addRecord({today, 2, p.petrov, p.product, p.plainOp});
-        DailySheetWindow *sheet = t.program->Form1;
+        SheetPage sheet;
         t.activateSheet();
-        QCOMPARE(sheet->DateT->date(), today);
+        QCOMPARE(sheet.date()->date(), today);
         QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 1);
-        sheet->RadioButton2->setChecked(true);
-        QCOMPARE(sheet->CurSmena, 2);
-        QCOMPARE(sheet->DBGrid2->dataset(), t.program->DataModule6->Smena2);
-        QCOMPARE(sheet->DBGrid2->model()->rowCount(), 0);
-        QVERIFY(sheet->RadioButton2->font().bold());
-        QVERIFY(!sheet->RadioButton1->font().bold());
-        QCOMPARE(sheet->RadioButton2->palette().color(QPalette::Window), QColor(0, 128, 0));
-        sheet->Button8Click();
-        QCOMPARE(sheet->DBGrid2->model()->rowCount(), 1);
-        // Shift buttons do not re-point CurQuery.
-        QCOMPARE(sheet->CurQuery, t.program->DataModule6->Smena1);
+        sheet.shift(2)->setChecked(true);
+        QCOMPARE(sheet.window->CurSmena, 2);
+        QCOMPARE(sheet.grid()->dataset(), t.program->DataModule6->Smena2);
+        QCOMPARE(sheet.grid()->model()->rowCount(), 0);
+        QVERIFY(sheet.shift(2)->font().bold());
+        QVERIFY(!sheet.shift(1)->font().bold());
+        QCOMPARE(sheet.shift(2)->palette().color(QPalette::Window), QColor(0, 128, 0));
+        sheet.refresh();
+        QCOMPARE(sheet.grid()->model()->rowCount(), 1);
+        // Shift buttons do not re-point the records "Покраска" and "Бригада"
+        // refresh: those of the last record action, shift 1 here.
+        t.db.addRecord({today, 1, p.petrov, p.product, p.plainOp});
+        QVERIFY(whileModal<QDialog>([&] { sheet.crewHelper(); }, [](QDialog *) {}));
+        QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 2);
     }
 
     void deleteKeepsTimesheetDay_data()
@@ -205,10 +208,10 @@ private slots:
                                  "d8) values(?, 12, 2026, 2, 8, nullif(?, '')::int)"),
                   {p.ivanov, otherDay});
         openSheet(t, QStringLiteral("3857"), kMonday);
-        DailySheetWindow *sheet = t.program->Form1;
-        sheet->RadioButton2->setChecked(true);
+        SheetPage sheet;
+        sheet.shift(2)->setChecked(true);
         t.messages.answers.enqueue(answer);
-        sheet->Button3Click();
+        sheet.remove();
         QCOMPARE(t.messages.lines(),
                  QStringList{QStringLiteral("Удаление: Удалить позицию из списка?")});
         QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(),
@@ -246,12 +249,12 @@ private slots:
                   {p.ivanov});
         openSheet(t, QStringLiteral("3857"), kMonday);
         t.messages.answers.enqueue(true);
-        QVERIFY(!widgets::guarded([&] { t.program->Form1->Button3Click(); }));
+        SheetPage().remove(); // the guard of "Удалить" shows the failure
         QCOMPARE(t.messages.boxes.size(), 2);
         QVERIFY(t.messages.boxes.at(1).text.contains(QStringLiteral("timesheet locked")));
         QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 2);
         // The sheet still works afterwards.
-        t.program->Form1->Button8Click();
+        SheetPage().refresh();
         QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 2);
     }
 
@@ -259,8 +262,8 @@ private slots:
     {
         TestProgram t;
         openSheet(t, QStringLiteral("3857"), kMonday);
-        t.program->Form1->Button3Click();
-        t.program->Form1->DBGrid2DblClick();
+        SheetPage().remove();
+        SheetPage().toggleConfirmation();
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -298,7 +301,7 @@ private slots:
         openSheet(t, code, kMonday);
         db::Dataset *ds = t.program->DataModule6->Smena1;
         ds->setRecNo(2);
-        t.program->Form1->DBGrid2DblClick();
+        SheetPage().toggleConfirmation();
         QCOMPARE(
             t.db.scalar(QStringLiteral("select trim(ok) from accounts_dep.smena where id=?"), {id})
                 .toString(),
@@ -311,23 +314,22 @@ private slots:
     {
         TestProgram t;
         openSheet(t, QStringLiteral("3857"), kMonday);
-        RecordEditorDialog *editor = t.program->Form11;
-        editor->Edit1->setText(QStringLiteral("старое"));
-        editor->Edit4->setText(QStringLiteral("7"));
-        editor->RecordId = 55;
+        RecordEditorDialog *editor = RecordEditorPage().window;
+        RecordEditorPage(editor).worker()->setText(QStringLiteral("старое"));
+        RecordEditorPage(editor).rejects()->setText(QStringLiteral("7"));
         bool shown = false;
         onNextModal([&](QDialog *d) {
             shown = d == editor;
-            QCOMPARE(editor->Tag, 1);
+            QCOMPARE(int(editor->mode()), 1);
             QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение новой позиции (11)"));
-            QCOMPARE(editor->DTimeP->date(), kMonday);
-            QVERIFY(editor->Edit1->text().isEmpty());
-            QCOMPARE(editor->Edit4->text(), QStringLiteral("0"));
-            QCOMPARE(editor->Edit6->text(), QStringLiteral("0"));
-            QCOMPARE(editor->RecordId, 0);
+            QCOMPARE(RecordEditorPage(editor).date()->date(), kMonday);
+            QVERIFY(RecordEditorPage(editor).worker()->text().isEmpty());
+            QCOMPARE(RecordEditorPage(editor).rejects()->text(), QStringLiteral("0"));
+            QCOMPARE(RecordEditorPage(editor).hours()->text(), QStringLiteral("0"));
+            QCOMPARE(editor->writtenRecordId(), 0);
             d->reject();
         });
-        t.program->Form1->Button1Click();
+        SheetPage().add();
         QVERIFY(shown);
     }
 
@@ -349,47 +351,50 @@ private slots:
         openSheet(t, QStringLiteral("3857"), kMonday);
         db::Dataset *ds = t.program->DataModule6->Smena1;
         ds->setRecNo(2);
-        RecordEditorDialog *editor = t.program->Form11;
+        RecordEditorDialog *editor = RecordEditorPage().window;
         int tagWhileShown = -1;
         onNextModal([&](QDialog *d) {
-            tagWhileShown = editor->Tag;
+            tagWhileShown = int(editor->mode());
             QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных о позиции (11)"));
-            QCOMPARE(editor->Edit1->text(), QStringLiteral("Петров П.П."));
-            QCOMPARE(editor->Edit2->text(), QStringLiteral("КР-12; Грунт краска; Заготовки"));
-            QCOMPARE(editor->Edit3->text(), QStringLiteral("3"));
-            QCOMPARE(editor->Edit4->text(), QStringLiteral("0"));
-            QCOMPARE(editor->Edit6->text(), QStringLiteral("7"));
-            QCOMPARE(editor->Edit5->text(), QStringLiteral("9"));
-            QVERIFY(editor->Edit5->isEnabled() && editor->Label6->isEnabled());
+            QCOMPARE(RecordEditorPage(editor).worker()->text(), QStringLiteral("Петров П.П."));
+            QCOMPARE(RecordEditorPage(editor).operation()->text(),
+                     QStringLiteral("КР-12; Грунт краска; Заготовки"));
+            QCOMPARE(RecordEditorPage(editor).quantity()->text(), QStringLiteral("3"));
+            QCOMPARE(RecordEditorPage(editor).rejects()->text(), QStringLiteral("0"));
+            QCOMPARE(RecordEditorPage(editor).hours()->text(), QStringLiteral("7"));
+            QCOMPARE(RecordEditorPage(editor).colour()->text(), QStringLiteral("9"));
+            QVERIFY(RecordEditorPage(editor).colour()->isEnabled() &&
+                    RecordEditorPage(editor).colourLabel()->isEnabled());
             // 3.33335 rounds half to even at 4 places, shown in the Russian number
             // format; the sum is 3 x the unrounded price.
-            QCOMPARE(editor->Edit7->text(), QStringLiteral("3,3334"));
-            QCOMPARE(editor->Edit9->text(), QStringLiteral("10"));
-            QCOMPARE(editor->WorkerId, p.petrov);
-            QCOMPARE(editor->OperationId, p.paintOp);
-            QCOMPARE(editor->ProductId, p.product);
-            QCOMPARE(editor->FinalPrice, 3.33335);
+            QCOMPARE(RecordEditorPage(editor).finalPrice()->text(), QStringLiteral("3,3334"));
+            QCOMPARE(RecordEditorPage(editor).sum()->text(), QStringLiteral("10"));
+            QCOMPARE(editor->workerId(), p.petrov);
+            QCOMPARE(editor->operationId(), p.paintOp);
+            QCOMPARE(editor->productId(), p.product);
+            QCOMPARE(editor->finalPrice(), 3.33335);
             ds->setRecNo(1); // whatever the editor does, the sheet comes back to its record
             d->reject();
         });
         if (copy)
-            t.program->Form1->Copy1Click();
+            SheetPage().copy();
         else
-            t.program->Form1->Button2Click();
+            SheetPage().change();
         QCOMPARE(tagWhileShown, copy ? 3 : 2);
-        QCOMPARE(editor->Tag, copy ? 0 : 2);
+        QCOMPARE(int(editor->mode()), copy ? 0 : 2);
         QCOMPARE(ds->recNo(), 2);
 
         // A plain operation clears the colour; the showing opens it with the entry.
         ds->setRecNo(1);
         onNextModal([&](QDialog *d) {
-            QVERIFY(editor->Edit5->text().isEmpty());
-            QVERIFY(editor->Edit5->isEnabled() && editor->Label6->isEnabled());
-            QCOMPARE(editor->Edit7->text(), QStringLiteral("12,5"));
-            QCOMPARE(editor->Edit9->text(), QStringLiteral("50"));
+            QVERIFY(RecordEditorPage(editor).colour()->text().isEmpty());
+            QVERIFY(RecordEditorPage(editor).colour()->isEnabled() &&
+                    RecordEditorPage(editor).colourLabel()->isEnabled());
+            QCOMPARE(RecordEditorPage(editor).finalPrice()->text(), QStringLiteral("12,5"));
+            QCOMPARE(RecordEditorPage(editor).sum()->text(), QStringLiteral("50"));
             d->reject();
         });
-        t.program->Form1->Button2Click();
+        SheetPage().change();
     }
 
     void changeSkipsHelperAndPaintingShares_data()
@@ -410,7 +415,7 @@ private slots:
                         QStringLiteral("54"), 1, 0, operation == 7779 ? 0 : operation, 3});
         openSheet(t, QStringLiteral("3857"), kMonday);
         QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 1);
-        RecordEditorDialog *editor = t.program->Form11;
+        RecordEditorDialog *editor = RecordEditorPage().window;
         editor->setWindowTitle(QStringLiteral("не открыт"));
         bool shown = false;
         if (opens) {
@@ -419,7 +424,7 @@ private slots:
                 d->reject();
             });
         }
-        t.program->Form1->Button2Click();
+        SheetPage().change();
         QCOMPARE(shown, opens);
         QCOMPARE(editor->windowTitle() == QStringLiteral("не открыт"), !opens);
     }

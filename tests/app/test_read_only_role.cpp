@@ -8,6 +8,7 @@
 #include "support/modal_driver.h"
 #include "support/other_session.h"
 #include "support/pages_shares.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_list_window.h"
@@ -115,11 +116,12 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         QVERIFY(t.login(code, [&] {
-            DailySheetWindow *sheet = t.program->Form1;
+            SheetPage sheet;
             // The sheet's openers stay enabled for every role.
-            QCOMPARE(enabled({sheet->Button5, sheet->Button6, sheet->Button7}),
+            QCOMPARE(enabled({sheet.button("Button5"), sheet.button("Button6"),
+                              sheet.button("Button7")}),
                      QList<bool>(3, true));
-            for (QPushButton *opener : {sheet->Button6, sheet->Button7}) {
+            for (QPushButton *opener : {sheet.button("Button6"), sheet.button("Button7")}) {
                 QVERIFY(whileModal<PaintingOperatorWindow>(
                     [opener] { opener->click(); },
                     [&](PaintingOperatorWindow *w) {
@@ -132,7 +134,7 @@ private slots:
                     }));
             }
             QVERIFY(whileModal<HourWorkListWindow>(
-                [sheet] { sheet->Button5->click(); },
+                [&sheet] { sheet.button("Button5")->click(); },
                 [&](HourWorkListWindow *w) {
                     const HourWorkListPage page(w);
                     QCOMPARE(
@@ -166,8 +168,8 @@ private slots:
         const QString before = writable(t.db);
 
         QVERIFY(t.login(QStringLiteral("vultra"), [&] {
-            DailySheetWindow *sheet = t.program->Form1;
-            for (QPushButton *opener : {sheet->Button6, sheet->Button7}) {
+            SheetPage sheet;
+            for (QPushButton *opener : {sheet.button("Button6"), sheet.button("Button7")}) {
                 QVERIFY(whileModal<PaintingOperatorWindow>(
                     [opener] { opener->click(); },
                     [&](PaintingOperatorWindow *w) {
@@ -182,18 +184,19 @@ private slots:
                         runHandler(w, "deletePendingRow");
                         runHandler(w, "saveShare");
                         QVERIFY(w->isVisible());
-                        OperationChooserDialog *chooser = t.program->Form134;
+                        auto *chooser = findWindow<OperationChooserDialog>("Form134");
                         chooser->painting->close();
                         chooser->painting->setParam(QStringLiteral("i_smena"), 1);
                         chooser->painting->setParam(QStringLiteral("d_date"), today);
                         chooser->painting->open();
                         QVERIFY(!chooser->painting->isEmpty());
-                        QVERIFY(!showsAWindow([chooser] { chooser->Button1Click(); }));
+                        QVERIFY(!showsAWindow(
+                            [chooser] { findControl<QPushButton>(chooser, "Button1")->click(); }));
                         QCOMPARE(writable(t.db), before);
                     }));
             }
             QVERIFY(whileModal<HourWorkListWindow>(
-                [sheet] { sheet->Button5->click(); },
+                [&sheet] { sheet.button("Button5")->click(); },
                 [&](HourWorkListWindow *w) {
                     const HourWorkListPage page(w);
                     QCOMPARE(page.rows()->recordCount(), 1);

@@ -4,6 +4,7 @@
 #include "support/modal_driver.h"
 #include "support/pages_reports.h"
 #include "support/pages_shares.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_list_window.h"
@@ -85,7 +86,7 @@ private slots:
         QFETCH(int, tag);
         TestProgram t;
         t.activateSheet();
-        QAction *action = menuItem(t.program->Form1->MainMenu, path);
+        QAction *action = menuItem(SheetPage().menuBar(), path);
         QVERIFY(action);
         QString shownName;
         QString shownCaption;
@@ -120,7 +121,7 @@ private slots:
             QVERIFY(workers->Button1->isVisibleTo(workers));
             d->reject();
         });
-        t.program->Form1->WorkersClick();
+        SheetPage().openMenu({QStringLiteral("Справочники"), QStringLiteral("Рабочие")});
         QCOMPARE(rows, 1);
         QVERIFY(!t.program->DataModule6->Workers->isOpen());
 
@@ -131,7 +132,7 @@ private slots:
             open = groups->item->isOpen() && groups->item->recordCount() >= 1;
             d->reject();
         });
-        t.program->Form1->NomenclatureGroupsClick();
+        SheetPage().openMenu({QStringLiteral("Справочники"), QStringLiteral("Ном. группы")});
         QVERIFY(open);
         QVERIFY(!groups->item->isOpen());
     }
@@ -147,7 +148,7 @@ private slots:
             to = reports.to()->date();
             d->reject();
         });
-        t.program->Form1->ReportsClick();
+        SheetPage().openMenu({QStringLiteral("Отчеты"), QStringLiteral("Сводные отчеты")});
         const QDate today = QDate::currentDate();
         QCOMPARE(to, QDate(today.year(), today.month(), 1));
         QCOMPARE(from, to.addMonths(-1));
@@ -172,7 +173,7 @@ private slots:
         const PaintingPage window = PaintingPage::shown();
         // A worker left by the last showing.
         QVERIFY(whileModal<PaintingOperatorWindow>(
-            [&] { t.program->Form1->Button7Click(); },
+            [] { SheetPage().crewHelper(); },
             [&](PaintingOperatorWindow *) {
                 QVERIFY(whileModal<WorkerListDialog>(
                     [&] { window.pickWorker()->click(); },
@@ -184,7 +185,7 @@ private slots:
                 QCOMPARE(window.worker()->text(), QStringLiteral("Прежний П.П."));
             }));
         // Each mode sets the chooser's filter whatever the last showing left.
-        t.program->Form134->painting->setFiltered(!painting);
+        findWindow<OperationChooserDialog>("Form134")->painting->setFiltered(!painting);
         QString seenCaption;
         onNextModal([&](QDialog *d) {
             seenCaption = d->windowTitle();
@@ -196,30 +197,30 @@ private slots:
             d->reject();
         });
         if (painting)
-            t.program->Form1->Button6Click();
+            SheetPage().painting();
         else
-            t.program->Form1->Button7Click();
+            SheetPage().crewHelper();
         QCOMPARE(seenCaption, caption);
         // Painting mode keeps the chooser to the painting kinds; crew mode lists all.
-        db::Dataset *ops = t.program->Form134->painting;
+        db::Dataset *ops = findWindow<OperationChooserDialog>("Form134")->painting;
         QCOMPARE(ops->filtered(), painting);
         if (painting)
             QCOMPARE(ops->filter(), QStringLiteral("v_id=2 or v_id=3"));
         // The sheet's shift is read again afterwards.
-        QVERIFY(t.program->Form1->CurQuery->isOpen());
+        QVERIFY(SheetPage().records()->isOpen());
     }
 
     void hourBasedWorkGetsTheSheetsDate()
     {
         TestProgram t;
         t.activateSheet();
-        t.program->Form1->DateT->setDate(QDate(2026, 11, 3));
+        SheetPage().date()->setDate(QDate(2026, 11, 3));
         QDate seen;
         onNextModal([&](QDialog *d) {
             seen = HourWorkListPage(d).date()->date();
             d->reject();
         });
-        t.program->Form1->Button5Click();
+        SheetPage().hourWork();
         QCOMPARE(seen, QDate(2026, 11, 3));
     }
 };

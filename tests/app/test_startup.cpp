@@ -4,6 +4,7 @@
 #include "core/access_codes.h"
 #include "db/database.h"
 #include "support/pages_reports.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/reports/reports_window.h"
@@ -42,25 +43,35 @@ QString expected(const QString &db, const QString &server,
 }
 
 // Names of the disabled controls among those a role may switch off.
-QStringList disabledOnSheet(DailySheetWindow *sheet)
+QStringList disabledOnSheet(const SheetPage &sheet)
 {
     QStringList off;
-    const QList<QWidget *> widgets = {sheet->Button1,      sheet->Button2,      sheet->Button3,
-                                      sheet->Button4,      sheet->Button5,      sheet->Button6,
-                                      sheet->Button7,      sheet->Button8,      sheet->RadioButton1,
-                                      sheet->RadioButton2, sheet->RadioButton3, sheet->RadioButton4,
-                                      sheet->CBox1,        sheet->DateT,        sheet->DBGrid2};
+    const QList<QWidget *> widgets = {sheet.button("Button1"),
+                                      sheet.button("Button2"),
+                                      sheet.button("Button3"),
+                                      sheet.button("Button4"),
+                                      sheet.button("Button5"),
+                                      sheet.button("Button6"),
+                                      sheet.button("Button7"),
+                                      sheet.button("Button8"),
+                                      sheet.shift(1),
+                                      sheet.shift(2),
+                                      sheet.shift(3),
+                                      sheet.shift(4),
+                                      sheet.dayOff(),
+                                      sheet.date(),
+                                      sheet.grid()};
     for (QWidget *w : widgets) {
         if (!w->isEnabled())
             off << w->objectName();
     }
-    if (!sheet->ReferenceMenu->menuAction()->isEnabled())
+    if (!sheet.menu("ReferenceMenu")->menuAction()->isEnabled())
         off << QStringLiteral("Справочники");
-    if (!sheet->TimesheetMenu->menuAction()->isEnabled())
+    if (!sheet.menu("TimesheetMenu")->menuAction()->isEnabled())
         off << QStringLiteral("Табель");
-    if (!sheet->ReportsMenu->menuAction()->isEnabled())
+    if (!sheet.menu("ReportsMenu")->menuAction()->isEnabled())
         off << QStringLiteral("Отчеты");
-    if (!sheet->ExitMenu->isEnabled())
+    if (!findControl<QAction>(sheet.window, "ExitMenu")->isEnabled())
         off << QStringLiteral("Выход");
     return off;
 }
@@ -166,7 +177,7 @@ private slots:
         QFETCH(QStringList, reportsOff);
         QFETCH(int, reportKind);
         TestProgram t;
-        DailySheetWindow *sheet = t.program->Form1;
+        SheetPage sheet;
         QStringList seenOff;
         int ok = -1;
         QVERIFY(t.login(code, [&] {
@@ -179,7 +190,7 @@ private slots:
         QCOMPARE(disabledOnReports(reports), reportsOff);
         QCOMPARE(reports.productKind()->itemIndex(), reportKind);
         QCOMPARE(ok, 1);
-        QCOMPARE(sheet->UserRole, core::roleForCode(code.trimmed()));
+        QCOMPARE(sheet.window->UserRole, core::roleForCode(code.trimmed()));
         QVERIFY(t.messages.boxes.isEmpty());
         // Closing the sheet ends the program.
         QCOMPARE(t.terminations, 1);
@@ -190,16 +201,16 @@ private slots:
         TestProgram t;
         for (const QString &code : {QStringLiteral("VULTRA"), QStringLiteral("wrong"), QString()}) {
             QVERIFY(!t.login(code));
-            QCOMPARE(t.program->Form1->UserRole, core::Role::Rejected);
-            QCOMPARE(t.program->Form1->CurSmena, 1);
+            QCOMPARE(SheetPage().window->UserRole, core::Role::Rejected);
+            QCOMPARE(SheetPage().window->CurSmena, 1);
             QCOMPARE(LoginPage().code()->text(), code);
         }
         QCOMPARE(t.messages.lines(),
                  QStringList(3, QStringLiteral("Ошибка: Введены неверные данные.")));
         QCOMPARE(t.terminations, 0);
-        QVERIFY(!t.program->Form1->TimesheetMenu->menuAction()->isEnabled());
+        QVERIFY(!SheetPage().menu("TimesheetMenu")->menuAction()->isEnabled());
         QVERIFY(t.login(QStringLiteral("3857")));
-        QVERIFY(t.program->Form1->TimesheetMenu->menuAction()->isEnabled());
+        QVERIFY(SheetPage().menu("TimesheetMenu")->menuAction()->isEnabled());
     }
 
     void cancelEndsProgram()
@@ -241,7 +252,7 @@ private slots:
         if (!stored.isEmpty())
             t.db.exec(QStringLiteral("insert into accounts_dep.ver(d, t, delim) values(?, ?, ?)"),
                       stored);
-        t.program->Form1->VersionCheck();
+        SheetPage().window->VersionCheck();
         const auto rows = t.db.rows(QStringLiteral("select d, t from accounts_dep.ver"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.at(0).at(0).toInt(), expectD);
@@ -273,15 +284,15 @@ private slots:
     {
         TestProgram t;
         QVERIFY(!QApplication::windowIcon().pixmap(32).isNull());
-        QVERIFY(!t.program->Form1->windowIcon().pixmap(32).isNull());
+        QVERIFY(!SheetPage().window->windowIcon().pixmap(32).isNull());
 
         QLineEdit *code = LoginPage().code();
         QCOMPARE(code->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, code),
                  int('*'));
 
-        DailySheetWindow *sheet = t.program->Form1;
-        QCOMPARE(sheet->minimumSize(), sheet->maximumSize());
-        QVERIFY(!(sheet->windowFlags() & Qt::WindowMaximizeButtonHint));
+        SheetPage sheet;
+        QCOMPARE(sheet.window->minimumSize(), sheet.window->maximumSize());
+        QVERIFY(!(sheet.window->windowFlags() & Qt::WindowMaximizeButtonHint));
     }
 
     void loginCaptionShowsBuildStamp()

@@ -6,6 +6,7 @@
 #include "support/modal_driver.h"
 #include "support/pages_operations.h"
 #include "support/pages_shares.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -46,29 +47,28 @@ void writeRecord(TestProgram &t, const QString &price, const QString &quantity,
         t.db.addProduct(QStringLiteral("КР-12"), t.db.addGroup(QStringLiteral("Каркасы")));
     const int op = t.db.addOperation(product, t.db.addKind(QStringLiteral("Резка")), 0, price);
     t.activateSheet();
-    DailySheetWindow *sheet = t.program->Form1;
-    sheet->DateT->setDate(kTuesday);
-    sheet->DateTChange();
-    sheet->RadioButton1->setChecked(true);
+    SheetPage sheet;
+    sheet.goTo(kTuesday);
+    sheet.shift(1)->setChecked(true);
     QVERIFY(whileModal<RecordEditorDialog>(
-        [sheet] { sheet->Button1Click(); },
+        [&sheet] { sheet.add(); },
         [&](RecordEditorDialog *e) {
-            QVERIFY(whileModal<WorkerListDialog>([e] { e->Button3->click(); },
+            QVERIFY(whileModal<WorkerListDialog>([e] { RecordEditorPage(e).pickWorker()->click(); },
                                                  [](WorkerListDialog *list) {
                                                      QVERIFY(list->listDataset()->locate(
                                                          QStringLiteral("fio"),
                                                          QStringLiteral("Иванов И.И.")));
                                                      list->Button2->click();
                                                  }));
-            QVERIFY(whileModal<OperationListDialog>([e] { e->Button4->click(); },
-                                                    [&](OperationListDialog *list) {
-                                                        QVERIFY(list->listDataset()->locate(
-                                                            QStringLiteral("id"), op));
-                                                        OperationListPage(list).change()->click();
-                                                    }));
-            typeInto(e->Edit3, quantity);
-            typeInto(e->Edit6, hours);
-            e->Button1->click();
+            QVERIFY(whileModal<OperationListDialog>(
+                [e] { RecordEditorPage(e).pickOperation()->click(); },
+                [&](OperationListDialog *list) {
+                    QVERIFY(list->listDataset()->locate(QStringLiteral("id"), op));
+                    OperationListPage(list).change()->click();
+                }));
+            typeInto(RecordEditorPage(e).quantity(), quantity);
+            typeInto(RecordEditorPage(e).hours(), hours);
+            RecordEditorPage(e).write()->click();
             *focus = e->focusWidget();
         }));
 }
@@ -82,10 +82,10 @@ void writeHours(TestProgram &t, const QString &price, const QString &hours, QWid
                              "where o_id=7777"),
               {price});
     t.activateSheet();
-    DailySheetWindow *sheet = t.program->Form1;
-    sheet->DateT->setDate(kTuesday);
+    SheetPage sheet;
+    sheet.date()->setDate(kTuesday);
     QVERIFY(whileModal<HourWorkListWindow>(
-        [sheet] { sheet->Button5Click(); },
+        [&sheet] { sheet.hourWork(); },
         [&](HourWorkListWindow *list) {
             QVERIFY(whileModal<HourWorkEntryDialog>(
                 [list] { HourWorkListPage(list).add()->click(); },

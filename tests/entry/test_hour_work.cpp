@@ -8,6 +8,7 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/pages_shares.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -34,9 +35,9 @@ const QDate kTuesday(2026, 3, 10);
 // The list from the daily sheet's button, on `date`.
 void inList(TestProgram &t, const QDate &date, const std::function<void(HourWorkListPage &)> &fn)
 {
-    DailySheetWindow *sheet = t.program->Form1;
-    sheet->DateT->setDate(date);
-    QVERIFY(whileModal<HourWorkListWindow>([sheet] { sheet->Button5Click(); },
+    SheetPage sheet;
+    sheet.date()->setDate(date);
+    QVERIFY(whileModal<HourWorkListWindow>([&sheet] { sheet.hourWork(); },
                                            [&](HourWorkListWindow *w) {
                                                HourWorkListPage list(w);
                                                fn(list);

@@ -6,6 +6,7 @@
 #include "support/dataset_values.h"
 #include "support/modal_driver.h"
 #include "support/pages_shares.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -58,15 +59,14 @@ Plant makePlant(TestDatabase &db)
 void inShareWindow(TestProgram &t, PaintingOperatorWindow::Mode mode,
                    const std::function<void(PaintingPage &)> &fn)
 {
-    DailySheetWindow *sheet = t.program->Form1;
-    sheet->DateT->setDate(kDay);
-    sheet->DateTChange();
+    SheetPage sheet;
+    sheet.goTo(kDay);
     QVERIFY(whileModal<PaintingOperatorWindow>(
         [&] {
             if (mode == PaintingOperatorWindow::Mode::Painting)
-                sheet->Button6Click();
+                sheet.painting();
             else
-                sheet->Button7Click();
+                sheet.crewHelper();
         },
         [&](PaintingOperatorWindow *w) {
             PaintingPage window(w);
@@ -92,11 +92,12 @@ void addShare(const PaintingPage &window, int recordId, const QString &hours)
         [&] { window.add()->click(); },
         [&](OperationChooserDialog *c) {
             QVERIFY(c->painting->locate(QStringLiteral("id"), recordId));
-            QVERIFY(whileModal<HoursDialog>([&] { c->Button1->click(); },
-                                            [&](HoursDialog *dialog) {
-                                                dialog->Edit1->setText(hours);
-                                                dialog->Button1->click();
-                                            }));
+            QVERIFY(
+                whileModal<HoursDialog>([&] { findControl<QPushButton>(c, "Button1")->click(); },
+                                        [&](HoursDialog *dialog) {
+                                            dialog->Edit1->setText(hours);
+                                            dialog->Button1->click();
+                                        }));
             QVERIFY(!c->isVisible());
         }));
 }
@@ -179,7 +180,7 @@ private slots:
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             QCOMPARE(window.worker()->text(), QStringLiteral("Операторов Б.Б."));
             addShare(window, record, hours);
-            QCOMPARE(t.program->Form134->Rate, rate.toDouble());
+            QCOMPARE(findWindow<OperationChooserDialog>("Form134")->rate(), rate.toDouble());
             const auto pending = t.db.rows(
                 QStringLiteral("select id_i, id_p, id_o, f_count::text, f_time::int, color "
                                "from accounts_dep.painting_temp"));
@@ -223,7 +224,7 @@ private slots:
                      .toString(),
                  hours);
         // The sheet, read again, shows the share as a row of its own.
-        db::Dataset *shift = t.program->Form1->CurQuery;
+        db::Dataset *shift = SheetPage().records();
         QVERIFY(shift->locate(QStringLiteral("o_id"), operation));
         QCOMPARE(shift->integer(QStringLiteral("w_id")), p.operator_);
         QCOMPARE(shift->recordCount(), 2);
@@ -262,7 +263,9 @@ private slots:
                 [&] { window.add()->click(); },
                 [&](OperationChooserDialog *chooser) {
                     QCOMPARE(fieldValues(chooser->painting, QStringLiteral("vid")), kinds);
-                    QCOMPARE(chooser->DBGrid2->model()->rowCount(), kinds.size());
+                    QCOMPARE(
+                        findControl<widgets::DataGrid>(chooser, "DBGrid2")->model()->rowCount(),
+                        kinds.size());
                 }));
         });
         QCOMPARE(pendingCount(t), 0);
@@ -394,11 +397,12 @@ private slots:
             QVERIFY(whileModal<OperationChooserDialog>(
                 [&] { window.add()->click(); },
                 [&](OperationChooserDialog *chooser) {
-                    QVERIFY(whileModal<HoursDialog>([&] { chooser->Button1->click(); },
-                                                    [](HoursDialog *dialog) {
-                                                        dialog->Edit1->setText(QStringLiteral("0"));
-                                                        dialog->Button1->click();
-                                                    }));
+                    QVERIFY(whileModal<HoursDialog>(
+                        [&] { findControl<QPushButton>(chooser, "Button1")->click(); },
+                        [](HoursDialog *dialog) {
+                            dialog->Edit1->setText(QStringLiteral("0"));
+                            dialog->Button1->click();
+                        }));
                     // Refused by the hours dialog: the chooser stays for
                     // another choice.
                     QVERIFY(chooser->isVisible());

@@ -9,6 +9,7 @@
 #include "support/modal_driver.h"
 #include "support/other_session.h"
 #include "support/pages_shares.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -16,7 +17,6 @@
 #include "ui/reference/hours_dialog.h"
 #include "ui/reference/worker_list_dialog.h"
 #include "ui/sheet/daily_sheet_window.h"
-#include "ui/widgets/guard.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -93,13 +93,12 @@ int advisoryLocks(TestDatabase &db)
 // sheet's record (its helpers) or "Бригада" (shares).
 void inEditing(TestProgram &t, PendingRows rows, const std::function<void(QDialog *)> &fn)
 {
-    DailySheetWindow *sheet = t.program->Form1;
+    SheetPage sheet;
     if (rows == PendingRows::Helpers) {
-        QVERIFY(
-            sheet->shiftDataset()->locate(QStringLiteral("fio"), QStringLiteral("Иванов И.И.")));
-        QVERIFY(whileModal<QDialog>([sheet] { sheet->Button2Click(); }, fn));
+        QVERIFY(sheet.records()->locate(QStringLiteral("fio"), QStringLiteral("Иванов И.И.")));
+        QVERIFY(whileModal<QDialog>([&sheet] { sheet.change(); }, fn));
     } else {
-        QVERIFY(whileModal<QDialog>([sheet] { sheet->Button7Click(); }, fn));
+        QVERIFY(whileModal<QDialog>([&sheet] { sheet.crewHelper(); }, fn));
     }
 }
 
@@ -127,13 +126,14 @@ int startPending(TestProgram &t, PendingRows rows, QDialog *window)
 {
     if (rows == PendingRows::Helpers) {
         auto *editor = static_cast<RecordEditorDialog *>(window);
-        editor->Button1->click();
+        RecordEditorPage(editor).write()->click();
         QStyleOptionButton option;
-        option.initFrom(editor->CheckBox1);
-        const QRect box = editor->CheckBox1->style()->subElementRect(QStyle::SE_CheckBoxIndicator,
-                                                                     &option, editor->CheckBox1);
-        QTest::mouseClick(editor->CheckBox1, Qt::LeftButton, Qt::NoModifier, box.center());
-        return editor->PendingKey;
+        option.initFrom(RecordEditorPage(editor).helpersBox());
+        const QRect box = RecordEditorPage(editor).helpersBox()->style()->subElementRect(
+            QStyle::SE_CheckBoxIndicator, &option, RecordEditorPage(editor).helpersBox());
+        QTest::mouseClick(RecordEditorPage(editor).helpersBox(), Qt::LeftButton, Qt::NoModifier,
+                          box.center());
+        return editor->pendingKey();
     }
     pickInWorkerList(t, PaintingPage(window).pickWorker(), QStringLiteral("Сидоров С.С."));
     // The shares' key is the worker picked.
@@ -147,7 +147,7 @@ int startPending(TestProgram &t, PendingRows rows, QDialog *window)
 void addThroughWindow(TestProgram &t, const Plant &p, PendingRows rows, QDialog *window)
 {
     if (rows == PendingRows::Helpers) {
-        pickInWorkerList(t, static_cast<RecordEditorDialog *>(window)->Button5,
+        pickInWorkerList(t, RecordEditorPage(static_cast<RecordEditorDialog *>(window)).addHelper(),
                          QStringLiteral("Сидоров С.С."), QStringLiteral("2"));
         return;
     }
@@ -155,11 +155,12 @@ void addThroughWindow(TestProgram &t, const Plant &p, PendingRows rows, QDialog 
         [window] { PaintingPage(window).add()->click(); },
         [&](OperationChooserDialog *chooser) {
             QVERIFY(chooser->painting->locate(QStringLiteral("id"), p.record));
-            QVERIFY(whileModal<HoursDialog>([chooser] { chooser->Button1->click(); },
-                                            [](HoursDialog *d) {
-                                                typeText(d->Edit1, QStringLiteral("2"));
-                                                d->Button1->click();
-                                            }));
+            QVERIFY(whileModal<HoursDialog>(
+                [chooser] { findControl<QPushButton>(chooser, "Button1")->click(); },
+                [](HoursDialog *d) {
+                    typeText(d->Edit1, QStringLiteral("2"));
+                    d->Button1->click();
+                }));
         }));
 }
 
@@ -187,8 +188,7 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         t.activateSheet();
-        t.program->Form1->DateT->setDate(kDay);
-        t.program->Form1->DateTChange();
+        SheetPage().goTo(kDay);
         // Helpers are keyed by a record (or a drawn negative key), shares by the worker.
         const bool helpers = kind == PendingRows::Helpers;
         const int dead = helpers ? 41 : p.worker;
@@ -217,8 +217,7 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         t.activateSheet();
-        t.program->Form1->DateT->setDate(kDay);
-        t.program->Form1->DateTChange();
+        SheetPage().goTo(kDay);
         OtherSession workstation(t.db);
         const auto sweepElsewhere = [&] {
             return entry::removeAbandonedPending(workstation.db(), kind);
@@ -240,7 +239,7 @@ private slots:
             backend.open();
             t.db.exec(QStringLiteral("select pg_terminate_backend(?, 5000)"),
                       {backend.integer(QStringLiteral("pid"))});
-            QVERIFY(!widgets::guarded([&] { t.program->Form1->Button8Click(); }));
+            SheetPage().refresh(); // its guard shows the lost connection
             addThroughWindow(t, p, kind, window);
             QCOMPARE(pendingOf(t.db, kind, key), 3);
             QCOMPARE(sweepElsewhere(), 0);

@@ -8,6 +8,7 @@
 #include "support/modal_driver.h"
 #include "support/other_session.h"
 #include "support/pages_operations.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/record_editor_dialog.h"
@@ -63,43 +64,36 @@ struct Plant
     int ivanov, petrov, sidorov, orlov, product, cut, paint;
 };
 
-DailySheetWindow *sheetOf(TestProgram &t)
-{
-    return t.program->Form1;
-}
-
 // The sheet on `date`, shift `shift`, the day off box as given.
 void openSheet(TestProgram &t, const QDate &date, int shift = 1, bool dayOff = false)
 {
     t.activateSheet();
-    DailySheetWindow *sheet = sheetOf(t);
-    sheet->DateT->setDate(date);
-    sheet->DateTChange();
-    sheet->CBox1->setChecked(dayOff);
-    QRadioButton *shifts[] = {sheet->RadioButton1, sheet->RadioButton2, sheet->RadioButton3,
-                              sheet->RadioButton4};
+    SheetPage sheet;
+    sheet.goTo(date);
+    sheet.dayOff()->setChecked(dayOff);
+    QRadioButton *shifts[] = {sheet.shift(1), sheet.shift(2), sheet.shift(3), sheet.shift(4)};
     shifts[shift - 1]->setChecked(true);
 }
 
 // "Добавить" on the sheet; `inEditor` works in the editor while it is up.
 void newRecord(TestProgram &t, const std::function<void(RecordEditorDialog *)> &inEditor)
 {
-    QVERIFY(whileModal<RecordEditorDialog>([&] { sheetOf(t)->Button1Click(); }, inEditor));
+    QVERIFY(whileModal<RecordEditorDialog>([&] { SheetPage().add(); }, inEditor));
 }
 
 // "Изменить" (or "Копия") on the sheet's row of `fio`.
 void changeRecord(TestProgram &t, const QString &fio,
                   const std::function<void(RecordEditorDialog *)> &inEditor, bool copy = false)
 {
-    db::Dataset *ds = sheetOf(t)->shiftDataset();
+    db::Dataset *ds = SheetPage().records();
     QVERIFY(ds->locate(QStringLiteral("fio"), fio));
     QVERIFY(whileModal<RecordEditorDialog>(
-        [&] { copy ? sheetOf(t)->Copy1Click() : sheetOf(t)->Button2Click(); }, inEditor));
+        [&] { copy ? SheetPage().copy() : SheetPage().change(); }, inEditor));
 }
 
 void pickWorker(RecordEditorDialog *e, const QString &fio)
 {
-    QVERIFY(whileModal<WorkerListDialog>([e] { e->Button3->click(); },
+    QVERIFY(whileModal<WorkerListDialog>([e] { RecordEditorPage(e).pickWorker()->click(); },
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(list->listDataset()->locate(
                                                  QStringLiteral("fio"), fio));
@@ -109,7 +103,7 @@ void pickWorker(RecordEditorDialog *e, const QString &fio)
 
 void pickOperation(RecordEditorDialog *e, int operationId)
 {
-    QVERIFY(whileModal<OperationListDialog>([e] { e->Button4->click(); },
+    QVERIFY(whileModal<OperationListDialog>([e] { RecordEditorPage(e).pickOperation()->click(); },
                                             [&](OperationListDialog *list) {
                                                 QVERIFY(list->listDataset()->locate(
                                                     QStringLiteral("id"), operationId));
@@ -137,27 +131,28 @@ void fill(RecordEditorDialog *e, const QString &fio, int operationId, const QStr
 {
     pickWorker(e, fio);
     pickOperation(e, operationId);
-    enter(e->Edit3, quantity);
-    enter(e->Edit6, time);
-    e->Edit4->clear();
-    typeText(e->Edit4, rejects);
+    enter(RecordEditorPage(e).quantity(), quantity);
+    enter(RecordEditorPage(e).hours(), time);
+    RecordEditorPage(e).rejects()->clear();
+    typeText(RecordEditorPage(e).rejects(), rejects);
 }
 
 // A mouse click on the helper box's indicator.
 void clickHelperBox(RecordEditorDialog *e)
 {
     QStyleOptionButton option;
-    option.initFrom(e->CheckBox1);
-    const QRect indicator =
-        e->CheckBox1->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, e->CheckBox1);
-    QTest::mouseClick(e->CheckBox1, Qt::LeftButton, Qt::NoModifier, indicator.center());
+    option.initFrom(RecordEditorPage(e).helpersBox());
+    const QRect indicator = RecordEditorPage(e).helpersBox()->style()->subElementRect(
+        QStyle::SE_CheckBoxIndicator, &option, RecordEditorPage(e).helpersBox());
+    QTest::mouseClick(RecordEditorPage(e).helpersBox(), Qt::LeftButton, Qt::NoModifier,
+                      indicator.center());
 }
 
 // "Добавить" of the helper panel: the worker list in its helper mode, then the hours.
 void addHelper(RecordEditorDialog *e, const QString &fio, const QString &hours)
 {
     QVERIFY(whileModal<WorkerListDialog>(
-        [e] { e->Button5->click(); },
+        [e] { RecordEditorPage(e).addHelper()->click(); },
         [&](WorkerListDialog *list) {
             QCOMPARE(list->Tag, 11);
             QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
@@ -242,13 +237,19 @@ int onlyId(TestDatabase &db, const QString &where, const QVariantList &params)
 
 bool entryLocked(RecordEditorDialog *e)
 {
-    for (QWidget *w : {static_cast<QWidget *>(e->Edit1), static_cast<QWidget *>(e->Edit2),
-                       static_cast<QWidget *>(e->Edit3), static_cast<QWidget *>(e->Edit4),
-                       static_cast<QWidget *>(e->Edit5), static_cast<QWidget *>(e->Edit6),
-                       static_cast<QWidget *>(e->Edit7), static_cast<QWidget *>(e->Edit8),
-                       static_cast<QWidget *>(e->Edit9), static_cast<QWidget *>(e->DTimeP),
-                       static_cast<QWidget *>(e->Button1), static_cast<QWidget *>(e->Button3),
-                       static_cast<QWidget *>(e->Button4)}) {
+    for (QWidget *w : {static_cast<QWidget *>(RecordEditorPage(e).worker()),
+                       static_cast<QWidget *>(RecordEditorPage(e).operation()),
+                       static_cast<QWidget *>(RecordEditorPage(e).quantity()),
+                       static_cast<QWidget *>(RecordEditorPage(e).rejects()),
+                       static_cast<QWidget *>(RecordEditorPage(e).colour()),
+                       static_cast<QWidget *>(RecordEditorPage(e).hours()),
+                       static_cast<QWidget *>(RecordEditorPage(e).finalPrice()),
+                       static_cast<QWidget *>(RecordEditorPage(e).basePrice()),
+                       static_cast<QWidget *>(RecordEditorPage(e).sum()),
+                       static_cast<QWidget *>(RecordEditorPage(e).date()),
+                       static_cast<QWidget *>(RecordEditorPage(e).write()),
+                       static_cast<QWidget *>(RecordEditorPage(e).pickWorker()),
+                       static_cast<QWidget *>(RecordEditorPage(e).pickOperation())}) {
         if (w->isEnabled())
             return false;
     }
@@ -346,19 +347,19 @@ private slots:
                  QStringLiteral("1"));
             // Shown in the Russian number format, written with a point.
             const auto shown = [](QString number) { return number.replace(u'.', u','); };
-            QCOMPARE(e->Edit8->text(), shown(shownBase));
-            QCOMPARE(e->Edit7->text(), shown(price));
-            QCOMPARE(e->Edit9->text(), shown(sum));
-            e->Button1->click();
+            QCOMPARE(RecordEditorPage(e).basePrice()->text(), shown(shownBase));
+            QCOMPARE(RecordEditorPage(e).finalPrice()->text(), shown(price));
+            QCOMPARE(RecordEditorPage(e).sum()->text(), shown(sum));
+            RecordEditorPage(e).write()->click();
         });
         QVERIFY(t.messages.boxes.isEmpty());
         const int id = onlyId(t.db, QStringLiteral("o_id=?"), {p.cut});
         QCOMPARE(recordRow(t.db, id),
                  expectedRow(p.ivanov, p.product, p.cut, price, 3, 1, kMonday, shift, 0, 8));
         // The sheet of that shift shows it at once, with its pay.
-        db::Dataset *ds = sheetOf(t)->shiftDataset();
+        db::Dataset *ds = SheetPage().records();
         QCOMPARE(ds->recordCount(), 1);
-        QCOMPARE(sheetOf(t)->DBGrid2->cellText(0, QStringLiteral("summa")), pay);
+        QCOMPARE(SheetPage().grid()->cellText(0, QStringLiteral("summa")), pay);
     }
 
     void incompleteEntryIsRefused_data()
@@ -421,17 +422,17 @@ private slots:
             if (operation)
                 pickOperation(e, operation == 1 ? p.cut : p.paint);
             // Typed without leaving the boxes, so that nothing fills them in.
-            e->Edit3->setText(quantity);
-            e->Edit4->setText(rejects);
-            e->Edit5->setText(colour);
-            e->Edit6->setText(time);
-            e->Button1->click();
+            RecordEditorPage(e).quantity()->setText(quantity);
+            RecordEditorPage(e).rejects()->setText(rejects);
+            RecordEditorPage(e).colour()->setText(colour);
+            RecordEditorPage(e).hours()->setText(time);
+            RecordEditorPage(e).write()->click();
             QCOMPARE(entryLocked(e), written);
             if (!written) {
                 // The entry stays as typed for another try.
-                QCOMPARE(e->Edit3->text(), quantity);
-                QCOMPARE(e->Edit6->text(), time);
-                QCOMPARE(e->Edit1->text().isEmpty(), !worker);
+                QCOMPARE(RecordEditorPage(e).quantity()->text(), quantity);
+                QCOMPARE(RecordEditorPage(e).hours()->text(), time);
+                QCOMPARE(RecordEditorPage(e).worker()->text().isEmpty(), !worker);
             }
         });
         QCOMPARE(t.messages.lines(), written ? QStringList() : QStringList{kIncomplete});
@@ -461,18 +462,18 @@ private slots:
             // Coming from the other kind of operation, with a colour typed.
             fill(e, QStringLiteral("Петров П.П."), painting ? p.cut : p.paint, QStringLiteral("2"),
                  QStringLiteral("8"));
-            QCOMPARE(e->Edit5->isEnabled(), !painting);
+            QCOMPARE(RecordEditorPage(e).colour()->isEnabled(), !painting);
             if (!painting)
-                typeText(e->Edit5, QStringLiteral("5"));
+                typeText(RecordEditorPage(e).colour(), QStringLiteral("5"));
             pickOperation(e, op);
-            QCOMPARE(e->Edit5->isEnabled(), painting);
-            QCOMPARE(e->Label6->isEnabled(), painting);
-            QVERIFY(e->Edit5->text().isEmpty());
-            e->Button1->click();
+            QCOMPARE(RecordEditorPage(e).colour()->isEnabled(), painting);
+            QCOMPARE(RecordEditorPage(e).colourLabel()->isEnabled(), painting);
+            QVERIFY(RecordEditorPage(e).colour()->text().isEmpty());
+            RecordEditorPage(e).write()->click();
             if (painting) {
                 QCOMPARE(t.messages.lines(), QStringList{kIncomplete});
-                typeText(e->Edit5, QStringLiteral("7"));
-                e->Button1->click();
+                typeText(RecordEditorPage(e).colour(), QStringLiteral("7"));
+                RecordEditorPage(e).write()->click();
             }
             QVERIFY(entryLocked(e));
         });
@@ -491,20 +492,20 @@ private slots:
         openSheet(t, kMonday);
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("9"), QStringLiteral("4"));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             QCOMPARE(t.messages.lines(), QStringList{kDuplicate});
             QVERIFY(!entryLocked(e));
-            QCOMPARE(e->Edit3->text(), QStringLiteral("9"));
-            QCOMPARE(e->RecordId, 0);
+            QCOMPARE(RecordEditorPage(e).quantity()->text(), QStringLiteral("9"));
+            QCOMPARE(e->writtenRecordId(), 0);
 
             // Painting in colour 6 is there; colour 5 is a new record.
             pickOperation(e, p.paint);
-            typeText(e->Edit5, QStringLiteral("6"));
-            e->Button1->click();
+            typeText(RecordEditorPage(e).colour(), QStringLiteral("6"));
+            RecordEditorPage(e).write()->click();
             QCOMPARE(t.messages.boxes.size(), 2);
             QCOMPARE(t.messages.lines().last(), kDuplicate);
-            e->Edit5->setText(QStringLiteral("5"));
-            e->Button1->click();
+            RecordEditorPage(e).colour()->setText(QStringLiteral("5"));
+            RecordEditorPage(e).write()->click();
             QCOMPARE(t.messages.boxes.size(), 2);
             QVERIFY(entryLocked(e));
         });
@@ -523,9 +524,9 @@ private slots:
         openSheet(t, kMonday);
         // The same worker, operation and day with another quantity: an update.
         changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
-            QCOMPARE(e->Tag, int(RecordEditorDialog::ChangeRecord));
-            enter(e->Edit3, QStringLiteral("7"));
-            e->Button1->click();
+            QCOMPARE(int(e->mode()), int(RecordEditorDialog::Mode::ChangeRecord));
+            enter(RecordEditorPage(e).quantity(), QStringLiteral("7"));
+            RecordEditorPage(e).write()->click();
             QVERIFY(entryLocked(e));
         });
         QVERIFY(t.messages.boxes.isEmpty());
@@ -538,7 +539,7 @@ private slots:
         // Petrov's record turned into Ivanov's would be a second one of his.
         changeRecord(t, QStringLiteral("Петров П.П."), [&](RecordEditorDialog *e) {
             pickWorker(e, QStringLiteral("Иванов И.И."));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             QVERIFY(!entryLocked(e));
         });
         QCOMPARE(t.messages.lines(), QStringList{kDuplicate});
@@ -557,7 +558,7 @@ private slots:
             // Another workstation deletes it while the editor is open.
             t.db.exec("delete from accounts_dep.smena where id=?", {id});
             pickWorker(e, QStringLiteral("Петров П.П."));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             QVERIFY(!entryLocked(e));
         });
         QCOMPARE(t.messages.lines(),
@@ -586,11 +587,11 @@ private slots:
         if (beforeOpening)
             t.db.exec(otherChange, {id});
         changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
-            QCOMPARE(e->Edit3->text(), QStringLiteral("5"));
+            QCOMPARE(RecordEditorPage(e).quantity()->text(), QStringLiteral("5"));
             if (!beforeOpening)
                 t.db.exec(otherChange, {id}); // the test's own second connection
-            enter(e->Edit3, QStringLiteral("7"));
-            e->Button1->click();
+            enter(RecordEditorPage(e).quantity(), QStringLiteral("7"));
+            RecordEditorPage(e).write()->click();
             QVERIFY(!entryLocked(e));
         });
         QCOMPARE(t.messages.lines(),
@@ -602,10 +603,10 @@ private slots:
 
         // Opened again, it shows the other workstation's figures and takes the change.
         changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
-            QCOMPARE(e->Edit3->text(), QStringLiteral("9"));
-            QCOMPARE(e->Edit6->text(), QStringLiteral("6"));
-            enter(e->Edit3, QStringLiteral("7"));
-            e->Button1->click();
+            QCOMPARE(RecordEditorPage(e).quantity()->text(), QStringLiteral("9"));
+            QCOMPARE(RecordEditorPage(e).hours()->text(), QStringLiteral("6"));
+            enter(RecordEditorPage(e).quantity(), QStringLiteral("7"));
+            RecordEditorPage(e).write()->click();
             QVERIFY(entryLocked(e));
         });
         QCOMPARE(t.messages.boxes.size(), 1);
@@ -621,21 +622,24 @@ private slots:
         const int id = t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.cut});
         openSheet(t, kMonday);
         newRecord(t, [&](RecordEditorDialog *e) {
-            QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
+            QVERIFY(RecordEditorPage(e).colour()->isEnabled() &&
+                    RecordEditorPage(e).colourLabel()->isEnabled());
             fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("2"), QStringLiteral("8"));
             // The operation picker's colour rule closes it for other operations.
-            QVERIFY(!e->Edit5->isEnabled());
-            e->Button1->click();
+            QVERIFY(!RecordEditorPage(e).colour()->isEnabled());
+            RecordEditorPage(e).write()->click();
             QVERIFY(entryLocked(e));
-            e->Button8->click();
-            QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
+            RecordEditorPage(e).newRecord()->click();
+            QVERIFY(RecordEditorPage(e).colour()->isEnabled() &&
+                    RecordEditorPage(e).colourLabel()->isEnabled());
         });
         // A plain record being changed: open and empty; a colour typed is written.
         changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
-            QVERIFY(e->Edit5->isEnabled() && e->Label6->isEnabled());
-            QVERIFY(e->Edit5->text().isEmpty());
-            typeText(e->Edit5, QStringLiteral("4"));
-            e->Button1->click();
+            QVERIFY(RecordEditorPage(e).colour()->isEnabled() &&
+                    RecordEditorPage(e).colourLabel()->isEnabled());
+            QVERIFY(RecordEditorPage(e).colour()->text().isEmpty());
+            typeText(RecordEditorPage(e).colour(), QStringLiteral("4"));
+            RecordEditorPage(e).write()->click();
             QVERIFY(entryLocked(e));
         });
         QVERIFY(t.messages.boxes.isEmpty());
@@ -660,11 +664,11 @@ private slots:
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("5"), QStringLiteral("8"),
                  rejects);
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             QCOMPARE(entryLocked(e), written);
             if (!written) {
-                QCOMPARE(e->focusWidget(), e->Edit4);
-                QCOMPARE(e->Edit4->text(), rejects);
+                QCOMPARE(e->focusWidget(), RecordEditorPage(e).rejects());
+                QCOMPARE(RecordEditorPage(e).rejects()->text(), rejects);
             }
         });
         if (written) {
@@ -690,23 +694,23 @@ private slots:
         changeRecord(
             t, QStringLiteral("Иванов И.И."),
             [&](RecordEditorDialog *e) {
-                QCOMPARE(e->Tag, int(RecordEditorDialog::CopyRecord));
+                QCOMPARE(int(e->mode()), int(RecordEditorDialog::Mode::CopyRecord));
                 // A copy of the same identity is refused until something differs.
-                e->Button1->click();
+                RecordEditorPage(e).write()->click();
                 QCOMPARE(t.messages.lines(), QStringList{kDuplicate});
                 pickWorker(e, QStringLiteral("Петров П.П."));
-                e->Button1->click();
+                RecordEditorPage(e).write()->click();
                 QVERIFY(entryLocked(e));
-                QVERIFY(e->RecordId > original);
+                QVERIFY(e->writtenRecordId() > original);
             },
             true);
         QCOMPARE(recordRow(t.db, original),
                  expectedRow(p.ivanov, p.product, p.paint, "3", 5, 1, kMonday, 1, 4, 6, "ok"));
         const int copy = onlyId(t.db, QStringLiteral("w_id=?"), {p.petrov});
-        QCOMPARE(copy, t.program->Form11->RecordId);
+        QCOMPARE(copy, RecordEditorPage().window->writtenRecordId());
         QCOMPARE(recordRow(t.db, copy),
                  expectedRow(p.petrov, p.product, p.paint, "3", 5, 1, kMonday, 1, 4, 6));
-        QCOMPARE(t.program->Form11->Tag, int(RecordEditorDialog::NoMode));
+        QCOMPARE(int(RecordEditorPage().window->mode()), int(RecordEditorDialog::Mode::None));
     }
 
     void timesheetDayFollowsTheRecord()
@@ -724,7 +728,7 @@ private slots:
         auto add = [&](const QString &fio, const QString &time) {
             newRecord(t, [&](RecordEditorDialog *e) {
                 fill(e, fio, p.cut, QStringLiteral("1"), time);
-                e->Button1->click();
+                RecordEditorPage(e).write()->click();
                 QVERIFY(entryLocked(e));
             });
         };
@@ -736,34 +740,33 @@ private slots:
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Петров П.П."), p.paint, QStringLiteral("1"),
                  QStringLiteral("2"));
-            typeText(e->Edit5, QStringLiteral("1"));
-            e->Button1->click();
+            typeText(RecordEditorPage(e).colour(), QStringLiteral("1"));
+            RecordEditorPage(e).write()->click();
         });
         QCOMPARE(timesheetRow(t.db, p.petrov), QStringLiteral("d7=8"));
 
         // Moved to another worker and day: both days are right at once.
         changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             pickWorker(e, QStringLiteral("Сидоров С.С."));
-            e->DTimeP->setDate(tuesday);
-            e->Button1->click();
+            RecordEditorPage(e).date()->setDate(tuesday);
+            RecordEditorPage(e).write()->click();
             QVERIFY(entryLocked(e));
         });
         QCOMPARE(timesheetRow(t.db, p.ivanov), QStringLiteral("d1=8"));
         QCOMPARE(timesheetRow(t.db, p.sidorov), QStringLiteral("d8=5"));
         // The day left keeps the hours of the records still there.
-        QVERIFY(sheetOf(t)->shiftDataset()->locate(QStringLiteral("o_id"), p.paint));
-        QVERIFY(whileModal<RecordEditorDialog>([&] { sheetOf(t)->Button2Click(); },
+        QVERIFY(SheetPage().records()->locate(QStringLiteral("o_id"), p.paint));
+        QVERIFY(whileModal<RecordEditorDialog>([&] { SheetPage().change(); },
                                                [&](RecordEditorDialog *e) {
-                                                   e->DTimeP->setDate(tuesday);
-                                                   e->Button1->click();
+                                                   RecordEditorPage(e).date()->setDate(tuesday);
+                                                   RecordEditorPage(e).write()->click();
                                                }));
         QCOMPARE(timesheetRow(t.db, p.petrov), QStringLiteral("d7=6 d8=2"));
         // A row with no day left goes.
-        sheetOf(t)->DateT->setDate(tuesday);
-        sheetOf(t)->DateTChange();
+        SheetPage().goTo(tuesday);
         changeRecord(t, QStringLiteral("Сидоров С.С."), [&](RecordEditorDialog *e) {
             pickWorker(e, QStringLiteral("Петров П.П."));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
         });
         QCOMPARE(timesheetRow(t.db, p.sidorov), QString());
         QCOMPARE(timesheetRow(t.db, p.petrov), QStringLiteral("d7=6 d8=7"));
@@ -778,17 +781,17 @@ private slots:
         refuse(t.db, QStringLiteral("accounts_dep.h_tabel"), QStringLiteral("insert or update"));
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("4"), QStringLiteral("8"));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             QCOMPARE(t.messages.boxes.size(), 1);
             QVERIFY(t.messages.boxes[0].text.contains(QStringLiteral("refused by test")));
             QCOMPARE(records(t.db), 0);
             QVERIFY(!entryLocked(e));
-            QCOMPARE(e->Edit3->text(), QStringLiteral("4"));
-            QCOMPARE(e->RecordId, 0);
-            QVERIFY(!e->CheckBox1->isEnabled());
+            QCOMPARE(RecordEditorPage(e).quantity()->text(), QStringLiteral("4"));
+            QCOMPARE(e->writtenRecordId(), 0);
+            QVERIFY(!RecordEditorPage(e).helpersBox()->isEnabled());
             // The user presses again once the server takes it.
             allow(t.db, QStringLiteral("accounts_dep.h_tabel"));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             QVERIFY(entryLocked(e));
         });
         QCOMPARE(t.messages.boxes.size(), 1);
@@ -810,7 +813,7 @@ private slots:
         refuse(t.db, QStringLiteral("accounts_dep.h_tabel"), QStringLiteral("insert"));
         changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
             pickWorker(e, QStringLiteral("Петров П.П."));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             QVERIFY(!entryLocked(e));
         });
         QCOMPARE(t.messages.boxes.size(), 1);
@@ -867,20 +870,25 @@ private slots:
         int recordId = 0;
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, quantity, time, rejects);
-            e->Button1->click();
-            recordId = e->RecordId;
-            QVERIFY(e->DBGrid1->isEnabled() && e->CheckBox1->isEnabled());
-            QVERIFY(!e->Button5->isEnabled());
+            RecordEditorPage(e).write()->click();
+            recordId = e->writtenRecordId();
+            QVERIFY(RecordEditorPage(e).helpersGrid()->isEnabled() &&
+                    RecordEditorPage(e).helpersBox()->isEnabled());
+            QVERIFY(!RecordEditorPage(e).addHelper()->isEnabled());
             clickHelperBox(e);
-            QVERIFY(e->CheckBox1->isChecked());
-            QVERIFY(e->Button5->isEnabled() && e->Button6->isEnabled() && e->Button7->isEnabled());
+            QVERIFY(RecordEditorPage(e).helpersBox()->isChecked());
+            QVERIFY(RecordEditorPage(e).addHelper()->isEnabled() &&
+                    RecordEditorPage(e).saveHelpers()->isEnabled() &&
+                    RecordEditorPage(e).removeHelper()->isEnabled());
             addHelper(e, QStringLiteral("Сидоров С.С."), hours);
-            QCOMPARE(e->HelperRate, rate.toDouble());
-            QCOMPARE(e->person->recordCount(), 1);
-            QCOMPARE(e->DBGrid1->cellText(0, QStringLiteral("fio")),
+            QCOMPARE(e->helperRate(), rate.toDouble());
+            QCOMPARE(RecordEditorPage(e).helpers()->recordCount(), 1);
+            QCOMPARE(RecordEditorPage(e).helpersGrid()->cellText(0, QStringLiteral("fio")),
                      QStringLiteral("Сидоров С.С."));
-            QCOMPARE(e->DBGrid1->cellText(0, QStringLiteral("f_time")), hours);
-            QCOMPARE(e->DBGrid1->cellText(0, QStringLiteral("f_count")), amount);
+            QCOMPARE(RecordEditorPage(e).helpersGrid()->cellText(0, QStringLiteral("f_time")),
+                     hours);
+            QCOMPARE(RecordEditorPage(e).helpersGrid()->cellText(0, QStringLiteral("f_count")),
+                     amount);
             const auto pending = t.db.rows(
                 "select id_smena, id_person, f_count::float8::text, f_time::float8::text, type "
                 "from accounts_dep.person_temp");
@@ -890,7 +898,7 @@ private slots:
             QCOMPARE(pending[0][2].toString(), rate);
             QCOMPARE(pending[0][3].toString(), hours);
             QCOMPARE(pending[0][4].toInt(), 1);
-            e->Button6->click();
+            RecordEditorPage(e).saveHelpers()->click();
             QVERIFY(!e->isVisible());
         });
         QVERIFY(t.messages.boxes.isEmpty());
@@ -903,7 +911,7 @@ private slots:
                  expectedRow(p.ivanov, p.product, p.cut, price, quantity.toInt(), rejects.toInt(),
                              kMonday, 1, 0, time.toInt()));
         // The sheet lists the helper as a record of its own; the hours count in his day.
-        db::Dataset *ds = sheetOf(t)->shiftDataset();
+        db::Dataset *ds = SheetPage().records();
         QCOMPARE(ds->recordCount(), 2);
         QVERIFY(ds->locate(QStringLiteral("w_id"), p.sidorov));
         QCOMPARE(ds->number(QStringLiteral("summa")), amount.toDouble());
@@ -918,30 +926,32 @@ private slots:
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("0"));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             QVERIFY(entryLocked(e));
             clickHelperBox(e);
             QCOMPARE(t.messages.lines(), QStringList{kNoTime});
-            QVERIFY(!e->CheckBox1->isChecked());
-            QVERIFY(!e->Button5->isEnabled());
-            QVERIFY(e->DBGrid1->isEnabled());
+            QVERIFY(!RecordEditorPage(e).helpersBox()->isChecked());
+            QVERIFY(!RecordEditorPage(e).addHelper()->isEnabled());
+            QVERIFY(RecordEditorPage(e).helpersGrid()->isEnabled());
             // The keyboard is refused as well.
-            e->CheckBox1->setFocus();
-            QTest::keyClick(e->CheckBox1, Qt::Key_Space);
+            RecordEditorPage(e).helpersBox()->setFocus();
+            QTest::keyClick(RecordEditorPage(e).helpersBox(), Qt::Key_Space);
             QCOMPARE(t.messages.lines(), (QStringList{kNoTime, kNoTime}));
-            QVERIFY(!e->CheckBox1->isChecked());
-            QVERIFY(!e->Button5->isEnabled());
+            QVERIFY(!RecordEditorPage(e).helpersBox()->isChecked());
+            QVERIFY(!RecordEditorPage(e).addHelper()->isEnabled());
 
             // The next record has hours: the panel opens, and unchecked it closes.
-            e->Button8->click();
+            RecordEditorPage(e).newRecord()->click();
             fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             clickHelperBox(e);
-            QVERIFY(e->CheckBox1->isChecked() && e->Button5->isEnabled());
+            QVERIFY(RecordEditorPage(e).helpersBox()->isChecked() &&
+                    RecordEditorPage(e).addHelper()->isEnabled());
             clickHelperBox(e);
-            QVERIFY(!e->CheckBox1->isChecked() && !e->Button5->isEnabled());
-            QVERIFY(!e->DBGrid1->isEnabled());
+            QVERIFY(!RecordEditorPage(e).helpersBox()->isChecked() &&
+                    !RecordEditorPage(e).addHelper()->isEnabled());
+            QVERIFY(!RecordEditorPage(e).helpersGrid()->isEnabled());
         });
         QCOMPARE(t.messages.boxes.size(), 2);
     }
@@ -955,21 +965,24 @@ private slots:
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             clickHelperBox(e);
             // Nothing to remove: nothing asked.
-            e->Button7->click();
+            RecordEditorPage(e).removeHelper()->click();
             QVERIFY(t.messages.boxes.isEmpty());
             addHelper(e, QStringLiteral("Сидоров С.С."), QStringLiteral("2"));
             addHelper(e, QStringLiteral("Орлов О.О."), QStringLiteral("3"));
-            QVERIFY(e->person->locate(QStringLiteral("fio"), QStringLiteral("Орлов О.О.")));
-            e->Button7->click();
-            QCOMPARE(e->person->recordCount(), 2);
-            QVERIFY(e->person->locate(QStringLiteral("fio"), QStringLiteral("Орлов О.О.")));
-            e->Button7->click();
-            QCOMPARE(e->person->recordCount(), 1);
-            QCOMPARE(e->person->text(QStringLiteral("fio")), QStringLiteral("Сидоров С.С."));
-            e->Button6->click();
+            QVERIFY(RecordEditorPage(e).helpers()->locate(QStringLiteral("fio"),
+                                                          QStringLiteral("Орлов О.О.")));
+            RecordEditorPage(e).removeHelper()->click();
+            QCOMPARE(RecordEditorPage(e).helpers()->recordCount(), 2);
+            QVERIFY(RecordEditorPage(e).helpers()->locate(QStringLiteral("fio"),
+                                                          QStringLiteral("Орлов О.О.")));
+            RecordEditorPage(e).removeHelper()->click();
+            QCOMPARE(RecordEditorPage(e).helpers()->recordCount(), 1);
+            QCOMPARE(RecordEditorPage(e).helpers()->text(QStringLiteral("fio")),
+                     QStringLiteral("Сидоров С.С."));
+            RecordEditorPage(e).saveHelpers()->click();
         });
         QCOMPARE(t.messages.lines(), (QStringList{kAskRemove, kAskRemove}));
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.smena where o_id=7779"), 1);
@@ -992,38 +1005,42 @@ private slots:
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
-            e->Button1->click();
-            const QString price = e->Edit7->text();
+            RecordEditorPage(e).write()->click();
+            const QString price = RecordEditorPage(e).finalPrice()->text();
             clickHelperBox(e);
             addHelper(e, QStringLiteral("Сидоров С.С."), QStringLiteral("2"));
             addHelper(e, QStringLiteral("Орлов О.О."), QStringLiteral("3"));
-            e->Button8->click();
+            RecordEditorPage(e).newRecord()->click();
             QCOMPARE(t.messages.boxes.size(), 1);
             QCOMPARE(t.messages.boxes[0].icon, widgets::Messages::Icon::Warning);
             // The window stays, empty for the next record, in the entry state.
             QVERIFY(e->isVisible());
-            QCOMPARE(e->Tag, int(RecordEditorDialog::NewRecord));
+            QCOMPARE(int(e->mode()), int(RecordEditorDialog::Mode::NewRecord));
             QCOMPARE(e->windowTitle(), QStringLiteral("Заведение новой позиции (11)"));
-            QVERIFY(e->Edit1->text().isEmpty() && e->Edit2->text().isEmpty());
-            QVERIFY(e->Edit3->text().isEmpty());
-            QCOMPARE(e->Edit4->text(), QStringLiteral("0"));
-            QCOMPARE(e->Edit6->text(), QStringLiteral("0"));
-            QCOMPARE(e->Edit7->text(), price);
-            QCOMPARE(e->DTimeP->date(), kMonday);
-            QCOMPARE(e->RecordId, 0);
-            QCOMPARE(e->WorkerId, 0);
-            QVERIFY(!e->person->isOpen());
-            QVERIFY(e->Button1->isEnabled() && e->Button3->isEnabled());
-            QVERIFY(!e->CheckBox1->isEnabled() && !e->CheckBox1->isChecked());
-            QVERIFY(!e->Button5->isEnabled() && !e->DBGrid1->isEnabled());
+            QVERIFY(RecordEditorPage(e).worker()->text().isEmpty() &&
+                    RecordEditorPage(e).operation()->text().isEmpty());
+            QVERIFY(RecordEditorPage(e).quantity()->text().isEmpty());
+            QCOMPARE(RecordEditorPage(e).rejects()->text(), QStringLiteral("0"));
+            QCOMPARE(RecordEditorPage(e).hours()->text(), QStringLiteral("0"));
+            QCOMPARE(RecordEditorPage(e).finalPrice()->text(), price);
+            QCOMPARE(RecordEditorPage(e).date()->date(), kMonday);
+            QCOMPARE(e->writtenRecordId(), 0);
+            QCOMPARE(e->workerId(), 0);
+            QVERIFY(!RecordEditorPage(e).helpers()->isOpen());
+            QVERIFY(RecordEditorPage(e).write()->isEnabled() &&
+                    RecordEditorPage(e).pickWorker()->isEnabled());
+            QVERIFY(!RecordEditorPage(e).helpersBox()->isEnabled() &&
+                    !RecordEditorPage(e).helpersBox()->isChecked());
+            QVERIFY(!RecordEditorPage(e).addHelper()->isEnabled() &&
+                    !RecordEditorPage(e).helpersGrid()->isEnabled());
             // Nothing pending now: "Новый" asks nothing.
-            e->Button8->click();
+            RecordEditorPage(e).newRecord()->click();
         });
         QCOMPARE(t.messages.lines(), QStringList{kAskSave});
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.person_temp"), 0);
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.smena where o_id=7779"),
                  save ? 2 : 0);
-        QCOMPARE(sheetOf(t)->shiftDataset()->recordCount(), save ? 3 : 1);
+        QCOMPARE(SheetPage().records()->recordCount(), save ? 3 : 1);
     }
 
     void closingDiscardsThePendingHelpers()
@@ -1034,11 +1051,11 @@ private slots:
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             clickHelperBox(e);
             addHelper(e, QStringLiteral("Сидоров С.С."), QStringLiteral("2"));
             QCOMPARE(count(t.db, "select count(*) from accounts_dep.person_temp"), 1);
-            e->Button2->click();
+            RecordEditorPage(e).exit()->click();
         });
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.person_temp"), 0);
         QCOMPARE(records(t.db), 1);
@@ -1046,9 +1063,9 @@ private slots:
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             clickHelperBox(e);
-            e->Button6->click();
+            RecordEditorPage(e).saveHelpers()->click();
             QVERIFY(!e->isVisible());
         });
         QCOMPARE(records(t.db), 2);
@@ -1060,10 +1077,17 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         const int record = t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.cut});
+        // The editor's last insert: a record of shift 2.
+        openSheet(t, kMonday, 2);
+        newRecord(t, [&](RecordEditorDialog *e) {
+            fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("1"), QStringLiteral("8"));
+            RecordEditorPage(e).write()->click();
+        });
+        const int earlier = onlyId(t.db, QStringLiteral("w_id=?"), {p.petrov});
+        QCOMPARE(RecordEditorPage().window->writtenRecordId(), earlier);
         // Pending rows of other editings, open at another workstation: one keyed
         // by this record's id, one by the id the editor's last insert left
         // behind, one by another change.
-        const int earlier = t.db.addRecord({kMonday, 2, p.petrov, p.product, p.cut});
         OtherSession workstation(t.db);
         for (int key : {record, earlier, -1}) {
             entry::holdPendingKey(workstation.db(), entry::PendingRows::Helpers, key);
@@ -1072,26 +1096,25 @@ private slots:
                 "f_time, type) values(?, ?, 1, 1, 1)",
                 {key, p.orlov});
         }
-        t.program->Form11->RecordId = earlier;
         openSheet(t, kMonday);
         int firstKey = 0;
         changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
-            e->Button1->click();
-            firstKey = e->PendingKey;
+            RecordEditorPage(e).write()->click();
+            firstKey = e->pendingKey();
             QVERIFY(firstKey < 0);
-            QCOMPARE(e->person->recordCount(), 0);
+            QCOMPARE(RecordEditorPage(e).helpers()->recordCount(), 0);
             clickHelperBox(e);
             addHelper(e, QStringLiteral("Сидоров С.С."), QStringLiteral("2"));
-            QCOMPARE(e->person->recordCount(), 1);
-            e->Button2->click();
+            QCOMPARE(RecordEditorPage(e).helpers()->recordCount(), 1);
+            RecordEditorPage(e).exit()->click();
         });
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.person_temp"), 3);
         changeRecord(t, QStringLiteral("Иванов И.И."), [&](RecordEditorDialog *e) {
-            e->Button1->click();
-            QVERIFY(e->PendingKey < 0 && e->PendingKey != firstKey);
+            RecordEditorPage(e).write()->click();
+            QVERIFY(e->pendingKey() < 0 && e->pendingKey() != firstKey);
             clickHelperBox(e);
             addHelper(e, QStringLiteral("Сидоров С.С."), QStringLiteral("4"));
-            e->Button6->click();
+            RecordEditorPage(e).saveHelpers()->click();
         });
         QVERIFY(t.messages.boxes.isEmpty());
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.person_temp where id_person=?",
@@ -1101,7 +1124,7 @@ private slots:
         const int helper = onlyId(t.db, QStringLiteral("o_id=?"), {kHelperShare});
         QCOMPARE(recordRow(t.db, helper),
                  expectedRow(p.sidorov, p.product, kHelperShare, "3.52", 1, 0, kMonday, 1, 0, 4));
-        QCOMPARE(t.program->Form11->RecordId, earlier);
+        QCOMPARE(RecordEditorPage().window->writtenRecordId(), earlier);
     }
 
     void failedSaveKeepsThePendingHelpers()
@@ -1112,22 +1135,22 @@ private slots:
         newRecord(t, [&](RecordEditorDialog *e) {
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("10"),
                  QStringLiteral("8"));
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             clickHelperBox(e);
             addHelper(e, QStringLiteral("Сидоров С.С."), QStringLiteral("2"));
             addHelper(e, QStringLiteral("Орлов О.О."), QStringLiteral("3"));
             // Each helper's record goes in, then the removal of its pending row fails.
             refuse(t.db, QStringLiteral("accounts_dep.person_temp"), QStringLiteral("delete"));
-            e->Button6->click();
+            RecordEditorPage(e).saveHelpers()->click();
             QCOMPARE(t.messages.boxes.size(), 1);
             QVERIFY(t.messages.boxes[0].text.contains(QStringLiteral("refused by test")));
             QVERIFY(e->isVisible());
             QCOMPARE(count(t.db, "select count(*) from accounts_dep.smena where o_id=7779"), 0);
             QCOMPARE(count(t.db, "select count(*) from accounts_dep.person_temp"), 2);
-            QCOMPARE(e->person->recordCount(), 2);
-            QVERIFY(e->Button6->isEnabled());
+            QCOMPARE(RecordEditorPage(e).helpers()->recordCount(), 2);
+            QVERIFY(RecordEditorPage(e).saveHelpers()->isEnabled());
             allow(t.db, QStringLiteral("accounts_dep.person_temp"));
-            e->Button6->click();
+            RecordEditorPage(e).saveHelpers()->click();
             QVERIFY(!e->isVisible());
         });
         QCOMPARE(count(t.db, "select count(*) from accounts_dep.smena where o_id=7779"), 2);
@@ -1141,7 +1164,7 @@ private slots:
         for (int worker : {p.ivanov, p.petrov, p.sidorov})
             t.db.addRecord({kMonday, 1, worker, p.product, p.cut});
         openSheet(t, kMonday);
-        db::Dataset *ds = sheetOf(t)->shiftDataset();
+        db::Dataset *ds = SheetPage().records();
         ds->setRecNo(2);
         db::Dataset *timesheet = t.program->DataModule6->H_Tabel_1;
         timesheet->setParam(QStringLiteral("mnth"), 12);
@@ -1150,43 +1173,46 @@ private slots:
         timesheet->setParam(QStringLiteral("date2"), QDate(2027, 1, 1));
         timesheet->open();
         newRecord(t, [&](RecordEditorDialog *e) {
-            QCOMPARE(e->focusWidget(), e->Button3);
+            QCOMPARE(e->focusWidget(), RecordEditorPage(e).pickWorker());
             // A click on the read-only boxes opens their pickers.
             QVERIFY(whileModal<WorkerListDialog>(
-                [e] { QTest::mouseClick(e->Edit1, Qt::LeftButton); },
+                [e] { QTest::mouseClick(RecordEditorPage(e).worker(), Qt::LeftButton); },
                 [&](WorkerListDialog *list) {
                     QCOMPARE(list->Tag, 1);
                     QVERIFY(list->listDataset()->locate(QStringLiteral("fio"),
                                                         QStringLiteral("Орлов О.О.")));
                     list->Button2->click();
                 }));
-            QCOMPARE(e->Edit1->text(), QStringLiteral("Орлов О.О."));
-            QCOMPARE(e->WorkerId, p.orlov);
+            QCOMPARE(RecordEditorPage(e).worker()->text(), QStringLiteral("Орлов О.О."));
+            QCOMPARE(e->workerId(), p.orlov);
             QVERIFY(whileModal<OperationListDialog>(
-                [e] { QTest::mouseClick(e->Edit2, Qt::LeftButton); },
+                [e] { QTest::mouseClick(RecordEditorPage(e).operation(), Qt::LeftButton); },
                 [&](OperationListDialog *list) {
                     QCOMPARE(list->Tag, 1);
                     QVERIFY(list->listDataset()->locate(QStringLiteral("id"), p.cut));
                     OperationListPage(list).change()->click();
                 }));
-            QCOMPARE(e->OperationId, p.cut);
-            QCOMPARE(e->Edit2->text(), QStringLiteral("КР-12; Резка; Готовая продукция"));
+            QCOMPARE(e->operationId(), p.cut);
+            QCOMPARE(RecordEditorPage(e).operation()->text(),
+                     QStringLiteral("КР-12; Резка; Готовая продукция"));
             // Leaving an emptied quantity or time fills in 0 and recomputes.
-            e->Edit3->setText(QStringLiteral("4"));
-            e->Edit6->clear();
-            leave(e->Edit6);
-            QCOMPARE(e->Edit6->text(), QStringLiteral("0"));
-            QCOMPARE(e->Edit9->text(), QStringLiteral("8"));
-            e->Edit3->clear();
-            leave(e->Edit3);
-            QCOMPARE(e->Edit3->text(), QStringLiteral("0"));
-            QCOMPARE(e->Edit9->text(), QStringLiteral("0"));
-            enter(e->Edit3, QStringLiteral("4"));
-            enter(e->Edit6, QStringLiteral("8"));
-            e->Button1->click();
+            RecordEditorPage(e).quantity()->setText(QStringLiteral("4"));
+            RecordEditorPage(e).hours()->clear();
+            leave(RecordEditorPage(e).hours());
+            QCOMPARE(RecordEditorPage(e).hours()->text(), QStringLiteral("0"));
+            QCOMPARE(RecordEditorPage(e).sum()->text(), QStringLiteral("8"));
+            RecordEditorPage(e).quantity()->clear();
+            leave(RecordEditorPage(e).quantity());
+            QCOMPARE(RecordEditorPage(e).quantity()->text(), QStringLiteral("0"));
+            QCOMPARE(RecordEditorPage(e).sum()->text(), QStringLiteral("0"));
+            enter(RecordEditorPage(e).quantity(), QStringLiteral("4"));
+            enter(RecordEditorPage(e).hours(), QStringLiteral("8"));
+            RecordEditorPage(e).write()->click();
             QVERIFY(entryLocked(e));
-            QVERIFY(e->DBGrid1->isEnabled() && e->CheckBox1->isEnabled());
-            QVERIFY(!e->Button5->isEnabled() && !e->Button6->isEnabled());
+            QVERIFY(RecordEditorPage(e).helpersGrid()->isEnabled() &&
+                    RecordEditorPage(e).helpersBox()->isEnabled());
+            QVERIFY(!RecordEditorPage(e).addHelper()->isEnabled() &&
+                    !RecordEditorPage(e).saveHelpers()->isEnabled());
             // Back on the same record number, with the new record listed unconfirmed.
             QCOMPARE(ds->recordCount(), 4);
             QCOMPARE(ds->recNo(), 2);
@@ -1199,10 +1225,10 @@ private slots:
         }
         QVERIFY(row >= 0);
         const int okColumn = 10;
-        QCOMPARE(sheetOf(t)->DBGrid2->columns().at(okColumn).field, QStringLiteral("ok"));
-        QCOMPARE(sheetOf(t)->DBGrid2->cellText(row, QStringLiteral("ok")), QStringLiteral("no"));
-        QCOMPARE(sheetOf(t)->DBGrid2->cellLook(row, okColumn).text.value(), QColor(255, 0, 0));
-        QCOMPARE(sheetOf(t)->DBGrid2->cellText(row, QStringLiteral("summa")),
+        QCOMPARE(SheetPage().grid()->columns().at(okColumn).field, QStringLiteral("ok"));
+        QCOMPARE(SheetPage().grid()->cellText(row, QStringLiteral("ok")), QStringLiteral("no"));
+        QCOMPARE(SheetPage().grid()->cellLook(row, okColumn).text.value(), QColor(255, 0, 0));
+        QCOMPARE(SheetPage().grid()->cellText(row, QStringLiteral("summa")),
                  QStringLiteral("8.00"));
     }
 
@@ -1211,7 +1237,7 @@ private slots:
         TestProgram t;
         const Plant p(t.db);
         openSheet(t, kMonday);
-        const entry::RecordIdentity identity{p.ivanov, p.cut, p.product, kMonday, 1, 0};
+        const db::RecordIdentity identity{p.ivanov, p.cut, p.product, kMonday, 1, 0};
         const QString connection = t.db.connectionString();
         std::atomic<bool> holding{false};
         QString failure;
@@ -1226,8 +1252,8 @@ private slots:
                     if (!db.open())
                         throw std::runtime_error("cannot connect");
                     db::Transaction transaction(db);
-                    entry::lockRecordIdentity(db, identity);
-                    if (entry::countRecords(db, identity, 0) == 0) {
+                    db::lockRecordIdentity(db, identity);
+                    if (db::countRecords(db, identity, 0) == 0) {
                         db::Command insert(
                             db,
                             QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, "
@@ -1272,7 +1298,7 @@ private slots:
             fill(e, QStringLiteral("Иванов И.И."), p.cut, QStringLiteral("3"), QStringLiteral("8"));
             while (!holding)
                 QThread::msleep(5);
-            e->Button1->click();
+            RecordEditorPage(e).write()->click();
             QVERIFY(!entryLocked(e));
         });
         other.join();

@@ -4,6 +4,7 @@
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -28,7 +29,10 @@ QStringList captions(db::Dataset *ds)
 void fromMenu(TestProgram &t, const std::function<void(NomenclatureGroupListDialog *)> &inList)
 {
     QVERIFY(whileModal<NomenclatureGroupListDialog>(
-        [&] { t.program->Form1->NomenclatureGroupsClick(); }, inList));
+        [&] {
+            SheetPage().openMenu({QStringLiteral("Справочники"), QStringLiteral("Ном. группы")});
+        },
+        inList));
 }
 
 // Shows the editor from `open` (a list button) and lets `fill` work in it.

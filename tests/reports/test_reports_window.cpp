@@ -9,6 +9,7 @@
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
 #include "support/pages_reports.h"
+#include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/window_lookup.h"
@@ -61,22 +62,6 @@ QStringList sheetRow(const XlsxReadback &sheet, int row)
     for (int c = 1; c <= 5; ++c)
         cells << sheet.cell(c, row).value;
     return cells;
-}
-
-// The daily sheet's menu item "Отчеты" / "Сводные отчеты".
-QAction *reportsMenuItem()
-{
-    auto *menuBar = findControl<QMenuBar>(findWindow("Form1"), "MainMenu");
-    for (QAction *menu : menuBar->actions()) {
-        if (menu->text() != QStringLiteral("Отчеты") || !menu->menu())
-            continue;
-        for (QAction *item : menu->menu()->actions()) {
-            if (item->text() == QStringLiteral("Сводные отчеты"))
-                return item;
-        }
-    }
-    qFatal("the sheet has no menu item for the reports");
-    return nullptr;
 }
 
 const QStringList kHeader{"Наименование", "Операция", "Вид продукции", "Коробки", "Кол-во"};
@@ -136,7 +121,7 @@ private slots:
             }
             d->reject();
         });
-        reportsMenuItem()->trigger();
+        SheetPage().openMenu({QStringLiteral("Отчеты"), QStringLiteral("Сводные отчеты")});
         QVERIFY(shown);
         QCOMPARE(printed.size(), reports.size());
         QVERIFY(t.messages.boxes.isEmpty());

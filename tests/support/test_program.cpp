@@ -44,5 +44,5 @@ void TestProgram::activateSheet(const QString &code)
     DailySheetWindow *sheet = program->Form1;
     sheet->UserRole = core::roleForCode(code);
     sheet->setShiftFilter(QStringLiteral("ta"));
-    sheet->FormActivate();
+    emit sheet->activated();
 }

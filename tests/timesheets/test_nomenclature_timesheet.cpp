@@ -6,6 +6,7 @@
 #include "db/timesheet_rows.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/pages_timesheets.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
@@ -459,7 +460,7 @@ private slots:
         t.activateSheet();
 
         QAction *action = nullptr;
-        for (QAction *menu : t.program->Form1->MainMenu->actions()) {
+        for (QAction *menu : SheetPage().menuBar()->actions()) {
             if (menu->text() != QStringLiteral("Табель") || !menu->menu())
                 continue;
             for (QAction *sub : menu->menu()->actions()) {

@@ -8,6 +8,7 @@
 #include "support/dataset_values.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/pages_timesheets.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
@@ -364,7 +365,7 @@ private slots:
         p.timesheetYear(today.year() - 1);
         t.activateSheet();
         QAction *payroll = nullptr;
-        for (QAction *menu : t.program->Form1->MainMenu->actions()) {
+        for (QAction *menu : SheetPage().menuBar()->actions()) {
             if (menu->text() == QStringLiteral("Табель") && menu->menu()) {
                 for (QAction *a : menu->menu()->actions()) {
                     if (a->text() == QStringLiteral("Общий табель ЗП"))

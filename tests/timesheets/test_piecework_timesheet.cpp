@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/pages_timesheets.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
@@ -222,7 +223,7 @@ private slots:
         t.activateSheet();
         auto *window = findWindow<PieceworkTimesheetWindow>("Form27");
         const PieceworkTimesheetPage page(window);
-        QAction *item = menuItem(t.program->Form1->MainMenu, path);
+        QAction *item = menuItem(SheetPage().menuBar(), path);
         QVERIFY(item);
         const QDate today = QDate::currentDate();
         const bool shown = whileModal<QDialog>(

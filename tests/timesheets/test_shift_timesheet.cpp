@@ -6,6 +6,7 @@
 #include "report/shift_timesheet_report.h"
 #include "support/export_capture.h"
 #include "support/modal_driver.h"
+#include "support/pages_sheet.h"
 #include "support/pages_timesheets.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
@@ -52,9 +53,9 @@ QAction *menuItem(QMenuBar *bar, const QStringList &path)
 void fromMenu(TestProgram &t, const QDate &date,
               const std::function<void(const ShiftTimesheetPage &)> &inWindow)
 {
-    QAction *item = menuItem(t.program->Form1->MainMenu, {"Табель", "Табель по сменам"});
+    QAction *item = menuItem(SheetPage().menuBar(), {"Табель", "Табель по сменам"});
     QVERIFY(item);
-    t.program->Form1->DateT->setDate(date);
+    SheetPage().date()->setDate(date);
     QVERIFY(whileModal<QDialog>([item] { item->trigger(); },
                                 [&](QDialog *d) { inWindow(ShiftTimesheetPage(d)); }));
 }

@@ -194,7 +194,9 @@ void PaintingOperatorWindow::addShare()
 {
     if (m_workerId == 0 || m_readOnly)
         return;
-    m_chooser.showForShift(m_shift, m_date);
+    m_chooser.showForShift(m_shift, m_date,
+                           {m_workerId, workerName(), m_shareFactor, m_readOnly,
+                            [this] { closeLists(); }, [this] { openLists(); }});
 }
 
 void PaintingOperatorWindow::deletePendingRow()

@@ -1,22 +1,15 @@
 #include "ui/entry/record_editor_dialog.h"
 
-#include "app/program.h"
 #include "core/decimal.h"
 #include "core/entry_limits.h"
 #include "core/number_format.h"
 #include "core/operation_description.h"
 #include "core/pricing.h"
-#include "core/reserved_ids.h"
-#include "db/advisory_locks.h"
 #include "db/database.h"
 #include "db/dataset.h"
-#include "db/pending_rows.h"
 #include "db/row_version.h"
-#include "db/sql_error.h"
-#include "db/timesheet_rows.h"
 #include "ui/reference/operation_list_dialog.h"
 #include "ui/reference/worker_list_dialog.h"
-#include "ui/sheet/daily_sheet_window.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
 #include "ui/widgets/guard.h"
@@ -34,14 +27,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <optional>
-#include <tuple>
-#include <vector>
-
 namespace {
-
-constexpr int kRecordIdentityLock = db::advisory::kRecordIdentity;
 
 const QString kErrorTitle = QStringLiteral("Ошибка");
 
@@ -55,161 +41,53 @@ int digits(const QLineEdit *edit)
     return edit->text().trimmed().toInt();
 }
 
-// A cell of the shift timesheet: the worker's hours of one shift on one day.
-struct TimesheetDay
-{
-    int workerId = 0;
-    int shift = 0;
-    QDate date;
-
-    auto key() const { return std::make_tuple(date, workerId, shift); }
-    bool operator==(const TimesheetDay &other) const { return key() == other.key(); }
-};
-
-// Recomputes the days in date order, the order every action takes their locks in.
-void recomputeDays(QSqlDatabase db, std::vector<TimesheetDay> days)
-{
-    std::sort(days.begin(), days.end(),
-              [](const TimesheetDay &a, const TimesheetDay &b) { return a.key() < b.key(); });
-    days.erase(std::unique(days.begin(), days.end()), days.end());
-    for (const TimesheetDay &day : days)
-        timesheets::recomputeShiftDay(db, day.workerId, day.shift, day.date);
-}
-
-const QString kRecordTable = QStringLiteral("accounts_dep.smena");
-
-// A record as the database has it now, locked until the transaction ends.
-struct LockedRecord
-{
-    TimesheetDay day; // where the record counts in the timesheet
-    QString version;  // xmin
-};
-
-// Empty when the record is gone.
-std::optional<LockedRecord> lockRecord(QSqlDatabase db, int recordId)
-{
-    db::Dataset record;
-    record.setDatabase(db);
-    record.setSql(
-        QStringLiteral("select w_id, smena, data, xmin::text as row_version "
-                       "from accounts_dep.smena where id=:id for update"));
-    record.setParam(QStringLiteral("id"), recordId);
-    record.open();
-    if (record.isEmpty())
-        return std::nullopt;
-    return LockedRecord{
-        {record.integer(QStringLiteral("w_id")), record.integer(QStringLiteral("smena")),
-         record.field(QStringLiteral("data")).toDate()},
-        record.text(QStringLiteral("row_version"))};
-}
-
-// A key for the pending helpers of one change of a record: negative, so it
-// never meets a written record's id, and drawn from a sequence, so no other
-// editing gets it.
-int drawPendingKey(QSqlDatabase db)
-{
-    db::Dataset key;
-    key.setDatabase(db);
-    key.setSql(QStringLiteral(
-        "select (-nextval(pg_get_serial_sequence('accounts_dep.person_temp', 'id')))::integer "
-        "as pending_key"));
-    key.open();
-    return key.integer(QStringLiteral("pending_key"));
-}
-
 } // namespace
 
-namespace entry {
-
-void lockRecordIdentity(QSqlDatabase db, const RecordIdentity &identity)
-{
-    db::Command lock(
-        db, QStringLiteral("select pg_advisory_xact_lock(:lock_class, hashtext(:identity))"));
-    lock.setParam(QStringLiteral("lock_class"), kRecordIdentityLock);
-    lock.setParam(QStringLiteral("identity"), QStringLiteral("%1/%2/%3/%4/%5/%6")
-                                                  .arg(identity.workerId)
-                                                  .arg(identity.operationId)
-                                                  .arg(identity.productId)
-                                                  .arg(identity.date.toString(Qt::ISODate))
-                                                  .arg(identity.shift)
-                                                  .arg(identity.colour));
-    lock.exec();
-}
-
-int countRecords(QSqlDatabase db, const RecordIdentity &identity, int exceptId)
-{
-    db::Dataset count;
-    count.setDatabase(db);
-    count.setSql(QStringLiteral(
-        "select count(id) as cnt from accounts_dep.SMENA where w_id=:w_id and o_id=:o_id "
-        "and i_id=:i_id and data=:data and smena=:smena and id<>:id and color=:color"));
-    count.setParam(QStringLiteral("w_id"), identity.workerId);
-    count.setParam(QStringLiteral("o_id"), identity.operationId);
-    count.setParam(QStringLiteral("i_id"), identity.productId);
-    count.setParam(QStringLiteral("data"), identity.date);
-    count.setParam(QStringLiteral("smena"), identity.shift);
-    count.setParam(QStringLiteral("id"), exceptId);
-    count.setParam(QStringLiteral("color"), identity.colour);
-    count.open();
-    return count.integer(QStringLiteral("cnt"));
-}
-
-} // namespace entry
-
-RecordEditorDialog::RecordEditorDialog(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+RecordEditorDialog::RecordEditorDialog(db::RecordStore &records, db::Database &database,
+                                       WorkerListDialog &workers, OperationListDialog &operations,
+                                       QWidget *parent)
+    : widgets::Form(parent)
+    , m_records(records)
+    , m_database(database)
+    , m_workers(workers)
+    , m_operations(operations)
 {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
 
-    person = m_dm->dataset(QStringLiteral("person"), this);
-    person->setSql(
-        QStringLiteral("select pt.id as pt_id, pt.f_time, pt.f_time*pt.f_count as f_count,  p.* "
-                       "from accounts_dep.person p, accounts_dep.person_temp pt "
-                       "where p.id=pt.id_person and pt.id_smena =:s_id"));
-    ins_smena = m_dm->dataset(QStringLiteral("ins_smena"), this);
-    ins_smena->setSql(QStringLiteral(
-        "insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
-        "color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
-        "id_cons_use) values(:w_id, :i_id, :o_id, :cena, :kol_vo, :brak, :data, :smena, "
-        ":color, :hours, :vvod, :ok, :prize, :id_doc, :id_doc_item, :f_gds_qty_use, "
-        ":id_gds_use, :id_cons_use) returning id as cur_id"));
-    SmenaIU = m_dm->command();
-    ins_person = m_dm->command(QStringLiteral(
-        "insert into accounts_dep.person_temp(id_smena, id_person, f_count, f_time, type) "
-        "values(:id_smena, :id_person, :f_count, :f_time, :type)"));
+    m_helpers = m_records.pendingHelpers(this);
 
     // The entry group: worker and operation, then the figures of the record.
-    Edit1 = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(240);
-    Button3 = widgets::makePickerButton(QStringLiteral("Button3"));
-    Edit2 = widgets::makeReadOnlyEdit(QStringLiteral("Edit2"));
-    Edit2->setMinimumWidth(340);
-    Button4 = widgets::makePickerButton(QStringLiteral("Button4"));
+    m_workerEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit1"));
+    m_workerEdit->setMinimumWidth(240);
+    m_workerButton = widgets::makePickerButton(QStringLiteral("Button3"));
+    m_operationEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit2"));
+    m_operationEdit->setMinimumWidth(340);
+    m_operationButton = widgets::makePickerButton(QStringLiteral("Button4"));
 
-    Edit3 = widgets::makeDigitsEdit(QStringLiteral("Edit3"));
-    Edit6 = widgets::makeDigitsEdit(QStringLiteral("Edit6"), QStringLiteral("0"));
-    Edit5 = widgets::makeDigitsEdit(QStringLiteral("Edit5"));
-    Label6 = widgets::makeLabel(QStringLiteral("Цвет"));
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setBuddy(Edit5);
-    DTimeP = widgets::makeDatePicker(QStringLiteral("DTimeP"));
-    Edit4 = widgets::makeDigitsEdit(QStringLiteral("Edit4"), QStringLiteral("0"));
-    Edit8 = widgets::makeReadOnlyEdit(QStringLiteral("Edit8"));
-    Edit7 = widgets::makeReadOnlyEdit(QStringLiteral("Edit7"));
-    Edit9 = widgets::makeReadOnlyEdit(QStringLiteral("Edit9"));
+    m_quantityEdit = widgets::makeDigitsEdit(QStringLiteral("Edit3"));
+    m_hoursEdit = widgets::makeDigitsEdit(QStringLiteral("Edit6"), QStringLiteral("0"));
+    m_colourEdit = widgets::makeDigitsEdit(QStringLiteral("Edit5"));
+    m_colourLabel = widgets::makeLabel(QStringLiteral("Цвет"));
+    m_colourLabel->setObjectName(QStringLiteral("Label6"));
+    m_colourLabel->setBuddy(m_colourEdit);
+    m_dateEdit = widgets::makeDatePicker(QStringLiteral("DTimeP"));
+    m_rejectsEdit = widgets::makeDigitsEdit(QStringLiteral("Edit4"), QStringLiteral("0"));
+    m_basePriceEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit8"));
+    m_finalPriceEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit7"));
+    m_sumEdit = widgets::makeReadOnlyEdit(QStringLiteral("Edit9"));
 
-    GroupBox1 = widgets::makeGroupBox(QStringLiteral("Закрыто мастером"), true);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *entry = new QVBoxLayout(GroupBox1);
+    m_entryGroup = widgets::makeGroupBox(QStringLiteral("Закрыто мастером"), true);
+    m_entryGroup->setObjectName(QStringLiteral("GroupBox1"));
+    auto *entry = new QVBoxLayout(m_entryGroup);
     auto *first = new QHBoxLayout;
     first->addWidget(widgets::makeLabel(QStringLiteral("ФИО")));
-    first->addWidget(Edit1, 2);
-    first->addWidget(Button3);
+    first->addWidget(m_workerEdit, 2);
+    first->addWidget(m_workerButton);
     first->addSpacing(12);
     first->addWidget(widgets::makeLabel(QStringLiteral("Операция")));
-    first->addWidget(Edit2, 3);
-    first->addWidget(Button4);
+    first->addWidget(m_operationEdit, 3);
+    first->addWidget(m_operationButton);
     entry->addLayout(first);
 
     auto *second = new QGridLayout;
@@ -219,19 +97,19 @@ RecordEditorDialog::RecordEditorDialog(Program &program, QWidget *parent)
         second->addWidget(field, 1, position);
         ++position;
     };
-    addField(widgets::makeLabel(QStringLiteral("Кол-во")), Edit3);
-    addField(widgets::makeLabel(QStringLiteral("Время")), Edit6);
-    addField(Label6, Edit5);
-    addField(widgets::makeLabel(QStringLiteral("Дата")), DTimeP);
-    addField(widgets::makeLabel(QStringLiteral("Брак")), Edit4);
-    addField(widgets::makeLabel(QStringLiteral("Цена база")), Edit8);
-    addField(widgets::makeLabel(QStringLiteral("Цена итог")), Edit7);
-    addField(widgets::makeLabel(QStringLiteral("Сумма")), Edit9);
+    addField(widgets::makeLabel(QStringLiteral("Кол-во")), m_quantityEdit);
+    addField(widgets::makeLabel(QStringLiteral("Время")), m_hoursEdit);
+    addField(m_colourLabel, m_colourEdit);
+    addField(widgets::makeLabel(QStringLiteral("Дата")), m_dateEdit);
+    addField(widgets::makeLabel(QStringLiteral("Брак")), m_rejectsEdit);
+    addField(widgets::makeLabel(QStringLiteral("Цена база")), m_basePriceEdit);
+    addField(widgets::makeLabel(QStringLiteral("Цена итог")), m_finalPriceEdit);
+    addField(widgets::makeLabel(QStringLiteral("Сумма")), m_sumEdit);
     entry->addLayout(second);
 
     // The helper workers panel starts disabled; a written record enables it.
-    DBGrid1 = new widgets::DataGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_helpersGrid = new widgets::DataGrid;
+    m_helpersGrid->setObjectName(QStringLiteral("DBGrid1"));
     const Qt::Alignment centre = Qt::AlignCenter;
     models::GridColumn hours =
         widgets::column(QStringLiteral("f_time"), QStringLiteral("Время (ч.)"), centre);
@@ -239,252 +117,245 @@ RecordEditorDialog::RecordEditorDialog(Program &program, QWidget *parent)
     models::GridColumn amount = widgets::column(
         QStringLiteral("f_count"), QStringLiteral("Сумма (р.)"), Qt::AlignRight | Qt::AlignVCenter);
     amount.displayFormat = QStringLiteral("0.######");
-    DBGrid1->setColumns(
+    m_helpersGrid->setColumns(
         {widgets::column(QStringLiteral("fio"), QStringLiteral("ФИО"), centre),
          widgets::column(QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность"), centre),
          hours, amount});
-    DBGrid1->setTitlesBold(true);
-    DBGrid1->setDataset(person);
-    DBGrid1->setMinimumHeight(180);
-    DBGrid1->setEnabled(false);
+    m_helpersGrid->setTitlesBold(true);
+    m_helpersGrid->setDataset(m_helpers);
+    m_helpersGrid->setMinimumHeight(180);
+    m_helpersGrid->setEnabled(false);
 
-    CheckBox1 = widgets::makeCheckBox(QStringLiteral("CheckBox1"),
-                                      QStringLiteral("Подсобные рабочие"), true);
-    Button5 = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Добавить"));
-    Button7 = widgets::makeButton(QStringLiteral("Button7"), QStringLiteral("Удалить"));
-    Button6 = widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Сохранить"));
-    CheckBox1->setEnabled(false);
-    Button5->setEnabled(false);
-    Button7->setEnabled(false);
-    Button6->setEnabled(false);
+    m_helpersBox = widgets::makeCheckBox(QStringLiteral("CheckBox1"),
+                                         QStringLiteral("Подсобные рабочие"), true);
+    m_addHelperButton = widgets::makeButton(QStringLiteral("Button5"), QStringLiteral("Добавить"));
+    m_removeHelperButton =
+        widgets::makeButton(QStringLiteral("Button7"), QStringLiteral("Удалить"));
+    m_saveHelpersButton =
+        widgets::makeButton(QStringLiteral("Button6"), QStringLiteral("Сохранить"));
+    m_helpersBox->setEnabled(false);
+    m_addHelperButton->setEnabled(false);
+    m_removeHelperButton->setEnabled(false);
+    m_saveHelpersButton->setEnabled(false);
 
     auto *panel = new QVBoxLayout;
-    panel->addWidget(CheckBox1);
-    panel->addWidget(Button5);
-    panel->addWidget(Button7);
-    panel->addWidget(Button6);
+    panel->addWidget(m_helpersBox);
+    panel->addWidget(m_addHelperButton);
+    panel->addWidget(m_removeHelperButton);
+    panel->addWidget(m_saveHelpersButton);
     panel->addStretch();
     auto *helpers = new QHBoxLayout;
-    helpers->addWidget(DBGrid1, 1);
+    helpers->addWidget(m_helpersGrid, 1);
     helpers->addLayout(panel);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Запись"));
-    Button1->setDefault(true);
-    Button8 = widgets::makeButton(QStringLiteral("Button8"), QStringLiteral("Новый"));
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Выход"));
+    m_writeButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Запись"));
+    m_writeButton->setDefault(true);
+    m_newButton = widgets::makeButton(QStringLiteral("Button8"), QStringLiteral("Новый"));
+    m_exitButton = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Выход"));
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button8);
+    buttons->addWidget(m_writeButton);
+    buttons->addWidget(m_newButton);
     buttons->addStretch();
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_exitButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
+    layout->addWidget(m_entryGroup);
     layout->addLayout(helpers);
     layout->addLayout(buttons);
 
-    setTabOrder(Edit3, Edit6);
-    setTabOrder(Edit6, Edit5);
-    setTabOrder(Edit5, DTimeP);
-    setTabOrder(DTimeP, Edit4);
+    setTabOrder(m_quantityEdit, m_hoursEdit);
+    setTabOrder(m_hoursEdit, m_colourEdit);
+    setTabOrder(m_colourEdit, m_dateEdit);
+    setTabOrder(m_dateEdit, m_rejectsEdit);
 
     // Clicks on the read-only boxes open their pickers; leaving the quantity
     // or the time recomputes; the helper box is checked on the mouse press.
-    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2),
-                       static_cast<QWidget *>(Edit3), static_cast<QWidget *>(Edit6),
-                       static_cast<QWidget *>(CheckBox1)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_workerEdit), static_cast<QWidget *>(m_operationEdit),
+          static_cast<QWidget *>(m_quantityEdit), static_cast<QWidget *>(m_hoursEdit),
+          static_cast<QWidget *>(m_helpersBox)})
         w->installEventFilter(this);
 
     using widgets::guard;
-    connect(this, &widgets::Form::activated, this, guard([this] { FormActivate(); }));
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button8, &QPushButton::clicked, this, guard([this] { Button8Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, guard([this] { Button4Click(); }));
-    connect(CheckBox1, &QCheckBox::clicked, this, guard([this] { CheckBox1Click(); }));
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget *w : {static_cast<QWidget *>(Button5), static_cast<QWidget *>(Button6),
-                           static_cast<QWidget *>(Button7), static_cast<QWidget *>(DBGrid1)})
+    connect(this, &widgets::Form::activated, this, guard([this] { activate(); }));
+    connect(m_writeButton, &QPushButton::clicked, this, guard([this] { saveRecord(); }));
+    connect(m_newButton, &QPushButton::clicked, this, guard([this] { startNewRecord(); }));
+    connect(m_workerButton, &QPushButton::clicked, this, guard([this] { pickWorker(); }));
+    connect(m_operationButton, &QPushButton::clicked, this, guard([this] { pickOperation(); }));
+    connect(m_helpersBox, &QCheckBox::clicked, this, guard([this] { checkHelpersBox(); }));
+    connect(m_helpersBox, &QCheckBox::toggled, this, [this](bool on) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(m_addHelperButton),
+              static_cast<QWidget *>(m_saveHelpersButton),
+              static_cast<QWidget *>(m_removeHelperButton), static_cast<QWidget *>(m_helpersGrid)})
             w->setEnabled(on);
     });
-    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
-    connect(Button7, &QPushButton::clicked, this, guard([this] { Button7Click(); }));
-    connect(Button6, &QPushButton::clicked, this, guard([this] { Button6Click(); }));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_addHelperButton, &QPushButton::clicked, this, guard([this] { addHelper(); }));
+    connect(m_removeHelperButton, &QPushButton::clicked, this, guard([this] { removeHelper(); }));
+    connect(m_saveHelpersButton, &QPushButton::clicked, this,
+            guard([this] { saveHelpersAndClose(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
     // Every way out (Выход, Esc, the close box, the close after saving).
-    connect(this, &QDialog::finished, this, guard([this] { FormClose(); }));
+    connect(this, &QDialog::finished, this, guard([this] { discardOnClose(); }));
     setFixedSize(sizeHint());
 }
 
-void RecordEditorDialog::showForNew(const QDate &date)
+bool RecordEditorDialog::runShowing()
 {
-    DTimeP->setDate(date);
-    clearForNewRecord();
+    m_wroteSomething = false;
     exec();
+    return m_wroteSomething;
+}
+
+void RecordEditorDialog::refreshSheet()
+{
+    if (m_sheetRefresh)
+        m_sheetRefresh();
+}
+
+bool RecordEditorDialog::showForNew(const SheetDay &day)
+{
+    m_day = day;
+    m_listedOperationId = 0;
+    m_dateEdit->setDate(day.date);
+    clearForNewRecord();
+    return runShowing();
 }
 
 void RecordEditorDialog::clearForNewRecord()
 {
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit5})
+    for (QLineEdit *e : {m_workerEdit, m_operationEdit, m_quantityEdit, m_colourEdit})
         e->clear();
-    Edit4->setText(QStringLiteral("0"));
-    Edit6->setText(QStringLiteral("0"));
-    person->close();
+    m_rejectsEdit->setText(QStringLiteral("0"));
+    m_hoursEdit->setText(QStringLiteral("0"));
+    m_helpers->close();
     setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
-    Tag = NewRecord;
-    RecordId = 0;
-    PendingKey = 0;
+    m_mode = Mode::NewRecord;
+    m_recordId = 0;
+    m_pendingKey = 0;
 }
 
-void RecordEditorDialog::showForRecord(const db::Dataset &record, Mode mode)
+bool RecordEditorDialog::showForRecord(const db::ListedRecord &record, Mode mode,
+                                       const SheetDay &day)
 {
+    m_day = day;
+    m_listedOperationId = record.operationId;
     setWindowTitle(QStringLiteral("Изменение данных о позиции (11)"));
-    Tag = mode;
-    FinalPrice = record.number(QStringLiteral("cena"));
-    const double quantity = record.number(QStringLiteral("kol_vo"));
-    Edit7->setText(core::plainNumber(core::roundHalfEven(FinalPrice, 4)));
-    Edit9->setText(core::plainNumber(core::roundHalfEven(quantity * FinalPrice, 4)));
-    DTimeP->setDate(record.field(QStringLiteral("data")).toDate());
-    Edit1->setText(record.text(QStringLiteral("fio")));
-    const QString kind = record.text(QStringLiteral("vid"));
-    Edit2->setText(core::operationDescription(record.text(QStringLiteral("marka")), kind,
-                                              record.integer(QStringLiteral("naimen"))));
-    Edit3->setText(record.text(QStringLiteral("kol_vo")));
-    Edit4->setText(record.text(QStringLiteral("brak")));
-    WorkerId = record.integer(QStringLiteral("w_id"));
-    ProductId = record.integer(QStringLiteral("i_id"));
-    OperationId = record.integer(QStringLiteral("o_id"));
-    Edit6->setText(QString::number(record.integer(QStringLiteral("time"))));
-    const bool painting = kind.toUpper().contains(QStringLiteral("КРАСКА"));
+    m_mode = mode;
+    m_finalPrice = record.price;
+    m_finalPriceEdit->setText(core::plainNumber(core::roundHalfEven(m_finalPrice, 4)));
+    m_sumEdit->setText(core::plainNumber(core::roundHalfEven(record.quantity * m_finalPrice, 4)));
+    m_dateEdit->setDate(record.date);
+    m_workerEdit->setText(record.workerName);
+    m_operationEdit->setText(
+        core::operationDescription(record.productMark, record.operationKind, record.productKind));
+    m_quantityEdit->setText(record.quantityText);
+    m_rejectsEdit->setText(record.rejectsText);
+    m_workerId = record.workerId;
+    m_productId = record.productId;
+    m_operationId = record.operationId;
+    m_hoursEdit->setText(QString::number(record.hours));
+    const bool painting = record.operationKind.toUpper().contains(QStringLiteral("КРАСКА"));
     if (painting)
-        Edit5->setText(record.text(QStringLiteral("color")));
+        m_colourEdit->setText(record.colourText);
     else
-        Edit5->clear();
-    Edit5->setEnabled(painting);
-    Label6->setEnabled(painting);
-    PendingKey = 0;
-    m_changedId = mode == ChangeRecord ? record.integer(QStringLiteral("id")) : 0;
+        m_colourEdit->clear();
+    m_colourEdit->setEnabled(painting);
+    m_colourLabel->setEnabled(painting);
+    m_pendingKey = 0;
+    m_changedId = mode == Mode::ChangeRecord ? record.id : 0;
     m_version.clear();
-    if (mode == ChangeRecord) {
-        // The row's version provided it is still what the sheet shows: a
-        // sheet read before another workstation's change refuses the write too.
-        // The price compares at the 4 places it is written with.
-        m_version = entry::rowVersion(
-            m_dm->ADO_DB, kRecordTable, m_changedId,
-            QStringLiteral("w_id=:w_id and i_id=:i_id and o_id=:o_id and "
-                           "kol_vo=cast(:kol_vo as numeric) and brak=:brak and data=:data and "
-                           "smena=:smena and color=:color and \"time\"=:hours and "
-                           "abs(cena-cast(:cena as double precision))<0.00005"),
-            {{QStringLiteral("w_id"), WorkerId},
-             {QStringLiteral("i_id"), ProductId},
-             {QStringLiteral("o_id"), OperationId},
-             {QStringLiteral("kol_vo"), record.text(QStringLiteral("kol_vo"))},
-             {QStringLiteral("brak"), record.integer(QStringLiteral("brak"))},
-             {QStringLiteral("data"), record.field(QStringLiteral("data")).toDate()},
-             {QStringLiteral("smena"), record.integer(QStringLiteral("smena"))},
-             {QStringLiteral("color"), record.integer(QStringLiteral("color"))},
-             {QStringLiteral("hours"), record.integer(QStringLiteral("time"))},
-             {QStringLiteral("cena"), record.text(QStringLiteral("cena"))}});
-    }
-    exec();
-    if (mode == CopyRecord)
-        Tag = NoMode;
+    // The row's version provided it is still what the sheet shows: a sheet
+    // read before another workstation's change refuses the write too.
+    if (mode == Mode::ChangeRecord)
+        m_version = m_records.versionOf(record);
+    const bool wrote = runShowing();
+    if (mode == Mode::CopyRecord)
+        m_mode = Mode::None;
+    return wrote;
 }
 
 void RecordEditorDialog::setEntryEnabled(bool enabled)
 {
-    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2),
-                       static_cast<QWidget *>(Edit3), static_cast<QWidget *>(Edit4),
-                       static_cast<QWidget *>(Edit6), static_cast<QWidget *>(Edit7),
-                       static_cast<QWidget *>(Edit8), static_cast<QWidget *>(Edit9),
-                       static_cast<QWidget *>(DTimeP), static_cast<QWidget *>(Button1)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_workerEdit), static_cast<QWidget *>(m_operationEdit),
+          static_cast<QWidget *>(m_quantityEdit), static_cast<QWidget *>(m_rejectsEdit),
+          static_cast<QWidget *>(m_hoursEdit), static_cast<QWidget *>(m_finalPriceEdit),
+          static_cast<QWidget *>(m_basePriceEdit), static_cast<QWidget *>(m_sumEdit),
+          static_cast<QWidget *>(m_dateEdit), static_cast<QWidget *>(m_writeButton)})
         w->setEnabled(enabled);
     // The colour is open with the entry; the operation picker's colour rule
     // closes it for other operations.
-    Edit5->setEnabled(enabled);
+    m_colourEdit->setEnabled(enabled);
 }
 
 void RecordEditorDialog::setHelperPanelEnabled(bool enabled)
 {
-    for (QWidget *w : {static_cast<QWidget *>(DBGrid1), static_cast<QWidget *>(CheckBox1),
-                       static_cast<QWidget *>(Button5), static_cast<QWidget *>(Button6),
-                       static_cast<QWidget *>(Button7)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_helpersGrid), static_cast<QWidget *>(m_helpersBox),
+          static_cast<QWidget *>(m_addHelperButton), static_cast<QWidget *>(m_saveHelpersButton),
+          static_cast<QWidget *>(m_removeHelperButton)})
         w->setEnabled(enabled);
 }
 
-void RecordEditorDialog::FormActivate()
+void RecordEditorDialog::activate()
 {
     setEntryEnabled(true);
-    Label6->setEnabled(Edit5->isEnabled());
-    Button3->setEnabled(true);
-    Button4->setEnabled(true);
-    CheckBox1->setChecked(false);
+    m_colourLabel->setEnabled(m_colourEdit->isEnabled());
+    m_workerButton->setEnabled(true);
+    m_operationButton->setEnabled(true);
+    m_helpersBox->setChecked(false);
     setHelperPanelEnabled(false);
-    Button3->setFocus();
+    m_workerButton->setFocus();
     // Helpers left by an editing that never ended, at any workstation.
-    entry::removeAbandonedPending(m_dm->ADO_DB, entry::PendingRows::Helpers);
+    m_records.removeAbandonedHelpers();
 }
 
 void RecordEditorDialog::applyColourRule()
 {
-    const bool painting = isPainting(Edit2->text());
+    const bool painting = isPainting(m_operationEdit->text());
     if (!painting)
-        Edit5->clear();
-    Edit5->setEnabled(painting);
-    Label6->setEnabled(painting);
+        m_colourEdit->clear();
+    m_colourEdit->setEnabled(painting);
+    m_colourLabel->setEnabled(painting);
 }
 
 void RecordEditorDialog::recompute()
 {
-    if (Edit6->text().isEmpty())
-        Edit6->setText(QStringLiteral("0"));
-    if (Edit3->text().isEmpty())
-        Edit3->setText(QStringLiteral("0"));
-    Edit7->setText(core::plainNumber(core::roundHalfEven(FinalPrice, 4)));
+    if (m_hoursEdit->text().isEmpty())
+        m_hoursEdit->setText(QStringLiteral("0"));
+    if (m_quantityEdit->text().isEmpty())
+        m_quantityEdit->setText(QStringLiteral("0"));
+    m_finalPriceEdit->setText(core::plainNumber(core::roundHalfEven(m_finalPrice, 4)));
     // The base price of the row the operations list was left on.
-    const db::Dataset *oper = m_dm->Oper;
+    const db::Dataset *oper = m_database.Oper;
     const double base =
         oper->isOpen() && !oper->isEmpty() ? oper->number(QStringLiteral("cena")) : 0.0;
-    Edit8->setText(core::plainNumber(core::roundHalfEven(base, 4)));
-    const double quantity = Edit3->text().trimmed().toDouble();
-    Edit9->setText(core::plainNumber(core::roundHalfEven(quantity * FinalPrice, 4)));
+    m_basePriceEdit->setText(core::plainNumber(core::roundHalfEven(base, 4)));
+    const double quantity = m_quantityEdit->text().trimmed().toDouble();
+    m_sumEdit->setText(core::plainNumber(core::roundHalfEven(quantity * m_finalPrice, 4)));
 }
 
-void RecordEditorDialog::Edit3Exit()
+void RecordEditorDialog::pickWorker()
 {
-    recompute();
-}
-
-void RecordEditorDialog::Edit6Exit()
-{
-    recompute();
-}
-
-void RecordEditorDialog::Button3Click()
-{
-    const std::optional<PickedWorker> worker =
-        m_program->Form5->pick(WorkerListDialog::Purpose::Record);
+    const std::optional<PickedWorker> worker = m_workers.pick(WorkerListDialog::Purpose::Record);
     if (!worker)
         return;
-    Edit1->setText(worker->name);
-    WorkerId = worker->id;
+    m_workerEdit->setText(worker->name);
+    m_workerId = worker->id;
 }
 
-void RecordEditorDialog::Button4Click()
+void RecordEditorDialog::pickOperation()
 {
     // A new record starts on the first operation; a changed or copied one on its own.
-    const db::Dataset *current = m_program->Form1->CurQuery;
-    const bool fromRecord = (Tag == ChangeRecord || Tag == CopyRecord) && current &&
-                            current->isOpen() && !current->isEmpty();
-    const DailySheetWindow *sheet = m_program->Form1;
+    const bool fromRecord = m_mode == Mode::ChangeRecord || m_mode == Mode::CopyRecord;
     const std::optional<PickedOperation> operation =
-        m_program->Form4->pick(fromRecord ? current->integer(QStringLiteral("o_id")) : 0,
-                               sheet->CBox1->isChecked(), sheet->CurSmena);
+        m_operations.pick(fromRecord ? m_listedOperationId : 0, m_day.dayOff, m_day.shift);
     if (operation) {
-        ProductId = operation->productId;
-        OperationId = operation->operationId;
-        FinalPrice = operation->finalPrice;
-        Edit2->setText(operation->description);
+        m_productId = operation->productId;
+        m_operationId = operation->operationId;
+        m_finalPrice = operation->finalPrice;
+        m_operationEdit->setText(operation->description);
     }
     // On a cancel too: the base price follows the row the list was left on.
     applyColourRule();
@@ -493,269 +364,167 @@ void RecordEditorDialog::Button4Click()
 
 QLineEdit *RecordEditorDialog::firstEmptyField() const
 {
-    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4}) {
+    for (QLineEdit *e : {m_workerEdit, m_operationEdit, m_quantityEdit, m_rejectsEdit}) {
         if (e->text().trimmed().isEmpty())
             return e;
     }
-    if (isPainting(Edit2->text()) && Edit5->text().trimmed().isEmpty())
-        return Edit5;
-    if (Edit6->text().trimmed().isEmpty())
-        return Edit6;
+    if (isPainting(m_operationEdit->text()) && m_colourEdit->text().trimmed().isEmpty())
+        return m_colourEdit;
+    if (m_hoursEdit->text().trimmed().isEmpty())
+        return m_hoursEdit;
     return nullptr;
 }
 
-void RecordEditorDialog::Button1Click()
+std::optional<db::ProductionRecord> RecordEditorDialog::recordFromForm()
 {
-    Colour = 0;
     if (firstEmptyField()) {
         widgets::Messages::error(kErrorTitle, QStringLiteral("Все поля должны быть заполнены!"));
-        return;
+        return std::nullopt;
     }
-    if (digits(Edit4) > digits(Edit3)) {
+    if (digits(m_rejectsEdit) > digits(m_quantityEdit)) {
         widgets::Messages::error(kErrorTitle, QStringLiteral("Брак больше количества!"));
-        Edit4->setFocus();
-        return;
+        m_rejectsEdit->setFocus();
+        return std::nullopt;
     }
     // The price as written: rounded to 4 places.
     const std::optional<core::Decimal> price =
-        core::Decimal::parse(QString::number(core::roundHalfEven(FinalPrice, 4), 'f', 4));
-    const entry::Excess excess = price
-                                     ? entry::productionExcess(digits(Edit3), digits(Edit6), *price)
-                                     : entry::Excess::Amount;
+        core::Decimal::parse(QString::number(core::roundHalfEven(m_finalPrice, 4), 'f', 4));
+    const entry::Excess excess =
+        price ? entry::productionExcess(digits(m_quantityEdit), digits(m_hoursEdit), *price)
+              : entry::Excess::Amount;
     if (excess != entry::Excess::None) {
         widgets::Messages::error(kErrorTitle, entry::excessMessage(excess));
-        (excess == entry::Excess::Hours ? Edit6 : Edit3)->setFocus();
-        return;
+        (excess == entry::Excess::Hours ? m_hoursEdit : m_quantityEdit)->setFocus();
+        return std::nullopt;
     }
-    QSqlDatabase db = m_dm->ADO_DB;
-    const int shift = m_program->Form1->CurSmena;
-    db::Dataset *shiftRecords = m_dm->shiftDataset(shift);
-    const entry::RecordIdentity identity{WorkerId,       OperationId, ProductId,
-                                         DTimeP->date(), shift,       digits(Edit5)};
-    const bool change = Tag == ChangeRecord;
-    const int changedId = change ? m_changedId : 0;
-    const TimesheetDay landing{WorkerId, shift, identity.date};
+    return db::ProductionRecord{m_workerId,
+                                m_productId,
+                                m_operationId,
+                                m_finalPrice,
+                                digits(m_quantityEdit),
+                                digits(m_rejectsEdit),
+                                m_dateEdit->date(),
+                                m_day.shift,
+                                digits(m_colourEdit),
+                                digits(m_hoursEdit)};
+}
 
+void RecordEditorDialog::saveRecord()
+{
+    m_colour = 0;
+    const std::optional<db::ProductionRecord> record = recordFromForm();
+    if (!record)
+        return;
+    const bool change = m_mode == Mode::ChangeRecord;
+    std::optional<db::RecordStore::ChangedRecord> changed;
+    if (change)
+        changed = db::RecordStore::ChangedRecord{m_changedId, m_version};
     // Checked and written under the identity's lock; the messages wait until
     // the transaction has ended.
-    enum class Outcome { Written, Duplicate, Gone, Changed };
-    Outcome outcome = Outcome::Written;
-    int newId = 0;
-    int pendingKey = 0;
-    {
-        db::Transaction transaction(db);
-        entry::lockRecordIdentity(db, identity);
-        std::vector<TimesheetDay> days{landing};
-        if (change) {
-            // The day the record leaves, as the database has it now.
-            const std::optional<LockedRecord> left = lockRecord(db, changedId);
-            if (!left)
-                outcome = Outcome::Gone;
-            else if (left->version != m_version)
-                outcome = Outcome::Changed;
-            else
-                days.push_back(left->day);
-        }
-        if (outcome == Outcome::Written && entry::countRecords(db, identity, changedId) > 0)
-            outcome = Outcome::Duplicate;
-        if (outcome == Outcome::Written) {
-            if (change) {
-                SmenaIU.setSql(QStringLiteral(
-                    "update accounts_dep.SMENA set w_id=:w_id, i_id=:i_id, o_id=:o_id, "
-                    "cena=:cena, kol_vo=:kol_vo, brak=:brak, data=:data, smena=:smena, "
-                    "color=:color, time=:hours, vvod=:vvod, prize=:prize, id_doc=:id_doc, "
-                    "id_doc_item=:id_doc_item, f_gds_qty_use=:f_gds_qty_use, "
-                    "id_gds_use=:id_gds_use, id_cons_use=:id_cons_use where id=:id"));
-                SmenaIU.setParam(QStringLiteral("id"), changedId);
-            }
-            // The same values for the insert and the update; an update keeps `ok`.
-            const auto bind = [&](auto &statement) {
-                statement.setParam(QStringLiteral("w_id"), WorkerId);
-                statement.setParam(QStringLiteral("i_id"), ProductId);
-                statement.setParam(QStringLiteral("o_id"), OperationId);
-                statement.setDecimal(QStringLiteral("cena"), core::roundHalfEven(FinalPrice, 4), 4);
-                statement.setParam(QStringLiteral("kol_vo"), digits(Edit3));
-                statement.setParam(QStringLiteral("brak"), digits(Edit4));
-                statement.setParam(QStringLiteral("data"), identity.date);
-                statement.setParam(QStringLiteral("smena"), shift);
-                statement.setParam(QStringLiteral("color"), identity.colour);
-                statement.setParam(QStringLiteral("hours"), digits(Edit6));
-                statement.setParam(QStringLiteral("vvod"), QDate::currentDate());
-                statement.setParam(QStringLiteral("prize"), 0);
-                for (const char *zero :
-                     {"id_doc", "id_doc_item", "f_gds_qty_use", "id_gds_use", "id_cons_use"})
-                    statement.setParam(QString::fromLatin1(zero), 0);
-            };
-            if (change) {
-                bind(SmenaIU);
-                SmenaIU.exec();
-                pendingKey = drawPendingKey(db);
-            } else {
-                ins_smena->close();
-                bind(*ins_smena);
-                ins_smena->setParam(QStringLiteral("ok"), QStringLiteral("no"));
-                ins_smena->open();
-                newId = ins_smena->integer(QStringLiteral("cur_id"));
-                ins_smena->close();
-                pendingKey = newId;
-            }
-            recomputeDays(db, days);
-            transaction.commit();
-        }
-    }
-    if (outcome == Outcome::Duplicate) {
-        widgets::Messages::error(kErrorTitle,
-                                 QStringLiteral("Позиция с такими параметрами уже заведена!"));
-        return;
-    }
-    if (outcome == Outcome::Gone) {
-        widgets::Messages::error(
-            kErrorTitle, QStringLiteral("Позиция не найдена: её удалили на другом рабочем месте."));
-        return;
-    }
-    if (outcome == Outcome::Changed) {
-        widgets::Messages::error(kErrorTitle, entry::changedMeanwhileMessage());
-        // Opened again from the sheet, the record shows what the other workstation wrote.
-        shiftRecords->refresh();
-        return;
+    const db::RecordStore::WriteResult written = m_records.write(*record, changed);
+    switch (written.outcome) {
+        case db::RecordStore::WriteOutcome::Duplicate:
+            widgets::Messages::error(kErrorTitle,
+                                     QStringLiteral("Позиция с такими параметрами уже заведена!"));
+            return;
+        case db::RecordStore::WriteOutcome::Gone:
+            widgets::Messages::error(
+                kErrorTitle,
+                QStringLiteral("Позиция не найдена: её удалили на другом рабочем месте."));
+            return;
+        case db::RecordStore::WriteOutcome::ChangedMeanwhile:
+            widgets::Messages::error(kErrorTitle, entry::changedMeanwhileMessage());
+            // Opened again from the sheet, the record shows what the other workstation wrote.
+            refreshSheet();
+            return;
+        case db::RecordStore::WriteOutcome::Written:
+            break;
     }
 
     // Written: lock the entry first, so that nothing failing below lets the
     // same showing write the record twice.
-    Colour = identity.colour;
+    m_wroteSomething = true;
+    m_colour = record->colour;
     if (!change)
-        RecordId = newId;
-    PendingKey = pendingKey;
+        m_recordId = written.recordId;
+    m_pendingKey = written.pendingKey;
     setEntryEnabled(false);
-    Button3->setEnabled(false);
-    Button4->setEnabled(false);
+    m_workerButton->setEnabled(false);
+    m_operationButton->setEnabled(false);
 
-    shiftRecords->refresh();
-    for (db::Dataset *ds : {m_dm->H_Tabel_1, m_dm->H_Tabel_2, m_dm->H_Tabel_3})
+    refreshSheet();
+    for (db::Dataset *ds : {m_database.H_Tabel_1, m_database.H_Tabel_2, m_database.H_Tabel_3})
         ds->close();
-    reopenPerson();
-    DBGrid1->setEnabled(true);
-    CheckBox1->setEnabled(true);
+    reopenHelpers();
+    m_helpersGrid->setEnabled(true);
+    m_helpersBox->setEnabled(true);
 }
 
-void RecordEditorDialog::reopenPerson()
+void RecordEditorDialog::reopenHelpers()
 {
-    person->close();
-    person->setParam(QStringLiteral("s_id"), PendingKey);
-    person->open();
+    m_helpers->close();
+    m_helpers->setParam(QStringLiteral("s_id"), m_pendingKey);
+    m_helpers->open();
 }
 
-bool RecordEditorDialog::CheckBox1MouseDown()
+bool RecordEditorDialog::refuseHelpersWithoutTime()
 {
-    if (digits(Edit6) > 0)
+    if (digits(m_hoursEdit) > 0)
         return false;
-    CheckBox1->setChecked(false);
+    m_helpersBox->setChecked(false);
     widgets::Messages::error(kErrorTitle, QStringLiteral("Время должно быть больше 0"));
     return true;
 }
 
-void RecordEditorDialog::CheckBox1Click()
+void RecordEditorDialog::checkHelpersBox()
 {
     // Reached from the keyboard; the mouse press has been checked already.
-    if (CheckBox1->isChecked())
-        CheckBox1MouseDown();
+    if (m_helpersBox->isChecked())
+        refuseHelpersWithoutTime();
 }
 
-void RecordEditorDialog::Button5Click()
+void RecordEditorDialog::addHelper()
 {
-    const std::optional<PickedWorker> helper =
-        m_program->Form5->pick(WorkerListDialog::Purpose::Helper);
+    const std::optional<PickedWorker> helper = m_workers.pick(WorkerListDialog::Purpose::Helper);
     if (!helper)
         return;
-    HelperWorkerId = helper->id;
-    HelperHours = helper->hours;
-    HelperRate =
-        core::helperRate(FinalPrice, Edit3->text().trimmed().toDouble(),
-                         Edit4->text().trimmed().toDouble(), Edit6->text().trimmed().toDouble());
-    person->close();
-    entry::holdPendingKey(m_dm->ADO_DB, entry::PendingRows::Helpers, PendingKey);
-    ins_person.setParam(QStringLiteral("id_smena"), PendingKey);
-    ins_person.setParam(QStringLiteral("id_person"), HelperWorkerId);
-    ins_person.setDecimal(QStringLiteral("f_count"), HelperRate, 2);
-    ins_person.setDecimal(QStringLiteral("f_time"), HelperHours, 6);
-    ins_person.setParam(QStringLiteral("type"), 1);
-    ins_person.exec();
-    reopenPerson();
+    m_helperWorkerId = helper->id;
+    m_helperHours = helper->hours;
+    m_helperRate = core::helperRate(m_finalPrice, m_quantityEdit->text().trimmed().toDouble(),
+                                    m_rejectsEdit->text().trimmed().toDouble(),
+                                    m_hoursEdit->text().trimmed().toDouble());
+    m_helpers->close();
+    m_records.addPendingHelper(m_pendingKey, m_helperWorkerId, m_helperRate, m_helperHours);
+    reopenHelpers();
 }
 
-void RecordEditorDialog::Button7Click()
+void RecordEditorDialog::removeHelper()
 {
-    if (!person->isOpen() || person->isEmpty())
+    if (!m_helpers->isOpen() || m_helpers->isEmpty())
         return;
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
                                      QStringLiteral("Удалить позицию из списка?")))
         return;
-    SmenaIU.setSql(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id=:id"));
-    SmenaIU.setParam(QStringLiteral("id"), person->integer(QStringLiteral("pt_id")));
-    SmenaIU.exec();
-    reopenPerson();
+    m_records.removePendingHelper(m_helpers->integer(QStringLiteral("pt_id")));
+    reopenHelpers();
 }
 
-void RecordEditorDialog::Button6Click()
+void RecordEditorDialog::saveHelpersAndClose()
 {
     saveHelpers(false);
 }
 
 void RecordEditorDialog::saveHelpers(bool keepOpen)
 {
-    if (person->isOpen() && !person->isEmpty()) {
-        QSqlDatabase db = m_dm->ADO_DB;
-        const int shift = m_program->Form1->CurSmena;
-        const QDate date = DTimeP->date();
-        std::vector<TimesheetDay> days;
-        {
-            db::Transaction transaction(db);
-            for (int row = 0; row < person->recordCount(); ++row) {
-                const int helper = person->value(row, QStringLiteral("id")).toInt();
-                // The helper's amount (hours x rate) is the unit price of one piece.
-                SmenaIU.setSql(QStringLiteral(
-                    "insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, "
-                    "smena, color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, "
-                    "id_gds_use, id_cons_use) values(:w_id, :i_id, :o_id, :cena, :kol_vo, :brak, "
-                    ":data, :smena, :color, :hours, now(), :ok, :prize, :id_doc, :id_doc_item, "
-                    ":f_gds_qty_use, :id_gds_use, :id_cons_use)"));
-                SmenaIU.setParam(QStringLiteral("w_id"), helper);
-                SmenaIU.setParam(QStringLiteral("i_id"), ProductId);
-                SmenaIU.setParam(QStringLiteral("o_id"), core::kHelperShareOperation);
-                SmenaIU.setParam(QStringLiteral("cena"),
-                                 person->value(row, QStringLiteral("f_count")).toString());
-                SmenaIU.setParam(QStringLiteral("kol_vo"), 1);
-                SmenaIU.setParam(QStringLiteral("brak"), 0);
-                SmenaIU.setParam(QStringLiteral("data"), date);
-                SmenaIU.setParam(QStringLiteral("smena"), shift);
-                SmenaIU.setParam(QStringLiteral("color"), Colour);
-                SmenaIU.setParam(
-                    QStringLiteral("hours"),
-                    qRound(person->value(row, QStringLiteral("f_time")).toString().toDouble()));
-                SmenaIU.setParam(QStringLiteral("ok"), QStringLiteral("no"));
-                SmenaIU.setParam(QStringLiteral("prize"), 0);
-                for (const char *zero :
-                     {"id_doc", "id_doc_item", "f_gds_qty_use", "id_gds_use", "id_cons_use"})
-                    SmenaIU.setParam(QString::fromLatin1(zero), 0);
-                SmenaIU.exec();
-
-                SmenaIU.setSql(QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id=:id"));
-                SmenaIU.setParam(QStringLiteral("id"),
-                                 person->value(row, QStringLiteral("pt_id")).toInt());
-                SmenaIU.exec();
-                days.push_back({helper, shift, date});
-            }
-            // The helpers' hours count in their own timesheet days, as a
-            // month rebuild would count them.
-            recomputeDays(db, days);
-            transaction.commit();
-        }
-        entry::releasePendingKey(db, entry::PendingRows::Helpers, PendingKey);
+    if (m_helpers->isOpen() && !m_helpers->isEmpty()) {
+        m_records.saveHelpers(*m_helpers, m_pendingKey, m_productId, m_dateEdit->date(),
+                              m_day.shift, m_colour);
+        m_wroteSomething = true;
         // The entry opens again, its "..." buttons excepted.
         setEntryEnabled(true);
-        person->close();
+        m_helpers->close();
         setHelperPanelEnabled(false);
-        m_program->Form1->CurQuery->refresh();
+        refreshSheet();
     }
     if (!keepOpen)
         accept();
@@ -763,18 +532,14 @@ void RecordEditorDialog::saveHelpers(bool keepOpen)
 
 void RecordEditorDialog::discardPendingHelpers()
 {
-    if (PendingKey == 0)
+    if (m_pendingKey == 0)
         return;
-    m_dm->DelSmena.setSql(
-        QStringLiteral("DELETE FROM accounts_dep.person_temp WHERE id_smena=:id_smena"));
-    m_dm->DelSmena.setParam(QStringLiteral("id_smena"), PendingKey);
-    m_dm->DelSmena.exec();
-    entry::releasePendingKey(m_dm->ADO_DB, entry::PendingRows::Helpers, PendingKey);
+    m_records.discardPendingHelpers(m_pendingKey);
 }
 
-void RecordEditorDialog::Button8Click()
+void RecordEditorDialog::startNewRecord()
 {
-    if (person->isOpen() && !person->isEmpty()) {
+    if (m_helpers->isOpen() && !m_helpers->isEmpty()) {
         if (widgets::Messages::question(
                 QStringLiteral("Удаление"),
                 QStringLiteral("Данные о подсобных рабочих не сохранены. Сохранить?"),
@@ -784,22 +549,22 @@ void RecordEditorDialog::Button8Click()
             discardPendingHelpers(); // nothing would ever read them again
     }
     clearForNewRecord();
-    WorkerId = 0;
-    OperationId = 0;
-    ProductId = 0;
-    Colour = 0;
-    FinalPrice = 0;
-    HelperWorkerId = 0;
-    HelperHours = 0;
-    HelperRate = 0;
-    FormActivate();
+    m_workerId = 0;
+    m_operationId = 0;
+    m_productId = 0;
+    m_colour = 0;
+    m_finalPrice = 0;
+    m_helperWorkerId = 0;
+    m_helperHours = 0;
+    m_helperRate = 0;
+    activate();
 }
 
-void RecordEditorDialog::FormClose()
+void RecordEditorDialog::discardOnClose()
 {
     discardPendingHelpers();
-    PendingKey = 0;
-    person->close();
+    m_pendingKey = 0;
+    m_helpers->close();
 }
 
 bool RecordEditorDialog::eventFilter(QObject *watched, QEvent *event)
@@ -807,18 +572,18 @@ bool RecordEditorDialog::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                if (watched == Edit1)
-                    widgets::guarded([this] { Button3Click(); });
-                else if (watched == Edit2)
-                    widgets::guarded([this] { Button4Click(); });
+                if (watched == m_workerEdit)
+                    widgets::guarded([this] { pickWorker(); });
+                else if (watched == m_operationEdit)
+                    widgets::guarded([this] { pickOperation(); });
             }
             break;
         case QEvent::MouseButtonPress:
-            if (watched == CheckBox1 &&
+            if (watched == m_helpersBox &&
                 static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
                 // A refused box takes no click.
                 bool refused = false;
-                widgets::guarded([this, &refused] { refused = CheckBox1MouseDown(); });
+                widgets::guarded([this, &refused] { refused = refuseHelpersWithoutTime(); });
                 if (refused)
                     return true;
             }
@@ -829,10 +594,8 @@ bool RecordEditorDialog::eventFilter(QObject *watched, QEvent *event)
             if (!isVisible() || reason == Qt::ActiveWindowFocusReason ||
                 reason == Qt::PopupFocusReason)
                 break;
-            if (watched == Edit3)
-                widgets::guarded([this] { Edit3Exit(); });
-            else if (watched == Edit6)
-                widgets::guarded([this] { Edit6Exit(); });
+            if (watched == m_quantityEdit || watched == m_hoursEdit)
+                widgets::guarded([this] { recompute(); });
             break;
         }
         default:

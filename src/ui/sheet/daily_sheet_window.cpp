@@ -1,11 +1,10 @@
 #include "ui/sheet/daily_sheet_window.h"
 
-#include "app/program.h"
 #include "core/number_format.h"
 #include "core/reserved_ids.h"
 #include "db/database.h"
-#include "db/sql_error.h"
-#include "db/timesheet_rows.h"
+#include "db/record_store.h"
+#include "db/sheet_store.h"
 #include "ui/entry/hour_work_list_window.h"
 #include "ui/entry/operation_chooser_dialog.h"
 #include "ui/entry/painting_operator_window.h"
@@ -86,8 +85,15 @@ private:
 
 } // namespace
 
-DailySheetWindow::DailySheetWindow(Program &program, QWidget *parent)
-    : widgets::Form(parent), m_program(&program), m_dm(program.DataModule6)
+DailySheetWindow::DailySheetWindow(db::Database &database, db::RecordStore &records,
+                                   db::SheetStore &sheetStore, const core::BuildStamp &build,
+                                   const Windows &windows, QWidget *parent)
+    : widgets::Form(parent)
+    , m_database(database)
+    , m_records(records)
+    , m_sheetStore(sheetStore)
+    , m_build(build)
+    , m_windows(windows)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Табель"));
@@ -102,24 +108,24 @@ DailySheetWindow::DailySheetWindow(Program &program, QWidget *parent)
         b->setAutoFillBackground(true);
         return b;
     };
-    RadioButton1 = makeShift("RadioButton1", QStringLiteral("Смена №1"));
-    RadioButton2 = makeShift("RadioButton2", QStringLiteral("Смена №2"));
-    RadioButton3 = makeShift("RadioButton3", QStringLiteral("Смена №3"));
-    RadioButton4 = makeShift("RadioButton4", QStringLiteral("Переработка"));
-    RadioButton1->setChecked(true);
+    m_shift1Radio = makeShift("RadioButton1", QStringLiteral("Смена №1"));
+    m_shift2Radio = makeShift("RadioButton2", QStringLiteral("Смена №2"));
+    m_shift3Radio = makeShift("RadioButton3", QStringLiteral("Смена №3"));
+    m_overtimeRadio = makeShift("RadioButton4", QStringLiteral("Переработка"));
+    m_shift1Radio->setChecked(true);
 
-    CBox1 = new QCheckBox(QStringLiteral("Выходной"), this);
-    CBox1->setObjectName(QStringLiteral("CBox1"));
+    m_dayOffBox = new QCheckBox(QStringLiteral("Выходной"), this);
+    m_dayOffBox->setObjectName(QStringLiteral("CBox1"));
     DateT = new QDateEdit(QDate::currentDate(), this);
     DateT->setObjectName(QStringLiteral("DateT"));
     DateT->setCalendarPopup(true);
     DateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
 
-    DBGrid2 = new widgets::DataGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setTitlesBold(true);
+    m_recordsGrid = new widgets::DataGrid(this);
+    m_recordsGrid->setObjectName(QStringLiteral("DBGrid2"));
+    m_recordsGrid->setTitlesBold(true);
     const auto center = Qt::AlignCenter;
-    DBGrid2->setColumns({
+    m_recordsGrid->setColumns({
         {QStringLiteral("fio"),
          QStringLiteral("Фамилия И.О."),
          true,
@@ -178,7 +184,7 @@ DailySheetWindow::DailySheetWindow(Program &program, QWidget *parent)
         {QStringLiteral("ok"), QStringLiteral("OK"), true, center, 35, {}},
         {QStringLiteral("vvod"), QStringLiteral("Заведен"), true, center, 85, {}},
     });
-    DBGrid2->setCellLook([](const db::Dataset &ds, int row, const models::GridColumn &col) {
+    m_recordsGrid->setCellLook([](const db::Dataset &ds, int row, const models::GridColumn &col) {
         models::CellLook look;
         if (col.field == QLatin1String("ok")) {
             look.bold = true;
@@ -195,54 +201,55 @@ DailySheetWindow::DailySheetWindow(Program &program, QWidget *parent)
         b->setAutoDefault(false);
         return b;
     };
-    Button1 = makeButton("Button1", QStringLiteral("Добавить"));
-    Button2 = makeButton("Button2", QStringLiteral("Изменить"));
-    Button3 = makeButton("Button3", QStringLiteral("Удалить"));
-    Button6 = makeButton("Button6", QStringLiteral("Покраска"));
-    Button7 = makeButton("Button7", QStringLiteral("Бригада"));
-    Button8 = makeButton("Button8", QStringLiteral("Обновить"));
-    Button5 = makeButton("Button5", QStringLiteral("Ср.сд./хоз. работы"));
-    Button4 = makeButton("Button4", QStringLiteral("Выход"));
+    m_addButton = makeButton("Button1", QStringLiteral("Добавить"));
+    m_changeButton = makeButton("Button2", QStringLiteral("Изменить"));
+    m_deleteButton = makeButton("Button3", QStringLiteral("Удалить"));
+    m_paintingButton = makeButton("Button6", QStringLiteral("Покраска"));
+    m_crewButton = makeButton("Button7", QStringLiteral("Бригада"));
+    m_refreshButton = makeButton("Button8", QStringLiteral("Обновить"));
+    m_hourWorkButton = makeButton("Button5", QStringLiteral("Ср.сд./хоз. работы"));
+    m_exitButton = makeButton("Button4", QStringLiteral("Выход"));
 
-    Copy1 = new QAction(QStringLiteral("Копия"), this);
-    Copy1->setObjectName(QStringLiteral("Copy1"));
-    Button1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Button1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    m_copyAction = new QAction(QStringLiteral("Копия"), this);
+    m_copyAction->setObjectName(QStringLiteral("Copy1"));
+    m_addButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_addButton, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         QMenu menu(this);
-        menu.addAction(Copy1);
-        menu.exec(Button1->mapToGlobal(pos));
+        menu.addAction(m_copyAction);
+        menu.exec(m_addButton->mapToGlobal(pos));
     });
 
     buildMenu();
 
     auto *top = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(RadioButton1), static_cast<QWidget *>(RadioButton2),
-                       static_cast<QWidget *>(RadioButton3), static_cast<QWidget *>(RadioButton4),
-                       static_cast<QWidget *>(CBox1), static_cast<QWidget *>(DateT)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_shift1Radio), static_cast<QWidget *>(m_shift2Radio),
+          static_cast<QWidget *>(m_shift3Radio), static_cast<QWidget *>(m_overtimeRadio),
+          static_cast<QWidget *>(m_dayOffBox), static_cast<QWidget *>(DateT)})
         top->addWidget(w);
     top->addStretch();
     auto *bottom = new QHBoxLayout;
-    for (QPushButton *b : {Button1, Button2, Button3, Button6, Button7})
+    for (QPushButton *b :
+         {m_addButton, m_changeButton, m_deleteButton, m_paintingButton, m_crewButton})
         bottom->addWidget(b);
     bottom->addStretch();
-    for (QPushButton *b : {Button8, Button5, Button4})
+    for (QPushButton *b : {m_refreshButton, m_hourWorkButton, m_exitButton})
         bottom->addWidget(b);
     auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(MainMenu);
+    layout->setMenuBar(m_mainMenu);
     layout->addLayout(top);
-    layout->addWidget(DBGrid2, 1);
+    layout->addWidget(m_recordsGrid, 1);
     layout->addLayout(bottom);
 
-    ver = m_dm->dataset(QStringLiteral("ver"), this);
-    ver->setSql(QStringLiteral("select d, t, delim from accounts_dep.ver"));
-    updtOK = m_dm->command(QStringLiteral("update accounts_dep.smena set ok=:ok where id=:id"));
-    CurQuery = m_dm->Smena1;
-    DBGrid2->setDataset(m_dm->Smena1);
+    m_actedRecords = m_database.Smena1;
+    m_recordsGrid->setDataset(m_database.Smena1);
+    // What the open editor writes shows at once, behind it.
+    m_windows.recordEditor.setSheetRefresh([this] { shiftDataset()->refresh(); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(30000);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    m_versionTimer = new QTimer(this);
+    m_versionTimer->setObjectName(QStringLiteral("Timer1"));
+    m_versionTimer->setInterval(30000);
+    connect(m_versionTimer, &QTimer::timeout, this, [this] {
         // A tick while a check or its message box is still open is skipped: a
         // lost server would otherwise stack a box every 30 seconds.
         if (m_versionCheckOpen)
@@ -251,35 +258,36 @@ DailySheetWindow::DailySheetWindow(Program &program, QWidget *parent)
         widgets::guarded([this] { VersionCheck(); });
         m_versionCheckOpen = false;
     });
-    Timer1->start();
+    m_versionTimer->start();
 
     using widgets::guard;
-    const QRadioButton *shifts[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    const QRadioButton *shifts[] = {m_shift1Radio, m_shift2Radio, m_shift3Radio, m_overtimeRadio};
     for (int i = 0; i < 4; ++i) {
         connect(shifts[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
-                ShiftSelected(i + 1);
+                selectShift(i + 1);
         });
     }
-    connect(CBox1, &QCheckBox::toggled, this, [this] { updateDayOffLook(); });
-    connect(DateT->calendarWidget(), &QCalendarWidget::clicked, this,
-            guard([this] { DateTChange(); }), Qt::QueuedConnection);
+    connect(m_dayOffBox, &QCheckBox::toggled, this, [this] { updateDayOffLook(); });
+    connect(DateT->calendarWidget(), &QCalendarWidget::clicked, this, guard([this] { loadDate(); }),
+            Qt::QueuedConnection);
     connect(DateT->calendarWidget(), &QCalendarWidget::activated, this,
-            guard([this] { DateTChange(); }), Qt::QueuedConnection);
+            guard([this] { loadDate(); }), Qt::QueuedConnection);
     DateT->installEventFilter(
-        new EnterFilter(this, [this] { widgets::guarded([this] { DateTChange(); }); }));
-    connect(Button8, &QPushButton::clicked, this, guard([this] { Button8Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
-    connect(Copy1, &QAction::triggered, this, guard([this] { Copy1Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(DBGrid2, &widgets::DataGrid::rowDoubleClicked, this,
-            guard([this] { DBGrid2DblClick(); }));
-    connect(Button6, &QPushButton::clicked, this, guard([this] { Button6Click(); }));
-    connect(Button7, &QPushButton::clicked, this, guard([this] { Button7Click(); }));
-    connect(Button5, &QPushButton::clicked, this, guard([this] { Button5Click(); }));
-    connect(Button4, &QPushButton::clicked, this, [this] { reject(); });
-    connect(this, &widgets::Form::activated, this, guard([this] { FormActivate(); }));
+        new EnterFilter(this, [this] { widgets::guarded([this] { loadDate(); }); }));
+    connect(m_refreshButton, &QPushButton::clicked, this, guard([this] { refresh(); }));
+    connect(m_addButton, &QPushButton::clicked, this, guard([this] { addRecord(); }));
+    connect(m_changeButton, &QPushButton::clicked, this, guard([this] { changeRecord(); }));
+    connect(m_copyAction, &QAction::triggered, this, guard([this] { copyRecord(); }));
+    connect(m_deleteButton, &QPushButton::clicked, this, guard([this] { deleteRecord(); }));
+    connect(m_recordsGrid, &widgets::DataGrid::rowDoubleClicked, this,
+            guard([this] { toggleConfirmation(); }));
+    connect(m_paintingButton, &QPushButton::clicked, this,
+            guard([this] { openPaintingOperator(); }));
+    connect(m_crewButton, &QPushButton::clicked, this, guard([this] { openCrewHelper(); }));
+    connect(m_hourWorkButton, &QPushButton::clicked, this, guard([this] { openHourWork(); }));
+    connect(m_exitButton, &QPushButton::clicked, this, [this] { reject(); });
+    connect(this, &widgets::Form::activated, this, guard([this] { activate(); }));
 
     updateShiftLook();
     updateDayOffLook();
@@ -287,137 +295,147 @@ DailySheetWindow::DailySheetWindow(Program &program, QWidget *parent)
 
 void DailySheetWindow::buildMenu()
 {
-    MainMenu = new QMenuBar(this);
-    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    m_mainMenu = new QMenuBar(this);
+    m_mainMenu->setObjectName(QStringLiteral("MainMenu"));
     auto item = [this](QMenu *menu, const QString &caption, std::function<void()> handler) {
         QAction *a = menu->addAction(caption);
         connect(a, &QAction::triggered, this, [handler] { widgets::guarded(handler); });
         return a;
     };
-    ReferenceMenu = MainMenu->addMenu(QStringLiteral("Справочники"));
-    ReferenceMenu->setObjectName(QStringLiteral("ReferenceMenu"));
-    item(ReferenceMenu, QStringLiteral("Рабочие"), [this] { WorkersClick(); });
-    item(ReferenceMenu, QStringLiteral("Изделия"), [this] { ProductsClick(); });
-    item(ReferenceMenu, QStringLiteral("Цены"), [this] { PricesClick(); });
-    item(ReferenceMenu, QStringLiteral("Операции"), [this] { OperationKindsClick(); });
-    item(ReferenceMenu, QStringLiteral("Ном. группы"), [this] { NomenclatureGroupsClick(); });
+    m_referenceMenu = m_mainMenu->addMenu(QStringLiteral("Справочники"));
+    m_referenceMenu->setObjectName(QStringLiteral("ReferenceMenu"));
+    item(m_referenceMenu, QStringLiteral("Рабочие"), [this] { openWorkers(); });
+    item(m_referenceMenu, QStringLiteral("Изделия"), [this] { openProducts(); });
+    item(m_referenceMenu, QStringLiteral("Цены"), [this] { openPrices(); });
+    item(m_referenceMenu, QStringLiteral("Операции"), [this] { openOperationKinds(); });
+    item(m_referenceMenu, QStringLiteral("Ном. группы"), [this] { openNomenclatureGroups(); });
 
-    TimesheetMenu = MainMenu->addMenu(QStringLiteral("Табель"));
-    TimesheetMenu->setObjectName(QStringLiteral("TimesheetMenu"));
-    item(TimesheetMenu, QStringLiteral("Табель сделка"),
-         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode::Piecework); });
-    item(TimesheetMenu, QStringLiteral("Табель по сменам"), [this] { ShiftTimesheetClick(); });
-    QMenu *utility = TimesheetMenu->addMenu(QStringLiteral("Табель хоз. работ"));
+    m_timesheetMenu = m_mainMenu->addMenu(QStringLiteral("Табель"));
+    m_timesheetMenu->setObjectName(QStringLiteral("TimesheetMenu"));
+    item(m_timesheetMenu, QStringLiteral("Табель сделка"),
+         [this] { openPieceworkTimesheet(PieceworkTimesheetWindow::Mode::Piecework); });
+    item(m_timesheetMenu, QStringLiteral("Табель по сменам"), [this] { openShiftTimesheet(); });
+    QMenu *utility = m_timesheetMenu->addMenu(QStringLiteral("Табель хоз. работ"));
     item(utility, QStringLiteral("По людям"),
-         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode::UtilityWork); });
+         [this] { openPieceworkTimesheet(PieceworkTimesheetWindow::Mode::UtilityWork); });
     item(utility, QStringLiteral("По номенклатуре"),
-         [this] { NomenclatureTimesheetClick(NomenclatureTimesheetWindow::Mode::UtilityWork); });
-    QMenu *average = TimesheetMenu->addMenu(QStringLiteral("Табель ср. сдельная"));
+         [this] { openNomenclatureTimesheet(NomenclatureTimesheetWindow::Mode::UtilityWork); });
+    QMenu *average = m_timesheetMenu->addMenu(QStringLiteral("Табель ср. сдельная"));
     item(average, QStringLiteral("По людям"),
-         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode::AveragePieceRate); });
+         [this] { openPieceworkTimesheet(PieceworkTimesheetWindow::Mode::AveragePieceRate); });
     item(average, QStringLiteral("По номенклатуре"), [this] {
-        NomenclatureTimesheetClick(NomenclatureTimesheetWindow::Mode::AveragePieceRate);
+        openNomenclatureTimesheet(NomenclatureTimesheetWindow::Mode::AveragePieceRate);
     });
-    item(TimesheetMenu, QStringLiteral("Общий табель"),
-         [this] { PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode::General); });
-    item(TimesheetMenu, QStringLiteral("Общий табель ЗП"), [this] { PayrollSummaryClick(); });
+    item(m_timesheetMenu, QStringLiteral("Общий табель"),
+         [this] { openPieceworkTimesheet(PieceworkTimesheetWindow::Mode::General); });
+    item(m_timesheetMenu, QStringLiteral("Общий табель ЗП"), [this] { openPayrollSummary(); });
 
-    ReportsMenu = MainMenu->addMenu(QStringLiteral("Отчеты"));
-    ReportsMenu->setObjectName(QStringLiteral("ReportsMenu"));
-    item(ReportsMenu, QStringLiteral("Сводные отчеты"), [this] { ReportsClick(); });
+    m_reportsMenu = m_mainMenu->addMenu(QStringLiteral("Отчеты"));
+    m_reportsMenu->setObjectName(QStringLiteral("ReportsMenu"));
+    item(m_reportsMenu, QStringLiteral("Сводные отчеты"), [this] { openReports(); });
 
-    ExitMenu = MainMenu->addAction(QStringLiteral("Выход"));
-    ExitMenu->setObjectName(QStringLiteral("ExitMenu"));
-    connect(ExitMenu, &QAction::triggered, this, [this] { reject(); });
+    m_exitAction = m_mainMenu->addAction(QStringLiteral("Выход"));
+    m_exitAction->setObjectName(QStringLiteral("ExitMenu"));
+    connect(m_exitAction, &QAction::triggered, this, [this] { reject(); });
 }
 
 db::Dataset *DailySheetWindow::shiftDataset() const
 {
-    return m_dm->shiftDataset(CurSmena);
+    return m_database.shiftDataset(CurSmena);
 }
 
 void DailySheetWindow::setTimesheetMenuEnabled(bool enabled)
 {
-    TimesheetMenu->menuAction()->setEnabled(enabled);
+    m_timesheetMenu->menuAction()->setEnabled(enabled);
 }
 
 void DailySheetWindow::setShiftFilter(const QString &ok)
 {
-    for (db::Dataset *ds : m_dm->shiftDatasets())
+    for (db::Dataset *ds : m_database.shiftDatasets())
         ds->setParam(QStringLiteral("ok"), ok);
+}
+
+void DailySheetWindow::restrictTo(core::Role role)
+{
+    using core::Role;
+    auto off = [](std::initializer_list<QWidget *> widgets) {
+        for (QWidget *w : widgets)
+            w->setEnabled(false);
+    };
+    auto menusOff = [this] {
+        m_referenceMenu->menuAction()->setEnabled(false);
+        m_timesheetMenu->menuAction()->setEnabled(false);
+    };
+    switch (role) {
+        case Role::Full:
+        case Role::Rejected:
+            break;
+        case Role::ReadOnly:
+            off({m_addButton, m_changeButton, m_deleteButton, m_refreshButton, m_shift1Radio,
+                 m_shift2Radio, m_shift3Radio, m_overtimeRadio, m_dayOffBox, DateT, m_recordsGrid});
+            menusOff();
+            break;
+        case Role::Entry:
+            off({m_changeButton, m_deleteButton});
+            menusOff();
+            break;
+        case Role::Acceptance:
+            off({m_addButton, m_changeButton, m_deleteButton});
+            menusOff();
+            break;
+    }
 }
 
 void DailySheetWindow::VersionCheck()
 {
-    const core::BuildStamp build = m_program->buildStamp;
-    ver->close();
-    ver->open();
-    ver->first();
-    const core::BuildStamp stored{ver->integer(QStringLiteral("d")),
-                                  ver->integer(QStringLiteral("t"))};
-    if (stored < build) {
-        db::Command post = m_dm->command();
-        post.setSql(ver->isEmpty()
-                        ? QStringLiteral("insert into accounts_dep.ver(d, t) values(:d, :t)")
-                        : QStringLiteral("update accounts_dep.ver set d=:d, t=:t"));
-        post.setParam(QStringLiteral("d"), build.date);
-        post.setParam(QStringLiteral("t"), build.time);
-        post.exec();
-    }
-    ver->close();
-    ver->open();
-    ver->first();
-    const core::BuildStamp now{ver->integer(QStringLiteral("d")),
-                               ver->integer(QStringLiteral("t"))};
-    ver->close();
-    if (build < now) {
-        m_program->outdated();
-    }
+    const core::BuildStamp now = m_sheetStore.raiseVersion(m_build);
+    if (m_build < now && m_outdated)
+        m_outdated();
 }
 
-void DailySheetWindow::FormActivate()
+void DailySheetWindow::activate()
 {
     DateT->setDate(QDate::currentDate());
     if (isWeekend(DateT->date()))
-        CBox1->setChecked(true);
-    for (db::Dataset *ds : m_dm->shiftDatasets()) {
+        m_dayOffBox->setChecked(true);
+    for (db::Dataset *ds : m_database.shiftDatasets()) {
         ds->close();
         ds->setFiltered(false);
     }
-    for (db::Dataset *ds : m_dm->shiftDatasets()) {
+    for (db::Dataset *ds : m_database.shiftDatasets()) {
         ds->setParam(QStringLiteral("data"), DateT->date());
         ds->open();
     }
     // Only shift 1 stays open; the others load on a date change or a refresh.
-    for (db::Dataset *ds : {m_dm->Smena2, m_dm->Smena3, m_dm->Smena4})
+    for (db::Dataset *ds : {m_database.Smena2, m_database.Smena3, m_database.Smena4})
         ds->close();
 }
 
-void DailySheetWindow::DateTChange()
+void DailySheetWindow::loadDate()
 {
     {
         widgets::WaitCursor wait;
-        for (db::Dataset *ds : m_dm->shiftDatasets())
+        for (db::Dataset *ds : m_database.shiftDatasets())
             ds->close();
-        for (db::Dataset *ds : m_dm->shiftDatasets()) {
+        for (db::Dataset *ds : m_database.shiftDatasets()) {
             ds->setParam(QStringLiteral("data"), DateT->date());
             ds->open();
         }
-        CBox1->setChecked(isWeekend(DateT->date()));
+        m_dayOffBox->setChecked(isWeekend(DateT->date()));
     }
-    DBGrid2->setFocus();
+    m_recordsGrid->setFocus();
 }
 
-void DailySheetWindow::ShiftSelected(int shift)
+void DailySheetWindow::selectShift(int shift)
 {
-    DBGrid2->setDataset(m_dm->shiftDataset(shift));
+    m_recordsGrid->setDataset(m_database.shiftDataset(shift));
     CurSmena = shift;
     updateShiftLook();
 }
 
 void DailySheetWindow::updateShiftLook()
 {
-    QRadioButton *buttons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    QRadioButton *buttons[] = {m_shift1Radio, m_shift2Radio, m_shift3Radio, m_overtimeRadio};
     for (QRadioButton *b : buttons) {
         QPalette pal = palette();
         const QColor face = b->isChecked() ? kGreen : palette().color(QPalette::Button);
@@ -434,29 +452,29 @@ void DailySheetWindow::updateShiftLook()
 void DailySheetWindow::updateDayOffLook()
 {
     QPalette pal = palette();
-    if (CBox1->isChecked())
+    if (m_dayOffBox->isChecked())
         pal.setColor(QPalette::WindowText, kRed);
-    CBox1->setPalette(pal);
-    QFont f = CBox1->font();
-    f.setBold(CBox1->isChecked());
-    CBox1->setFont(f);
+    m_dayOffBox->setPalette(pal);
+    QFont f = m_dayOffBox->font();
+    f.setBold(m_dayOffBox->isChecked());
+    m_dayOffBox->setFont(f);
 }
 
 void DailySheetWindow::reopenAllShifts()
 {
-    for (db::Dataset *ds : m_dm->shiftDatasets())
+    for (db::Dataset *ds : m_database.shiftDatasets())
         ds->close();
-    for (db::Dataset *ds : m_dm->shiftDatasets())
+    for (db::Dataset *ds : m_database.shiftDatasets())
         ds->open();
 }
 
-void DailySheetWindow::Button8Click()
+void DailySheetWindow::refresh()
 {
     widgets::WaitCursor wait;
     reopenAllShifts();
 }
 
-void DailySheetWindow::Button3Click()
+void DailySheetWindow::deleteRecord()
 {
     db::Dataset *ds = shiftDataset();
     const QDate date = DateT->date();
@@ -470,136 +488,128 @@ void DailySheetWindow::Button3Click()
     }
     const int recordId = ds->integer(QStringLiteral("id"));
     const int workerId = ds->integer(QStringLiteral("w_id"));
-    const int shift = CurSmena;
-    {
-        // The record and its timesheet day go together or not at all.
-        db::Transaction transaction(m_dm->ADO_DB);
-        m_dm->DelSmena.setSql(QStringLiteral("delete from accounts_dep.smena where id=:id"));
-        m_dm->DelSmena.setParam(QStringLiteral("id"), recordId);
-        m_dm->DelSmena.exec();
-
-        timesheets::recomputeShiftDay(m_dm->ADO_DB, workerId, shift, date);
-        transaction.commit();
-    }
+    m_records.deleteRecord(recordId, workerId, CurSmena, date);
     ds->close();
     ds->open();
 }
 
-void DailySheetWindow::DBGrid2DblClick()
+void DailySheetWindow::toggleConfirmation()
 {
     if (UserRole == core::Role::Entry)
         return;
-    CurQuery = shiftDataset();
-    if (CurQuery->isEmpty())
+    m_actedRecords = shiftDataset();
+    if (m_actedRecords->isEmpty())
         return;
-    updtOK.setParam(QStringLiteral("ok"), isConfirmed(CurQuery->text(QStringLiteral("ok")))
-                                              ? QStringLiteral("no")
-                                              : QStringLiteral("ok"));
-    updtOK.setParam(QStringLiteral("id"), CurQuery->integer(QStringLiteral("id")));
-    updtOK.exec();
-    CurQuery->refresh();
+    m_sheetStore.setConfirmed(m_actedRecords->integer(QStringLiteral("id")),
+                              !isConfirmed(m_actedRecords->text(QStringLiteral("ok"))));
+    m_actedRecords->refresh();
 }
 
-void DailySheetWindow::Button1Click()
+void DailySheetWindow::addRecord()
 {
-    CurQuery = shiftDataset();
-    m_program->Form11->showForNew(DateT->date());
+    m_actedRecords = shiftDataset();
+    m_windows.recordEditor.showForNew(sheetDay());
 }
 
-void DailySheetWindow::Button2Click()
+RecordEditorDialog::SheetDay DailySheetWindow::sheetDay() const
 {
-    changeRecord(RecordEditorDialog::ChangeRecord);
+    return {DateT->date(), CurSmena, m_dayOffBox->isChecked()};
 }
 
-void DailySheetWindow::Copy1Click()
+void DailySheetWindow::changeRecord()
 {
-    changeRecord(RecordEditorDialog::CopyRecord);
+    openRecord(RecordEditorDialog::Mode::ChangeRecord);
 }
 
-void DailySheetWindow::changeRecord(RecordEditorDialog::Mode mode)
+void DailySheetWindow::copyRecord()
 {
-    CurQuery = shiftDataset();
-    const int rec = CurQuery->recNo();
-    if (CurQuery->isEmpty())
+    openRecord(RecordEditorDialog::Mode::CopyRecord);
+}
+
+void DailySheetWindow::openRecord(RecordEditorDialog::Mode mode)
+{
+    m_actedRecords = shiftDataset();
+    const int rec = m_actedRecords->recNo();
+    if (m_actedRecords->isEmpty())
         return;
-    const int operation = CurQuery->integer(QStringLiteral("o_id"));
+    const int operation = m_actedRecords->integer(QStringLiteral("o_id"));
     // Shares of a helper or a painting operator are changed in their own windows.
     if (operation == core::kHelperShareOperation || operation == core::kPaintingShareOperation)
         return;
-    m_program->Form11->showForRecord(*CurQuery, mode);
-    CurQuery->setRecNo(rec);
+    m_windows.recordEditor.showForRecord(db::listedRecord(*m_actedRecords), mode, sheetDay());
+    m_actedRecords->setRecNo(rec);
 }
 
 void DailySheetWindow::openPainting(PaintingOperatorWindow::Mode mode)
 {
-    m_program->Form33->showForShare(mode, CurSmena, DateT->date());
-    CurQuery->refresh();
+    m_windows.painting.showForShare(mode, CurSmena, DateT->date());
+    m_actedRecords->refresh();
 }
 
-void DailySheetWindow::Button6Click()
+void DailySheetWindow::openPaintingOperator()
 {
     openPainting(PaintingOperatorWindow::Mode::Painting);
 }
 
-void DailySheetWindow::Button7Click()
+void DailySheetWindow::openCrewHelper()
 {
     openPainting(PaintingOperatorWindow::Mode::CrewHelper);
 }
 
-void DailySheetWindow::Button5Click()
+void DailySheetWindow::openHourWork()
 {
-    m_program->Form25->showForDay(DateT->date());
+    m_windows.hourWork.showForDay(DateT->date());
 }
 
-void DailySheetWindow::WorkersClick()
+void DailySheetWindow::openWorkers()
 {
-    m_program->Form5->showForMaintenance();
+    m_windows.workers.showForMaintenance();
 }
 
-void DailySheetWindow::ProductsClick()
+void DailySheetWindow::openProducts()
 {
-    m_program->Form3->showForMaintenance();
+    m_windows.products.showForMaintenance();
 }
 
-void DailySheetWindow::PricesClick()
+void DailySheetWindow::openPrices()
 {
-    m_program->Form4->showForMaintenance();
+    m_windows.prices.showForMaintenance();
 }
 
-void DailySheetWindow::OperationKindsClick()
+void DailySheetWindow::openOperationKinds()
 {
-    m_program->Form8->showForMaintenance();
+    m_windows.operationKinds.showForMaintenance();
 }
 
-void DailySheetWindow::NomenclatureGroupsClick()
+void DailySheetWindow::openNomenclatureGroups()
 {
-    m_program->Form26->showForMaintenance();
+    m_windows.nomenclatureGroups.showForMaintenance();
 }
 
-void DailySheetWindow::ReportsClick()
+void DailySheetWindow::openReports()
 {
     // The whole previous month: "по" is the first day not included.
     const QDate today = QDate::currentDate();
     const QDate thisMonth(today.year(), today.month(), 1);
-    m_program->Form18->showForPeriod(thisMonth.addMonths(-1), thisMonth);
+    m_windows.reports.showForPeriod(thisMonth.addMonths(-1), thisMonth);
 }
 
-void DailySheetWindow::ShiftTimesheetClick()
+void DailySheetWindow::openShiftTimesheet()
 {
-    m_program->Form19->showForMonth(DateT->date());
+    m_windows.shiftTimesheet.showForMonth(DateT->date());
 }
 
-void DailySheetWindow::PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode mode)
+void DailySheetWindow::openPieceworkTimesheet(PieceworkTimesheetWindow::Mode mode)
 {
-    m_program->Form27->showForMode(mode, QDate::currentDate());
+    m_windows.pieceworkTimesheet.showForMode(mode, QDate::currentDate());
 }
 
-void DailySheetWindow::NomenclatureTimesheetClick(NomenclatureTimesheetWindow::Mode mode)
+void DailySheetWindow::openNomenclatureTimesheet(NomenclatureTimesheetWindow::Mode mode)
 {
-    m_program->Form31->showForMode(mode, QDate::currentDate());
+    m_windows.nomenclatureTimesheet.showForMode(mode, QDate::currentDate());
 }
 
-void DailySheetWindow::PayrollSummaryClick()
+void DailySheetWindow::openPayrollSummary()
 {
-    m_program->Form30->showForMonth(QDate::currentDate());
+    m_windows.payrollSummary.showForMonth(QDate::currentDate());
 }

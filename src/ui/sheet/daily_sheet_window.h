@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/access_codes.h"
-#include "db/dataset.h"
+#include "core/build_stamp.h"
 #include "ui/entry/painting_operator_window.h"
 #include "ui/entry/record_editor_dialog.h"
 #include "ui/timesheets/nomenclature_timesheet_window.h"
 #include "ui/timesheets/piecework_timesheet_window.h"
 #include "ui/widgets/form.h"
+
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -16,10 +18,21 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
-class Program;
+class HourWorkListWindow;
+class NomenclatureGroupListDialog;
+class OperationKindListDialog;
+class OperationListDialog;
+class PayrollSummaryWindow;
+class ProductListDialog;
+class ReportsWindow;
+class ShiftTimesheetWindow;
+class WorkerListDialog;
 namespace db {
 class Database;
-}
+class Dataset;
+class RecordStore;
+class SheetStore;
+} // namespace db
 
 namespace widgets {
 class DataGrid;
@@ -31,84 +44,110 @@ class DailySheetWindow : public widgets::Form
     Q_OBJECT
 
 public:
-    explicit DailySheetWindow(Program &program, QWidget *parent = nullptr);
+    // The windows the sheet opens.
+    struct Windows
+    {
+        RecordEditorDialog &recordEditor;
+        PaintingOperatorWindow &painting; // painting operator and crew helper
+        HourWorkListWindow &hourWork;
+        WorkerListDialog &workers;
+        ProductListDialog &products;
+        OperationListDialog &prices;
+        OperationKindListDialog &operationKinds;
+        NomenclatureGroupListDialog &nomenclatureGroups;
+        ReportsWindow &reports;
+        ShiftTimesheetWindow &shiftTimesheet;
+        PieceworkTimesheetWindow &pieceworkTimesheet;
+        NomenclatureTimesheetWindow &nomenclatureTimesheet;
+        PayrollSummaryWindow &payrollSummary;
+    };
 
-    // Session state read by other windows.
+    DailySheetWindow(db::Database &database, db::RecordStore &records, db::SheetStore &sheetStore,
+                     const core::BuildStamp &build, const Windows &windows,
+                     QWidget *parent = nullptr);
+
+    // Session state the login window sets; the painting window reads the shift and date.
     int CurSmena = 1;
-    db::Dataset *CurQuery = nullptr;
     core::Role UserRole = core::Role::Rejected;
+    QDateEdit *DateT; // the sheet's day
 
-    QRadioButton *RadioButton1;
-    QRadioButton *RadioButton2;
-    QRadioButton *RadioButton3;
-    QRadioButton *RadioButton4;
-    QCheckBox *CBox1;
-    QDateEdit *DateT;
-    widgets::DataGrid *DBGrid2;
-    QPushButton *Button1; // "Добавить"
-    QPushButton *Button2; // "Изменить"
-    QPushButton *Button3; // "Удалить"
-    QPushButton *Button4; // "Выход"
-    QPushButton *Button5; // "Ср.сд./хоз. работы"
-    QPushButton *Button6; // "Покраска"
-    QPushButton *Button7; // "Бригада"
-    QPushButton *Button8; // "Обновить"
-    QAction *Copy1;       // "Копия" in the context menu of "Добавить"
-    QMenuBar *MainMenu;
-    QMenu *ReferenceMenu; // "Справочники"
-    QMenu *TimesheetMenu; // "Табель"
-    QMenu *ReportsMenu;   // "Отчеты"
-    QAction *ExitMenu;    // "Выход"
-    QTimer *Timer1;       // version check every 30 s
-
-    db::Dataset *ver;
-    db::Command updtOK;
-
-    // Version check: raises the stamp in the database or ends an outdated program.
+    // Version check: raises the stamp in the database, or tells the handler
+    // that a newer program has run against it.
     void VersionCheck();
+    void setOutdatedHandler(std::function<void()> outdated) { m_outdated = std::move(outdated); }
 
     // Login side.
     void setTimesheetMenuEnabled(bool enabled);
     void setShiftFilter(const QString &ok);
+    // Switches off what the role may not use on the sheet.
+    void restrictTo(core::Role role);
 
-    // Event handlers.
-    void FormActivate();
-    void DateTChange();
-    void ShiftSelected(int shift);
-    void Button8Click(); // refresh
-    void Button1Click(); // new record
-    void Button2Click(); // change record
-    void Copy1Click();
-    void Button3Click(); // delete record
-    void DBGrid2DblClick();
-    void Button6Click(); // painting operator
-    void Button7Click(); // crew helper
-    void Button5Click(); // hour-based work
+private slots:
+    void activate();
+    void loadDate();
+    void selectShift(int shift);
+    void refresh();      // "Обновить"
+    void addRecord();    // "Добавить"
+    void changeRecord(); // "Изменить"
+    void copyRecord();   // "Копия"
+    void deleteRecord(); // "Удалить"
+    void toggleConfirmation();
+    void openPaintingOperator(); // "Покраска"
+    void openCrewHelper();       // "Бригада"
+    void openHourWork();         // "Ср.сд./хоз. работы"
 
-    // Menu items.
-    void WorkersClick();
-    void ProductsClick();
-    void PricesClick();
-    void OperationKindsClick();
-    void NomenclatureGroupsClick();
-    void ReportsClick();
-    void ShiftTimesheetClick();
-    void PieceworkTimesheetClick(PieceworkTimesheetWindow::Mode mode);
-    void NomenclatureTimesheetClick(NomenclatureTimesheetWindow::Mode mode);
-    void PayrollSummaryClick();
-
-    // The dataset of CurSmena (anything but 2, 3, 4 means shift 1).
-    db::Dataset *shiftDataset() const;
+    void openWorkers();
+    void openProducts();
+    void openPrices();
+    void openOperationKinds();
+    void openNomenclatureGroups();
+    void openReports();
+    void openShiftTimesheet();
+    void openPieceworkTimesheet(PieceworkTimesheetWindow::Mode mode);
+    void openNomenclatureTimesheet(NomenclatureTimesheetWindow::Mode mode);
+    void openPayrollSummary();
 
 private:
+    // The dataset of CurSmena (anything but 2, 3, 4 means shift 1).
+    db::Dataset *shiftDataset() const;
     void buildMenu();
     void updateShiftLook();
     void updateDayOffLook();
     void reopenAllShifts();
-    void changeRecord(RecordEditorDialog::Mode mode);
+    void openRecord(RecordEditorDialog::Mode mode);
     void openPainting(PaintingOperatorWindow::Mode mode);
+    RecordEditorDialog::SheetDay sheetDay() const;
 
-    Program *m_program;
-    db::Database *m_dm;
+    db::Database &m_database;
+    db::RecordStore &m_records;
+    db::SheetStore &m_sheetStore;
+    core::BuildStamp m_build;
+    Windows m_windows;
+    std::function<void()> m_outdated;
+
+    // The shift dataset the last record action worked on.
+    db::Dataset *m_actedRecords = nullptr;
     bool m_versionCheckOpen = false;
+
+    QRadioButton *m_shift1Radio;
+    QRadioButton *m_shift2Radio;
+    QRadioButton *m_shift3Radio;
+    QRadioButton *m_overtimeRadio; // "Переработка", shift 4
+    QCheckBox *m_dayOffBox;        // "Выходной"
+    widgets::DataGrid *m_recordsGrid;
+    QPushButton *m_addButton;
+    QPushButton *m_changeButton;
+    QPushButton *m_deleteButton;
+    QPushButton *m_exitButton;
+    QPushButton *m_hourWorkButton;
+    QPushButton *m_paintingButton;
+    QPushButton *m_crewButton;
+    QPushButton *m_refreshButton;
+    QAction *m_copyAction; // "Копия" in the context menu of "Добавить"
+    QMenuBar *m_mainMenu;
+    QMenu *m_referenceMenu; // "Справочники"
+    QMenu *m_timesheetMenu; // "Табель"
+    QMenu *m_reportsMenu;   // "Отчеты"
+    QAction *m_exitAction;  // "Выход"
+    QTimer *m_versionTimer; // version check every 30 s
 };
