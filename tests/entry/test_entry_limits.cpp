@@ -4,6 +4,7 @@
 #include "db/dataset.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -56,7 +57,7 @@ void writeRecord(TestProgram &t, const QString &price, const QString &quantity,
                                                      QVERIFY(list->listDataset()->locate(
                                                          QStringLiteral("fio"),
                                                          QStringLiteral("Иванов И.И.")));
-                                                     list->Button2->click();
+                                                     workerListPage(list).change()->click();
                                                  }));
             QVERIFY(whileModal<OperationListDialog>([e] { e->Button4->click(); },
                                                     [&](OperationListDialog *list) {
@@ -93,14 +94,14 @@ void writeHours(TestProgram &t, const QString &price, const QString &hours, QWid
                         [&](WorkerListDialog *workers) {
                             QVERIFY(t.program->DataModule6->Workers->locate(
                                 QStringLiteral("fio"), QStringLiteral("Иванов И.И.")));
-                            workers->Button2->click();
+                            workerListPage(workers).change()->click();
                         }));
                     QVERIFY(whileModal<NomenclatureGroupListDialog>(
                         [entry] { entry->Button4->click(); },
                         [&](NomenclatureGroupListDialog *groups) {
-                            QVERIFY(groups->item->locate(QStringLiteral("s_caption"),
-                                                         QStringLiteral("Каркасы")));
-                            groups->Button3->click();
+                            QVERIFY(groups->listDataset()->locate(QStringLiteral("s_caption"),
+                                                                  QStringLiteral("Каркасы")));
+                            groupListPage(groups).change()->click();
                         }));
                     entry->Edit6->clear();
                     typeText(entry->Edit6, hours);

@@ -7,6 +7,7 @@
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -49,7 +50,7 @@ void pickWorker(TestProgram &t, HourWorkEntryDialog *entry, const QString &fio)
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(t.program->DataModule6->Workers->locate(
                                                  QStringLiteral("fio"), fio));
-                                             list->Button2->click();
+                                             workerListPage(list).change()->click();
                                          }));
     // The picked worker lands in the entry's own box.
     QCOMPARE(entry->Edit1->text(), fio.trimmed());
@@ -60,9 +61,9 @@ void pickGroup(HourWorkEntryDialog *entry, NomenclatureGroupListDialog *groups,
 {
     QVERIFY(whileModal<NomenclatureGroupListDialog>([entry] { entry->Button4->click(); },
                                                     [&](NomenclatureGroupListDialog *list) {
-                                                        QVERIFY(groups->item->locate(
+                                                        QVERIFY(groups->listDataset()->locate(
                                                             QStringLiteral("s_caption"), caption));
-                                                        list->Button3->click();
+                                                        groupListPage(list).change()->click();
                                                     }));
     QCOMPARE(entry->Edit2->text(), caption);
 }

@@ -5,6 +5,7 @@
 #include "entry/server_refusal.h"
 #include "support/dataset_values.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/operation_chooser_dialog.h"
@@ -76,7 +77,7 @@ void pickWorker(TestProgram &t, PaintingOperatorWindow *window, const QString &f
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(t.program->DataModule6->Workers->locate(
                                                  QStringLiteral("fio"), fio));
-                                             list->Button2->click();
+                                             workerListPage(list).change()->click();
                                          }));
 }
 
@@ -90,8 +91,8 @@ void addShare(PaintingOperatorWindow *window, int recordId, const QString &hours
             QVERIFY(c->painting->locate(QStringLiteral("id"), recordId));
             QVERIFY(whileModal<HoursDialog>([&] { c->Button1->click(); },
                                             [&](HoursDialog *dialog) {
-                                                dialog->Edit1->setText(hours);
-                                                dialog->Button1->click();
+                                                hoursPage(dialog).hours()->setText(hours);
+                                                hoursPage(dialog).write()->click();
                                             }));
             QVERIFY(!c->isVisible());
         }));
@@ -351,7 +352,7 @@ private slots:
             // table and the lists alike.
             QVERIFY(whileModal<WorkerListDialog>(
                 [&] { window->Button3->click(); },
-                [](WorkerListDialog *list) { list->Button4->click(); }));
+                [](WorkerListDialog *list) { workerListPage(list).exit()->click(); }));
             QCOMPARE(window->WorkerId, p.operator_);
             QCOMPARE(window->Edit1->text(), QStringLiteral("Операторов Б.Б."));
             QCOMPARE(pendingCount(t), 0);
@@ -385,8 +386,9 @@ private slots:
                 [&](OperationChooserDialog *chooser) {
                     QVERIFY(whileModal<HoursDialog>([&] { chooser->Button1->click(); },
                                                     [](HoursDialog *dialog) {
-                                                        dialog->Edit1->setText(QStringLiteral("0"));
-                                                        dialog->Button1->click();
+                                                        hoursPage(dialog).hours()->setText(
+                                                            QStringLiteral("0"));
+                                                        hoursPage(dialog).write()->click();
                                                     }));
                     // Refused by the hours dialog: the chooser stays for
                     // another choice.

@@ -7,6 +7,7 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
+#include "support/pages_reference.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/record_editor_dialog.h"
@@ -102,7 +103,7 @@ void pickWorker(RecordEditorDialog *e, const QString &fio)
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(list->listDataset()->locate(
                                                  QStringLiteral("fio"), fio));
-                                             list->Button2->click();
+                                             workerListPage(list).change()->click();
                                          }));
 }
 
@@ -160,10 +161,10 @@ void addHelper(RecordEditorDialog *e, const QString &fio, const QString &hours)
         [&](WorkerListDialog *list) {
             QCOMPARE(list->Tag, 11);
             QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
-            QVERIFY(whileModal<HoursDialog>([list] { list->Button2->click(); },
+            QVERIFY(whileModal<HoursDialog>([list] { workerListPage(list).change()->click(); },
                                             [&](HoursDialog *d) {
-                                                typeText(d->Edit1, hours);
-                                                d->Button1->click();
+                                                typeText(hoursPage(d).hours(), hours);
+                                                hoursPage(d).write()->click();
                                             }));
         }));
 }
@@ -1157,7 +1158,7 @@ private slots:
                     QCOMPARE(list->Tag, 1);
                     QVERIFY(list->listDataset()->locate(QStringLiteral("fio"),
                                                         QStringLiteral("Орлов О.О.")));
-                    list->Button2->click();
+                    workerListPage(list).change()->click();
                 }));
             QCOMPARE(e->Edit1->text(), QStringLiteral("Орлов О.О."));
             QCOMPARE(e->WorkerId, p.orlov);

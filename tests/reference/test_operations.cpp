@@ -6,6 +6,7 @@
 #include "support/export_capture.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "support/xlsx_readback.h"
@@ -370,10 +371,10 @@ private slots:
                                           });
                              inNextWindow([editor] { editor->Button4->click(); },
                                           [&](QDialog *) {
-                                              OperationKindListDialog *kinds = t.program->Form8;
+                                              OperationKindListDialog *kinds = operationKindList();
                                               QVERIFY(t.program->DataModule6->Vid_oper->locate(
                                                   QStringLiteral("ID"), p.cutting));
-                                              kinds->Button2->click();
+                                              kindListPage(kinds).change()->click();
                                           });
                              QCOMPARE(editor->Edit1->text(), QStringLiteral("Рама-3"));
                              QCOMPARE(editor->Edit2->text(), QStringLiteral("Резка"));

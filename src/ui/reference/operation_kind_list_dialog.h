@@ -6,17 +6,11 @@
 
 #include <optional>
 
-class QLineEdit;
-class QPushButton;
 class OperationKindEditorDialog;
 namespace db {
 class Dataset;
 class OperationKindStore;
 } // namespace db
-
-namespace widgets {
-class DataGrid;
-}
 
 // The operation kind a pick hands back to the operation editor.
 struct PickedKind
@@ -45,16 +39,11 @@ public:
     // list was left without a pick.
     std::optional<PickedKind> pick();
 
-    widgets::DataGrid *DBGrid1;
-    QLineEdit *Edit1;     // search by the beginning of the name; shown while picking
-    QPushButton *Button1; // "Добавить"
-    QPushButton *Button2; // "Изменить"; "Выбрать" while picking
-    QPushButton *Button3; // "Удалить"
-    QPushButton *Button4; // "Выход"
-
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+private slots:
+    void addKind();
+    // "Изменить" or "Выбрать", and a double click on a row.
+    void changeOrPickKind();
+    void removeKind();
 
 private:
     // The current kind is a reserved one (utility work, average piece rate).
