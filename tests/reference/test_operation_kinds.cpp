@@ -13,11 +13,29 @@
 #include "ui/reference/operation_kind_list_dialog.h"
 #include "ui/widgets/data_grid.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 
 namespace {
+
+// A desktop whose dialogs put the cancel button first.
+class CancelFirstStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::GnomeLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 QStringList names(db::Dataset *ds)
 {
@@ -365,6 +383,38 @@ private slots:
             &picked);
         QVERIFY(picked);
         QCOMPARE(picked->name, QStringLiteral("Сварка"));
+    }
+
+    void editorButtonsKeepTheirOrderAndKeysOnAnyDesktop()
+    {
+        const QString appStyle = QApplication::style()->name();
+        QApplication::setStyle(new CancelFirstStyle(QStyleFactory::create(appStyle)));
+        {
+            TestProgram t;
+            t.activateSheet();
+            fromMenu(t, [&](OperationKindListDialog *list) {
+                throughEditor(kindListPage(list).add(), [](OperationKindEditorDialog *editor) {
+                    const ReferenceEditorPage page = editorPage(editor);
+                    QCOMPARE(page.save()->text(), QStringLiteral("Записать"));
+                    QCOMPARE(page.cancel()->text(), QStringLiteral("Отмена"));
+                    QVERIFY(page.save()->isDefault());
+                    QVERIFY(page.save()->x() < page.cancel()->x());
+                    // Tab runs from the name to "Записать", then to "Отмена".
+                    QCOMPARE(editor->focusWidget(), page.name());
+                    pressKey(page.name(), Qt::Key_Tab);
+                    QCOMPARE(editor->focusWidget(), page.save());
+                    pressKey(page.save(), Qt::Key_Tab);
+                    QCOMPARE(editor->focusWidget(), page.cancel());
+                    // Escape closes the editor as cancelled, writing nothing.
+                    page.name()->setText(QStringLiteral("Гибка"));
+                    pressKey(page.cancel(), Qt::Key_Escape);
+                    QVERIFY(!editor->isVisible());
+                    QCOMPARE(editor->result(), int(QDialog::Rejected));
+                });
+            });
+            QCOMPARE(kindsNamed(t, QStringLiteral("Гибка")), 0);
+        }
+        QApplication::setStyle(appStyle);
     }
 
     void aDeleteRefusedByTheDatabaseIsShown()

@@ -5,14 +5,10 @@
 #include "ui/reference/nomenclature_group_editor_dialog.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 NomenclatureGroupListDialog::NomenclatureGroupListDialog(db::NomenclatureGroupStore &store,
                                                          NomenclatureGroupEditorDialog &editor,

@@ -5,13 +5,10 @@
 #include "ui/reference/operation_kind_editor_dialog.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 OperationKindListDialog::OperationKindListDialog(db::OperationKindStore &store,
                                                  OperationKindEditorDialog &editor, QWidget *parent)

@@ -1,6 +1,5 @@
 #include "ui/reference/worker_editor_dialog.h"
 
-#include "db/database.h"
 #include "db/dataset.h"
 #include "db/worker_store.h"
 #include "ui/reference/reference_list.h"

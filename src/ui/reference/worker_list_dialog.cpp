@@ -1,6 +1,5 @@
 #include "ui/reference/worker_list_dialog.h"
 
-#include "db/database.h"
 #include "db/dataset.h"
 #include "db/recorded_delete.h"
 #include "db/worker_store.h"
@@ -8,14 +7,10 @@
 #include "ui/reference/worker_editor_dialog.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 WorkerListDialog::WorkerListDialog(db::WorkerStore &store, WorkerEditorDialog &editor,
                                    HoursDialog &hours, QWidget *parent)
