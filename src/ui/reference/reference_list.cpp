@@ -107,6 +107,8 @@ void ReferenceList::buildList(db::Dataset *dataset, const SearchRules &rules,
     buttons->addWidget(add);
     buttons->addWidget(change);
     buttons->addWidget(remove);
+    for (QWidget *own : layout.afterRemove)
+        buttons->addWidget(own);
     switch (layout.searchPlace) {
         case SearchPlace::BelowGrid:
             buttons->addStretch();
@@ -133,7 +135,8 @@ void ReferenceList::buildList(db::Dataset *dataset, const SearchRules &rules,
     using widgets::guard;
     connect(add, &QPushButton::clicked, this, guard(actions.add));
     connect(change, &QPushButton::clicked, this, guard(actions.change));
-    connect(grid, &widgets::DataGrid::rowDoubleClicked, this, guard(actions.change));
+    connect(grid, &widgets::DataGrid::rowDoubleClicked, this,
+            guard(actions.doubleClick ? actions.doubleClick : actions.change));
     connect(remove, &QPushButton::clicked, this, guard(actions.remove));
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }

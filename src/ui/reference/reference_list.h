@@ -3,6 +3,7 @@
 #include "core/reserved_ids.h"
 #include "ui/widgets/form.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -64,15 +65,19 @@ struct ListLayout
     QString removeName = QStringLiteral("Button3"); // "Удалить"
     SearchPlace searchPlace = SearchPlace::BeforeExit;
     bool addIsDefault = true; // "Добавить" is the list's own default button
+    // The list's own controls, in the button row right after "Удалить".
+    QList<QWidget *> afterRemove;
 };
 
 // What the list's buttons do, each under widgets::guard; a double click on a
-// row does `change`. "Выход" closes the list.
+// row does `doubleClick`, or `change` when that is not given. "Выход" closes
+// the list.
 struct ListActions
 {
     std::function<void()> add;
     std::function<void()> change;
     std::function<void()> remove;
+    std::function<void()> doubleClick;
 };
 
 // A list over reference data: maintenance window from the menu (Tag 0) and a
