@@ -28,9 +28,6 @@ public:
     NomenclatureGroupListDialog(db::NomenclatureGroupStore &store,
                                 NomenclatureGroupEditorDialog &editor, QWidget *parent = nullptr);
 
-    // Tag: reference::kMaintenance, or ForHourWork while picking for the utility-work entry.
-    static constexpr int ForHourWork = 24;
-
     // The menu's showing: add, change and delete groups.
     void showForMaintenance();
     // The utility-work entry's showing: groups in use only, narrower, without
@@ -48,6 +45,12 @@ private slots:
     void removeGroup();
 
 private:
+    // The list's Tag while shown.
+    enum class Mode {
+        Maintenance = reference::kMaintenance,
+        PickForHourWork = 24, // the utility-work entry's group
+    };
+
     db::NomenclatureGroupStore *m_store;
     NomenclatureGroupEditorDialog *m_editor;
     // Level-2 classifier items with their not-in-use mark `s_excl`; open while

@@ -47,7 +47,7 @@ void OperationKindListDialog::showForMaintenance()
 std::optional<PickedKind> OperationKindListDialog::pick()
 {
     m_picked.reset();
-    preparePick(ForOperation);
+    preparePick(int(Mode::PickForOperation));
     m_kinds->open();
     showEmptySearch();
     exec();
@@ -78,7 +78,7 @@ void OperationKindListDialog::changeOrPickKind()
 {
     if (m_kinds->isEmpty() || currentIsReserved())
         return;
-    if (Tag == reference::kMaintenance) {
+    if (Tag == int(Mode::Maintenance)) {
         if (m_editor->showForChange(m_kinds->integer(QStringLiteral("ID")),
                                     m_kinds->text(QStringLiteral("VID"))))
             reopenList();

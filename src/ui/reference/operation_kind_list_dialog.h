@@ -28,9 +28,6 @@ public:
     OperationKindListDialog(db::OperationKindStore &store, OperationKindEditorDialog &editor,
                             QWidget *parent = nullptr);
 
-    // Tag: reference::kMaintenance, or ForOperation while picking for the operation editor.
-    static constexpr int ForOperation = 1;
-
     // The menu's showing: add, rename and delete kinds, with the search of
     // an earlier pick switched off.
     void showForMaintenance();
@@ -46,6 +43,12 @@ private slots:
     void removeKind();
 
 private:
+    // The list's Tag while shown.
+    enum class Mode {
+        Maintenance = reference::kMaintenance,
+        PickForOperation = 1, // the operation editor's kind
+    };
+
     // The current kind is a reserved one (utility work, average piece rate).
     bool currentIsReserved() const;
     // Reads the kinds afresh; the first row is current.
