@@ -7,6 +7,7 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
+#include "support/pages_reference.h"
 #include "support/pages_shares.h"
 #include "support/pages_sheet.h"
 #include "support/test_main.h"
@@ -79,7 +80,7 @@ void pickWorker(TestProgram &t, const PaintingPage &window, const QString &fio)
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(t.program->DataModule6->Workers->locate(
                                                  QStringLiteral("fio"), fio));
-                                             list->Button2->click();
+                                             workerListPage(list).change()->click();
                                          }));
 }
 

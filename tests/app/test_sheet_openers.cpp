@@ -2,6 +2,7 @@
 // restores afterwards.
 #include "db/database.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/pages_reports.h"
 #include "support/pages_shares.h"
 #include "support/pages_sheet.h"
@@ -65,15 +66,15 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption"); // empty: the window's own
         QTest::addColumn<int>("tag");
-        QTest::newRow("workers") << QStringList{"Справочники", "Рабочие"} << "Form5"
+        QTest::newRow("workers") << QStringList{"Справочники", "Рабочие"} << "TForm5"
                                  << "" << 0;
         QTest::newRow("products") << QStringList{"Справочники", "Изделия"} << "TForm3"
                                   << "" << 0;
         QTest::newRow("prices") << QStringList{"Справочники", "Цены"} << "TForm4"
                                 << "" << 0;
-        QTest::newRow("kinds") << QStringList{"Справочники", "Операции"} << "Form8"
+        QTest::newRow("kinds") << QStringList{"Справочники", "Операции"} << "TForm8"
                                << "" << 0;
-        QTest::newRow("groups") << QStringList{"Справочники", "Ном. группы"} << "Form26"
+        QTest::newRow("groups") << QStringList{"Справочники", "Ном. группы"} << "TForm26"
                                 << "" << 0;
         QTest::newRow("reports") << QStringList{"Отчеты", "Сводные отчеты"} << "Form18"
                                  << "" << 0;
@@ -110,31 +111,31 @@ private slots:
         TestProgram t;
         t.db.addWorker(QStringLiteral("Иванов И.И."));
         t.activateSheet();
-        WorkerListDialog *workers = t.program->Form5;
-        workers->Button2->setText(QStringLiteral("Выбрать"));
-        workers->Button1->hide();
+        WorkerListDialog *workers = workerList();
+        workerListPage(workers).change()->setText(QStringLiteral("Выбрать"));
+        workerListPage(workers).add()->hide();
         int rows = -1;
         onNextModal([&](QDialog *d) {
             rows = t.program->DataModule6->Workers->recordCount();
-            QCOMPARE(workers->Button2->text(), QStringLiteral("Изменить"));
-            QVERIFY(!workers->Button2->isDefault());
-            QVERIFY(workers->Button1->isVisibleTo(workers));
+            QCOMPARE(workerListPage(workers).change()->text(), QStringLiteral("Изменить"));
+            QVERIFY(!workerListPage(workers).change()->isDefault());
+            QVERIFY(workerListPage(workers).add()->isVisibleTo(workers));
             d->reject();
         });
         SheetPage().openMenu({QStringLiteral("Справочники"), QStringLiteral("Рабочие")});
         QCOMPARE(rows, 1);
         QVERIFY(!t.program->DataModule6->Workers->isOpen());
 
-        NomenclatureGroupListDialog *groups = t.program->Form26;
+        NomenclatureGroupListDialog *groups = nomenclatureGroupList();
         t.db.addGroup(QStringLiteral("Рамы"));
         bool open = false;
         onNextModal([&](QDialog *d) {
-            open = groups->item->isOpen() && groups->item->recordCount() >= 1;
+            open = groups->listDataset()->isOpen() && groups->listDataset()->recordCount() >= 1;
             d->reject();
         });
         SheetPage().openMenu({QStringLiteral("Справочники"), QStringLiteral("Ном. группы")});
         QVERIFY(open);
-        QVERIFY(!groups->item->isOpen());
+        QVERIFY(!groups->listDataset()->isOpen());
     }
 
     void reportsPeriodIsThePreviousMonth()
@@ -180,7 +181,7 @@ private slots:
                     [&](WorkerListDialog *list) {
                         QVERIFY(t.program->DataModule6->Workers->locate(
                             QStringLiteral("fio"), QStringLiteral("Прежний П.П.")));
-                        list->Button2->click();
+                        workerListPage(list).change()->click();
                     }));
                 QCOMPARE(window.worker()->text(), QStringLiteral("Прежний П.П."));
             }));

@@ -5,6 +5,7 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/pages_operations.h"
+#include "support/pages_reference.h"
 #include "support/pages_shares.h"
 #include "support/pages_sheet.h"
 #include "support/test_main.h"
@@ -58,7 +59,7 @@ void writeRecord(TestProgram &t, const QString &price, const QString &quantity,
                                                      QVERIFY(list->listDataset()->locate(
                                                          QStringLiteral("fio"),
                                                          QStringLiteral("Иванов И.И.")));
-                                                     list->Button2->click();
+                                                     workerListPage(list).change()->click();
                                                  }));
             QVERIFY(whileModal<OperationListDialog>(
                 [e] { RecordEditorPage(e).pickOperation()->click(); },
@@ -96,14 +97,14 @@ void writeHours(TestProgram &t, const QString &price, const QString &hours, QWid
                         [&](WorkerListDialog *workers) {
                             QVERIFY(t.program->DataModule6->Workers->locate(
                                 QStringLiteral("fio"), QStringLiteral("Иванов И.И.")));
-                            workers->Button2->click();
+                            workerListPage(workers).change()->click();
                         }));
                     QVERIFY(whileModal<NomenclatureGroupListDialog>(
                         [entry] { entry.pickGroup()->click(); },
                         [&](NomenclatureGroupListDialog *groups) {
-                            QVERIFY(groups->item->locate(QStringLiteral("s_caption"),
-                                                         QStringLiteral("Каркасы")));
-                            groups->Button3->click();
+                            QVERIFY(groups->listDataset()->locate(QStringLiteral("s_caption"),
+                                                                  QStringLiteral("Каркасы")));
+                            groupListPage(groups).change()->click();
                         }));
                     entry.hours()->clear();
                     typeText(entry.hours(), hours);

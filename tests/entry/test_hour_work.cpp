@@ -7,6 +7,7 @@
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/pages_shares.h"
 #include "support/pages_sheet.h"
 #include "support/test_main.h"
@@ -64,7 +65,7 @@ void pickWorker(TestProgram &t, const HourWorkEntryPage &entry, const QString &f
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(t.program->DataModule6->Workers->locate(
                                                  QStringLiteral("fio"), fio));
-                                             list->Button2->click();
+                                             workerListPage(list).change()->click();
                                          }));
     // The picked worker lands in the entry's own box.
     QCOMPARE(entry.worker()->text(), fio.trimmed());
@@ -75,9 +76,9 @@ void pickGroup(const HourWorkEntryPage &entry, NomenclatureGroupListDialog *grou
 {
     QVERIFY(whileModal<NomenclatureGroupListDialog>([entry] { entry.pickGroup()->click(); },
                                                     [&](NomenclatureGroupListDialog *list) {
-                                                        QVERIFY(groups->item->locate(
+                                                        QVERIFY(groups->listDataset()->locate(
                                                             QStringLiteral("s_caption"), caption));
-                                                        list->Button3->click();
+                                                        groupListPage(list).change()->click();
                                                     }));
     QCOMPARE(entry.group()->text(), caption);
 }

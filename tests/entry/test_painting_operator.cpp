@@ -5,6 +5,7 @@
 #include "entry/server_refusal.h"
 #include "support/dataset_values.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/pages_shares.h"
 #include "support/pages_sheet.h"
 #include "support/test_main.h"
@@ -80,7 +81,7 @@ void pickWorker(TestProgram &t, const PaintingPage &window, const QString &fio)
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(t.program->DataModule6->Workers->locate(
                                                  QStringLiteral("fio"), fio));
-                                             list->Button2->click();
+                                             workerListPage(list).change()->click();
                                          }));
 }
 
@@ -95,8 +96,8 @@ void addShare(const PaintingPage &window, int recordId, const QString &hours)
             QVERIFY(
                 whileModal<HoursDialog>([&] { findControl<QPushButton>(c, "Button1")->click(); },
                                         [&](HoursDialog *dialog) {
-                                            dialog->Edit1->setText(hours);
-                                            dialog->Button1->click();
+                                            hoursPage(dialog).hours()->setText(hours);
+                                            hoursPage(dialog).write()->click();
                                         }));
             QVERIFY(!c->isVisible());
         }));
@@ -365,7 +366,7 @@ private slots:
             // table and the lists alike.
             QVERIFY(whileModal<WorkerListDialog>(
                 [&] { window.pickWorker()->click(); },
-                [](WorkerListDialog *list) { list->Button4->click(); }));
+                [](WorkerListDialog *list) { workerListPage(list).exit()->click(); }));
             QCOMPARE(window.worker()->text(), QStringLiteral("Операторов Б.Б."));
             QCOMPARE(pendingCount(t), 0);
             QCOMPARE(window.rows()->recordCount(), 0);
@@ -400,8 +401,8 @@ private slots:
                     QVERIFY(whileModal<HoursDialog>(
                         [&] { findControl<QPushButton>(chooser, "Button1")->click(); },
                         [](HoursDialog *dialog) {
-                            dialog->Edit1->setText(QStringLiteral("0"));
-                            dialog->Button1->click();
+                            hoursPage(dialog).hours()->setText(QStringLiteral("0"));
+                            hoursPage(dialog).write()->click();
                         }));
                     // Refused by the hours dialog: the chooser stays for
                     // another choice.

@@ -8,6 +8,7 @@
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
 #include "support/other_session.h"
+#include "support/pages_reference.h"
 #include "support/pages_shares.h"
 #include "support/pages_sheet.h"
 #include "support/test_main.h"
@@ -110,13 +111,13 @@ void pickInWorkerList(TestProgram &t, QPushButton *opener, const QString &fio,
         [&](WorkerListDialog *list) {
             QVERIFY(t.program->DataModule6->Workers->locate(QStringLiteral("fio"), fio));
             if (hours.isEmpty()) {
-                list->Button2->click();
+                workerListPage(list).change()->click();
                 return;
             }
-            QVERIFY(whileModal<HoursDialog>([list] { list->Button2->click(); },
+            QVERIFY(whileModal<HoursDialog>([list] { workerListPage(list).change()->click(); },
                                             [&](HoursDialog *d) {
-                                                typeText(d->Edit1, hours);
-                                                d->Button1->click();
+                                                typeText(hoursPage(d).hours(), hours);
+                                                hoursPage(d).write()->click();
                                             }));
         }));
 }
@@ -158,8 +159,8 @@ void addThroughWindow(TestProgram &t, const Plant &p, PendingRows rows, QDialog 
             QVERIFY(whileModal<HoursDialog>(
                 [chooser] { findControl<QPushButton>(chooser, "Button1")->click(); },
                 [](HoursDialog *d) {
-                    typeText(d->Edit1, QStringLiteral("2"));
-                    d->Button1->click();
+                    typeText(hoursPage(d).hours(), QStringLiteral("2"));
+                    hoursPage(d).write()->click();
                 }));
         }));
 }

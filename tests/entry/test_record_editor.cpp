@@ -8,6 +8,7 @@
 #include "support/modal_driver.h"
 #include "support/other_session.h"
 #include "support/pages_operations.h"
+#include "support/pages_reference.h"
 #include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
@@ -97,7 +98,7 @@ void pickWorker(RecordEditorDialog *e, const QString &fio)
                                          [&](WorkerListDialog *list) {
                                              QVERIFY(list->listDataset()->locate(
                                                  QStringLiteral("fio"), fio));
-                                             list->Button2->click();
+                                             workerListPage(list).change()->click();
                                          }));
 }
 
@@ -156,10 +157,10 @@ void addHelper(RecordEditorDialog *e, const QString &fio, const QString &hours)
         [&](WorkerListDialog *list) {
             QCOMPARE(list->Tag, 11);
             QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
-            QVERIFY(whileModal<HoursDialog>([list] { list->Button2->click(); },
+            QVERIFY(whileModal<HoursDialog>([list] { workerListPage(list).change()->click(); },
                                             [&](HoursDialog *d) {
-                                                typeText(d->Edit1, hours);
-                                                d->Button1->click();
+                                                typeText(hoursPage(d).hours(), hours);
+                                                hoursPage(d).write()->click();
                                             }));
         }));
 }
@@ -1181,7 +1182,7 @@ private slots:
                     QCOMPARE(list->Tag, 1);
                     QVERIFY(list->listDataset()->locate(QStringLiteral("fio"),
                                                         QStringLiteral("Орлов О.О.")));
-                    list->Button2->click();
+                    workerListPage(list).change()->click();
                 }));
             QCOMPARE(RecordEditorPage(e).worker()->text(), QStringLiteral("Орлов О.О."));
             QCOMPARE(e->workerId(), p.orlov);

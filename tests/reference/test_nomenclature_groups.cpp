@@ -4,6 +4,7 @@
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
@@ -44,7 +45,7 @@ void throughEditor(QPushButton *open,
 
 void selectCaption(NomenclatureGroupListDialog *list, const QString &caption)
 {
-    QVERIFY(list->item->locate(QStringLiteral("s_caption"), caption));
+    QVERIFY(list->listDataset()->locate(QStringLiteral("s_caption"), caption));
 }
 
 } // namespace
@@ -63,21 +64,21 @@ private slots:
             t.db.addGroup(QString::fromUtf8(name));
         t.activateSheet();
         fromMenu(t, [&](NomenclatureGroupListDialog *list) {
-            list->Edit1->clear();
-            typeText(list->Edit1, QStringLiteral("к"));
-            QCOMPARE(captions(list->item), (QStringList{"Каркасы", "Кронштейны"}));
-            pressKey(list->Edit1, Qt::Key_Down);
-            QCOMPARE(list->item->recNo(), 2);
-            pressKey(list->Edit1, Qt::Key_Up);
-            QCOMPARE(list->item->recNo(), 1);
+            groupListPage(list).search()->clear();
+            typeText(groupListPage(list).search(), QStringLiteral("к"));
+            QCOMPARE(captions(list->listDataset()), (QStringList{"Каркасы", "Кронштейны"}));
+            pressKey(groupListPage(list).search(), Qt::Key_Down);
+            QCOMPARE(list->listDataset()->recNo(), 2);
+            pressKey(groupListPage(list).search(), Qt::Key_Up);
+            QCOMPARE(list->listDataset()->recNo(), 1);
             // Editing keys other than typing stay out of the box.
-            pressKey(list->Edit1, Qt::Key_Left);
-            pressKey(list->Edit1, Qt::Key_Home);
-            pressKey(list->Edit1, Qt::Key_Delete);
-            QCOMPARE(list->Edit1->text(), QStringLiteral("к"));
-            pressKey(list->Edit1, Qt::Key_Backspace);
-            QVERIFY(!list->item->filtered());
-            QCOMPARE(list->item->recordCount(), 4);
+            pressKey(groupListPage(list).search(), Qt::Key_Left);
+            pressKey(groupListPage(list).search(), Qt::Key_Home);
+            pressKey(groupListPage(list).search(), Qt::Key_Delete);
+            QCOMPARE(groupListPage(list).search()->text(), QStringLiteral("к"));
+            pressKey(groupListPage(list).search(), Qt::Key_Backspace);
+            QVERIFY(!list->listDataset()->filtered());
+            QCOMPARE(list->listDataset()->recordCount(), 4);
         });
     }
 
@@ -88,28 +89,32 @@ private slots:
         t.activateSheet();
         const QString longName(254, QChar(u'ж'));
         fromMenu(t, [&](NomenclatureGroupListDialog *list) {
-            throughEditor(list->Button2, [](NomenclatureGroupEditorDialog *editor) {
+            throughEditor(groupListPage(list).add(), [](NomenclatureGroupEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 1);
-                QVERIFY(editor->Edit1->text().isEmpty());
-                typeText(editor->Edit1, QStringLiteral("  Двери \"Люкс\" и 'Эконом'  "));
-                editor->CheckBox1->setChecked(true);
-                editor->Button1->click();
+                QVERIFY(groupEditorPage(editor).name()->text().isEmpty());
+                typeText(groupEditorPage(editor).name(),
+                         QStringLiteral("  Двери \"Люкс\" и 'Эконом'  "));
+                groupEditorPage(editor).notInUse()->setChecked(true);
+                groupEditorPage(editor).save()->click();
                 QVERIFY(!editor->isVisible());
             });
-            QCOMPARE(captions(list->item), (QStringList{"Двери \"Люкс\" и 'Эконом'", "Рамы"}));
-            QCOMPARE(list->DBGrid1->cellText(0, QStringLiteral("s_excl")), QStringLiteral("V"));
+            QCOMPARE(captions(list->listDataset()),
+                     (QStringList{"Двери \"Люкс\" и 'Эконом'", "Рамы"}));
+            QCOMPARE(groupListPage(list).grid()->cellText(0, QStringLiteral("s_excl")),
+                     QStringLiteral("V"));
 
             // Change the second row: the list comes back to row 2.
-            list->item->setRecNo(2);
-            throughEditor(list->Button3, [&](NomenclatureGroupEditorDialog *editor) {
+            list->listDataset()->setRecNo(2);
+            throughEditor(groupListPage(list).change(), [&](NomenclatureGroupEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 2);
-                QCOMPARE(editor->Edit1->text(), QStringLiteral("Рамы"));
+                QCOMPARE(groupEditorPage(editor).name()->text(), QStringLiteral("Рамы"));
                 // The check box keeps the last state but is set from the group.
-                QVERIFY(!editor->CheckBox1->isChecked());
-                editor->Edit1->setText(QStringLiteral(" ") + longName + QStringLiteral(" "));
-                editor->Button1->click();
+                QVERIFY(!groupEditorPage(editor).notInUse()->isChecked());
+                groupEditorPage(editor).name()->setText(QStringLiteral(" ") + longName +
+                                                        QStringLiteral(" "));
+                groupEditorPage(editor).save()->click();
             });
-            QCOMPARE(list->item->recNo(), 2);
+            QCOMPARE(list->listDataset()->recNo(), 2);
         });
         const auto rows = t.db.rows(
             QStringLiteral("select s_caption, b_excluded, id_level from cmn_classifier.item "
@@ -126,9 +131,9 @@ private slots:
         TestProgram t;
         t.activateSheet();
         fromMenu(t, [&](NomenclatureGroupListDialog *list) {
-            throughEditor(list->Button2, [](NomenclatureGroupEditorDialog *editor) {
-                editor->Edit1->setText(QString(255, QChar(u'я')));
-                editor->Button1->click();
+            throughEditor(groupListPage(list).add(), [](NomenclatureGroupEditorDialog *editor) {
+                groupEditorPage(editor).name()->setText(QString(255, QChar(u'я')));
+                groupEditorPage(editor).save()->click();
                 QVERIFY(editor->isVisible());
             });
         });
@@ -179,7 +184,7 @@ private slots:
         t.activateSheet();
         fromMenu(t, [&](NomenclatureGroupListDialog *list) {
             selectCaption(list, QStringLiteral("Каркасы"));
-            list->Button1->click();
+            groupListPage(list).remove()->click();
         });
         QCOMPARE(t.messages.lines(), QStringList{message});
         QCOMPARE(
@@ -194,15 +199,15 @@ private slots:
         t.activateSheet();
         t.messages.answers << false << true;
         fromMenu(t, [&](NomenclatureGroupListDialog *list) {
-            list->item->setRecNo(2);
-            list->Button1->click();
-            QCOMPARE(list->item->recordCount(), 3);
-            QCOMPARE(list->item->recNo(), 2);
-            list->item->setRecNo(3);
-            list->Button1->click();
+            list->listDataset()->setRecNo(2);
+            groupListPage(list).remove()->click();
+            QCOMPARE(list->listDataset()->recordCount(), 3);
+            QCOMPARE(list->listDataset()->recNo(), 2);
+            list->listDataset()->setRecNo(3);
+            groupListPage(list).remove()->click();
             // The last row is gone: the list falls back to its first row.
-            QCOMPARE(captions(list->item), (QStringList{"Двери", "Каркасы"}));
-            QCOMPARE(list->item->recNo(), 1);
+            QCOMPARE(captions(list->listDataset()), (QStringList{"Двери", "Каркасы"}));
+            QCOMPARE(list->listDataset()->recNo(), 1);
         });
         QCOMPARE(t.messages.lines(), (QStringList{"Удаление: Удалить позицию из списка?",
                                                   "Удаление: Удалить позицию из списка?"}));
@@ -217,24 +222,24 @@ private slots:
             QStringLiteral("insert into cmn_classifier.item(s_caption, b_excluded) "
                            "values('Кронштейны', 1)"));
         t.activateSheet();
-        NomenclatureGroupListDialog *list = t.program->Form26;
+        NomenclatureGroupListDialog *list = nomenclatureGroupList();
         onNextModal([&](QDialog *) {
             QCOMPARE(list->Tag, 24);
-            QCOMPARE(list->Button3->text(), QStringLiteral("Выбрать"));
-            QVERIFY(!list->Button1->isVisible());
-            QVERIFY(!list->Button2->isVisible());
-            QVERIFY(!list->DBGrid1->isColumnShown(QStringLiteral("s_excl")));
+            QCOMPARE(groupListPage(list).change()->text(), QStringLiteral("Выбрать"));
+            QVERIFY(!groupListPage(list).remove()->isVisible());
+            QVERIFY(!groupListPage(list).add()->isVisible());
+            QVERIFY(!groupListPage(list).grid()->isColumnShown(QStringLiteral("s_excl")));
             QCOMPARE(list->width(), NomenclatureGroupListDialog::kPickWidth);
-            QCOMPARE(captions(list->item), (QStringList{" Рамы ", "Каркасы"}));
+            QCOMPARE(captions(list->listDataset()), (QStringList{" Рамы ", "Каркасы"}));
             // A search lists groups not in use as well.
-            typeText(list->Edit1, QStringLiteral("К"));
-            QCOMPARE(captions(list->item), (QStringList{"Каркасы", "Кронштейны"}));
-            pressKey(list->Edit1, Qt::Key_Backspace);
-            QCOMPARE(list->item->recordCount(), 3);
-            list->item->setFilter(QStringLiteral("b_excluded=0"));
-            list->item->setFiltered(true);
-            QVERIFY(list->item->locate(QStringLiteral("id"), frames));
-            list->Button3->click();
+            typeText(groupListPage(list).search(), QStringLiteral("К"));
+            QCOMPARE(captions(list->listDataset()), (QStringList{"Каркасы", "Кронштейны"}));
+            pressKey(groupListPage(list).search(), Qt::Key_Backspace);
+            QCOMPARE(list->listDataset()->recordCount(), 3);
+            list->listDataset()->setFilter(QStringLiteral("b_excluded=0"));
+            list->listDataset()->setFiltered(true);
+            QVERIFY(list->listDataset()->locate(QStringLiteral("id"), frames));
+            groupListPage(list).change()->click();
         });
         const std::optional<PickedGroup> picked = list->pick();
         QVERIFY(!modalPending());
@@ -242,18 +247,18 @@ private slots:
         QCOMPARE(picked->id, frames);
         QCOMPARE(picked->caption, QStringLiteral(" Рамы "));
         // Everything the pick changed is back, apart from the caption.
-        QVERIFY(list->Button1->isVisibleTo(list));
-        QVERIFY(list->Button2->isVisibleTo(list));
-        QVERIFY(list->DBGrid1->isColumnShown(QStringLiteral("s_excl")));
+        QVERIFY(groupListPage(list).remove()->isVisibleTo(list));
+        QVERIFY(groupListPage(list).add()->isVisibleTo(list));
+        QVERIFY(groupListPage(list).grid()->isColumnShown(QStringLiteral("s_excl")));
         QCOMPARE(list->width(), NomenclatureGroupListDialog::kWidth);
-        QVERIFY(!list->item->filtered());
-        QVERIFY(!list->item->isOpen());
+        QVERIFY(!list->listDataset()->filtered());
+        QVERIFY(!list->listDataset()->isOpen());
 
         // The menu afterwards maintains again.
         fromMenu(t, [&](NomenclatureGroupListDialog *l) {
             QCOMPARE(l->Tag, 0);
-            QCOMPARE(l->Button3->text(), QStringLiteral("Изменить"));
-            QCOMPARE(l->item->recordCount(), 3);
+            QCOMPARE(groupListPage(l).change()->text(), QStringLiteral("Изменить"));
+            QCOMPARE(l->listDataset()->recordCount(), 3);
         });
     }
 };

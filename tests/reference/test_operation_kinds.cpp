@@ -5,6 +5,7 @@
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/reference/operation_editor_dialog.h"
@@ -12,11 +13,29 @@
 #include "ui/reference/operation_kind_list_dialog.h"
 #include "ui/widgets/data_grid.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 
 namespace {
+
+// A desktop whose dialogs put the cancel button first.
+class CancelFirstStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::GnomeLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 QStringList names(db::Dataset *ds)
 {
@@ -26,7 +45,7 @@ QStringList names(db::Dataset *ds)
 // Shows the list as the menu does and runs `inList` while it is up.
 void fromMenu(TestProgram &t, const std::function<void(OperationKindListDialog *)> &inList)
 {
-    QVERIFY(whileModal<OperationKindListDialog>([&] { t.program->Form8->showForMaintenance(); },
+    QVERIFY(whileModal<OperationKindListDialog>([&] { operationKindList()->showForMaintenance(); },
                                                 inList));
 }
 
@@ -37,7 +56,7 @@ void asPicker(TestProgram &t, const std::function<void(OperationKindListDialog *
 {
     std::optional<PickedKind> result;
     QVERIFY(
-        whileModal<OperationKindListDialog>([&] { result = t.program->Form8->pick(); }, inList));
+        whileModal<OperationKindListDialog>([&] { result = operationKindList()->pick(); }, inList));
     if (picked)
         *picked = result;
 }
@@ -90,22 +109,22 @@ private slots:
         t.activateSheet();
         asPicker(t, [&](OperationKindListDialog *list) {
             db::Dataset *kinds = list->listDataset();
-            typeText(list->Edit1, QStringLiteral("Р"));
+            typeText(kindListPage(list).search(), QStringLiteral("Р"));
             QCOMPARE(names(kinds), (QStringList{"Резка", "Рихтовка"}));
-            pressKey(list->Edit1, Qt::Key_Down);
+            pressKey(kindListPage(list).search(), Qt::Key_Down);
             QCOMPARE(kinds->recNo(), 2);
-            QCOMPARE(list->DBGrid1->currentIndex().row(), 1);
-            pressKey(list->Edit1, Qt::Key_Up);
+            QCOMPARE(kindListPage(list).grid()->currentIndex().row(), 1);
+            pressKey(kindListPage(list).search(), Qt::Key_Up);
             QCOMPARE(kinds->recNo(), 1);
-            typeText(list->Edit1, QStringLiteral("е"));
+            typeText(kindListPage(list).search(), QStringLiteral("е"));
             // Home, Delete, End and the side arrows do nothing in the box.
             for (Qt::Key key : {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
                                 Qt::Key_End, Qt::Key_Delete})
-                pressKey(list->Edit1, key);
-            QCOMPARE(list->Edit1->text(), QStringLiteral("Ре"));
+                pressKey(kindListPage(list).search(), key);
+            QCOMPARE(kindListPage(list).search()->text(), QStringLiteral("Ре"));
             QCOMPARE(names(kinds), QStringList{"Резка"});
-            pressKey(list->Edit1, Qt::Key_Backspace);
-            pressKey(list->Edit1, Qt::Key_Backspace);
+            pressKey(kindListPage(list).search(), Qt::Key_Backspace);
+            pressKey(kindListPage(list).search(), Qt::Key_Backspace);
             QVERIFY(!kinds->filtered());
             QCOMPARE(kinds->recordCount(), 4 + 5); // with the reserved kinds
         });
@@ -120,24 +139,24 @@ private slots:
         t.messages.answers << false << true;
         fromMenu(t, [&](OperationKindListDialog *list) {
             db::Dataset *kinds = list->listDataset();
-            QVERIFY(!list->Edit1->isVisible());
-            throughEditor(list->Button1, [](OperationKindEditorDialog *editor) {
+            QVERIFY(!kindListPage(list).search()->isVisible());
+            throughEditor(kindListPage(list).add(), [](OperationKindEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 1);
                 QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение нового вида операций"));
-                QVERIFY(editor->Edit1->text().isEmpty());
-                typeText(editor->Edit1, QStringLiteral("  Гибка 'угол' \"90\"  "));
-                editor->Button1->click();
+                QVERIFY(editorPage(editor).name()->text().isEmpty());
+                typeText(editorPage(editor).name(), QStringLiteral("  Гибка 'угол' \"90\"  "));
+                editorPage(editor).save()->click();
                 QVERIFY(!editor->isVisible());
             });
             QVERIFY(names(kinds).contains(QStringLiteral("Гибка 'угол' \"90\"")));
 
             selectName(list, QStringLiteral("Сварка"));
-            throughEditor(list->Button2, [](OperationKindEditorDialog *editor) {
+            throughEditor(kindListPage(list).change(), [](OperationKindEditorDialog *editor) {
                 QCOMPARE(editor->Tag, 2);
                 QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных вида операции"));
-                QCOMPARE(editor->Edit1->text(), QStringLiteral("Сварка"));
-                editor->Edit1->setText(QStringLiteral("Сварка шва"));
-                editor->Button1->click();
+                QCOMPARE(editorPage(editor).name()->text(), QStringLiteral("Сварка"));
+                editorPage(editor).name()->setText(QStringLiteral("Сварка шва"));
+                editorPage(editor).save()->click();
                 QVERIFY(!editor->isVisible());
             });
             // Renaming keeps the list open.
@@ -146,10 +165,10 @@ private slots:
 
             // No keeps the kind, Yes deletes it.
             selectName(list, QStringLiteral("Резка"));
-            list->Button3->click();
+            kindListPage(list).remove()->click();
             QVERIFY(names(kinds).contains(QStringLiteral("Резка")));
             selectName(list, QStringLiteral("Резка"));
-            list->Button3->click();
+            kindListPage(list).remove()->click();
             QVERIFY(!names(kinds).contains(QStringLiteral("Резка")));
         });
         QCOMPARE(t.messages.lines(), (QStringList{"Удаление: Удалить вид операции?",
@@ -194,14 +213,14 @@ private slots:
         t.db.addKind(QStringLiteral("Сварка"));
         t.activateSheet();
         fromMenu(t, [&](OperationKindListDialog *list) {
-            QPushButton *open = list->Button1;
+            QPushButton *open = kindListPage(list).add();
             if (!current.isEmpty()) {
                 selectName(list, current);
-                open = list->Button2;
+                open = kindListPage(list).change();
             }
             throughEditor(open, [&](OperationKindEditorDialog *editor) {
-                editor->Edit1->setText(typed);
-                editor->Button1->click();
+                editorPage(editor).name()->setText(typed);
+                editorPage(editor).save()->click();
                 QCOMPARE(editor->isVisible(), refused);
             });
         });
@@ -238,9 +257,9 @@ private slots:
         TestProgram t;
         t.activateSheet();
         fromMenu(t, [&](OperationKindListDialog *list) {
-            throughEditor(list->Button1, [&](OperationKindEditorDialog *editor) {
-                editor->Edit1->setText(typed);
-                editor->Button1->click();
+            throughEditor(kindListPage(list).add(), [&](OperationKindEditorDialog *editor) {
+                editorPage(editor).name()->setText(typed);
+                editorPage(editor).save()->click();
                 QCOMPARE(editor->isVisible(), !message.isEmpty());
             });
         });
@@ -274,7 +293,7 @@ private slots:
         QFETCH(QString, action);
         TestProgram t;
         t.activateSheet();
-        OperationKindEditorDialog *editor = t.program->Form9;
+        OperationKindEditorDialog *editor = operationKindEditor();
         int editorShown = 0;
         const auto watch = connect(editor, &widgets::Form::activated, editor, [&] {
             ++editorShown;
@@ -284,11 +303,11 @@ private slots:
         auto act = [&](OperationKindListDialog *list) {
             QVERIFY(list->listDataset()->locate(QStringLiteral("id"), id));
             if (action == QLatin1String("button"))
-                list->Button2->click();
+                kindListPage(list).change()->click();
             else if (action == QLatin1String("double click"))
-                doubleClickCurrentRow(list->DBGrid1);
+                doubleClickCurrentRow(kindListPage(list).grid());
             else
-                list->Button3->click();
+                kindListPage(list).remove()->click();
             stayedOpen = list->isVisible();
         };
         std::optional<PickedKind> picked;
@@ -315,41 +334,41 @@ private slots:
         const int wanted = t.db.addKind(QStringLiteral("Рихтовка  "));
         t.db.addKind(QStringLiteral("Сварка"));
         t.activateSheet();
-        OperationKindListDialog *list = t.program->Form8;
-        list->Edit1->setText(QStringLiteral("С"));
+        OperationKindListDialog *list = operationKindList();
+        kindListPage(list).search()->setText(QStringLiteral("С"));
         std::optional<PickedKind> picked;
         asPicker(
             t,
             [&](OperationKindListDialog *l) {
                 QCOMPARE(l->Tag, 1);
-                QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
-                QVERIFY(l->Button2->isDefault());
-                QVERIFY(!l->Button1->isVisible());
-                QVERIFY(!l->Button3->isVisible());
-                QVERIFY(l->Edit1->isVisible());
-                QVERIFY(l->Edit1->text().isEmpty());
+                QCOMPARE(kindListPage(l).change()->text(), QStringLiteral("Выбрать"));
+                QVERIFY(kindListPage(l).change()->isDefault());
+                QVERIFY(!kindListPage(l).add()->isVisible());
+                QVERIFY(!kindListPage(l).remove()->isVisible());
+                QVERIFY(kindListPage(l).search()->isVisible());
+                QVERIFY(kindListPage(l).search()->text().isEmpty());
                 QVERIFY(!l->listDataset()->filtered());
-                typeText(l->Edit1, QStringLiteral("Ри"));
+                typeText(kindListPage(l).search(), QStringLiteral("Ри"));
                 QCOMPARE(l->listDataset()->integer(QStringLiteral("id")), wanted);
-                doubleClickCurrentRow(l->DBGrid1);
+                doubleClickCurrentRow(kindListPage(l).grid());
                 QVERIFY(!l->isVisible());
             },
             &picked);
         QVERIFY(picked);
         QCOMPARE(picked->name, QStringLiteral("Рихтовка"));
         QCOMPARE(picked->id, wanted);
-        QVERIFY(!list->Button2->isDefault());
-        QVERIFY(!list->Edit1->isVisibleTo(list));
+        QVERIFY(!kindListPage(list).change()->isDefault());
+        QVERIFY(!kindListPage(list).search()->isVisibleTo(list));
         QVERIFY(!list->listDataset()->isOpen());
         // The pick's search text is still in the hidden box.
-        QCOMPARE(list->Edit1->text(), QStringLiteral("Ри"));
+        QCOMPARE(kindListPage(list).search()->text(), QStringLiteral("Ри"));
 
         fromMenu(t, [&](OperationKindListDialog *l) {
             QCOMPARE(l->Tag, 0);
-            QCOMPARE(l->Button2->text(), QStringLiteral("Изменить"));
-            QVERIFY(l->Button1->isVisible());
-            QVERIFY(l->Button3->isVisible());
-            QVERIFY(!l->Edit1->isVisible());
+            QCOMPARE(kindListPage(l).change()->text(), QStringLiteral("Изменить"));
+            QVERIFY(kindListPage(l).add()->isVisible());
+            QVERIFY(kindListPage(l).remove()->isVisible());
+            QVERIFY(!kindListPage(l).search()->isVisible());
             QVERIFY(!l->listDataset()->filtered());
             QCOMPARE(l->listDataset()->recordCount(), 3 + 5);
         });
@@ -359,11 +378,43 @@ private slots:
             t,
             [&](OperationKindListDialog *l) {
                 selectName(l, QStringLiteral("Сварка"));
-                l->Button2->click();
+                kindListPage(l).change()->click();
             },
             &picked);
         QVERIFY(picked);
         QCOMPARE(picked->name, QStringLiteral("Сварка"));
+    }
+
+    void editorButtonsKeepTheirOrderAndKeysOnAnyDesktop()
+    {
+        const QString appStyle = QApplication::style()->name();
+        QApplication::setStyle(new CancelFirstStyle(QStyleFactory::create(appStyle)));
+        {
+            TestProgram t;
+            t.activateSheet();
+            fromMenu(t, [&](OperationKindListDialog *list) {
+                throughEditor(kindListPage(list).add(), [](OperationKindEditorDialog *editor) {
+                    const ReferenceEditorPage page = editorPage(editor);
+                    QCOMPARE(page.save()->text(), QStringLiteral("Записать"));
+                    QCOMPARE(page.cancel()->text(), QStringLiteral("Отмена"));
+                    QVERIFY(page.save()->isDefault());
+                    QVERIFY(page.save()->x() < page.cancel()->x());
+                    // Tab runs from the name to "Записать", then to "Отмена".
+                    QCOMPARE(editor->focusWidget(), page.name());
+                    pressKey(page.name(), Qt::Key_Tab);
+                    QCOMPARE(editor->focusWidget(), page.save());
+                    pressKey(page.save(), Qt::Key_Tab);
+                    QCOMPARE(editor->focusWidget(), page.cancel());
+                    // Escape closes the editor as cancelled, writing nothing.
+                    page.name()->setText(QStringLiteral("Гибка"));
+                    pressKey(page.cancel(), Qt::Key_Escape);
+                    QVERIFY(!editor->isVisible());
+                    QCOMPARE(editor->result(), int(QDialog::Rejected));
+                });
+            });
+            QCOMPARE(kindsNamed(t, QStringLiteral("Гибка")), 0);
+        }
+        QApplication::setStyle(appStyle);
     }
 
     void aDeleteRefusedByTheDatabaseIsShown()
@@ -377,7 +428,7 @@ private slots:
         fromMenu(t, [&](OperationKindListDialog *list) {
             selectName(list, QStringLiteral("Резка"));
             t.messages.answers.enqueue(true);
-            list->Button3->click();
+            kindListPage(list).remove()->click();
             QVERIFY(list->isVisible());
             QVERIFY(names(list->listDataset()).contains(QStringLiteral("Резка")));
         });

@@ -8,6 +8,7 @@
 #include "support/modal_driver.h"
 #include "support/pages_operations.h"
 #include "support/pages_products.h"
+#include "support/pages_reference.h"
 #include "support/pages_sheet.h"
 #include "support/test_main.h"
 #include "support/test_program.h"

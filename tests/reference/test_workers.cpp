@@ -6,6 +6,7 @@
 #include "support/dataset_values.h"
 #include "support/keyboard.h"
 #include "support/modal_driver.h"
+#include "support/pages_reference.h"
 #include "support/test_main.h"
 #include "support/test_program.h"
 #include "ui/entry/hour_work_entry_dialog.h"
@@ -46,14 +47,14 @@ QStringList names(db::Dataset *ds)
 // The name in the grid's current row, as the user sees it.
 QString currentName(WorkerListDialog *list)
 {
-    const int row = list->DBGrid1->currentIndex().row();
-    return row < 0 ? QString() : list->DBGrid1->cellText(row, QStringLiteral("fio"));
+    const int row = workerListPage(list).grid()->currentIndex().row();
+    return row < 0 ? QString() : workerListPage(list).grid()->cellText(row, QStringLiteral("fio"));
 }
 
 // Shows the list as the menu does and runs `inList` while it is up.
 void fromMenu(TestProgram &t, const std::function<void(WorkerListDialog *)> &inList)
 {
-    QVERIFY(whileModal<WorkerListDialog>([&] { t.program->Form5->showForMaintenance(); }, inList));
+    QVERIFY(whileModal<WorkerListDialog>([&] { workerList()->showForMaintenance(); }, inList));
 }
 
 // Shows the list as the caller of `tag` does; `inList` picks or leaves. What
@@ -63,8 +64,7 @@ void asPicker(TestProgram &t, int tag, const std::function<void(WorkerListDialog
 {
     std::optional<PickedWorker> result;
     QVERIFY(whileModal<WorkerListDialog>(
-        [&] { result = t.program->Form5->pick(static_cast<WorkerListDialog::Purpose>(tag)); },
-        inList));
+        [&] { result = workerList()->pick(static_cast<WorkerListDialog::Purpose>(tag)); }, inList));
     if (picked)
         *picked = result;
 }
@@ -117,30 +117,30 @@ private slots:
         t.activateSheet();
         fromMenu(t, [&](WorkerListDialog *list) {
             db::Dataset *workers = list->listDataset();
-            QCOMPARE(list->focusWidget(), list->Edit1);
-            typeText(list->Edit1, QStringLiteral("ив"));
+            QCOMPARE(list->focusWidget(), workerListPage(list).search());
+            typeText(workerListPage(list).search(), QStringLiteral("ив"));
             QCOMPARE(names(workers), (QStringList{"Иванов И.И.", "Ивашкин А.А."}));
-            pressKey(list->Edit1, Qt::Key_Down);
+            pressKey(workerListPage(list).search(), Qt::Key_Down);
             QCOMPARE(workers->recNo(), 2);
             QCOMPARE(currentName(list), QStringLiteral("Ивашкин А.А."));
-            pressKey(list->Edit1, Qt::Key_Down);
+            pressKey(workerListPage(list).search(), Qt::Key_Down);
             QCOMPARE(workers->recNo(), 2);
-            pressKey(list->Edit1, Qt::Key_Up);
+            pressKey(workerListPage(list).search(), Qt::Key_Up);
             QCOMPARE(workers->recNo(), 1);
             // Only typing reaches the box: these keys neither edit nor move the cursor.
-            list->Edit1->setCursorPosition(1);
+            workerListPage(list).search()->setCursorPosition(1);
             for (Qt::Key key :
                  {Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End}) {
-                pressKey(list->Edit1, key);
-                QCOMPARE(list->Edit1->text(), QStringLiteral("ив"));
-                QCOMPARE(list->Edit1->cursorPosition(), 1);
+                pressKey(workerListPage(list).search(), key);
+                QCOMPARE(workerListPage(list).search()->text(), QStringLiteral("ив"));
+                QCOMPARE(workerListPage(list).search()->cursorPosition(), 1);
             }
             // Emptying the box shows every row fetched when the list opened.
             t.db.addWorker(QStringLiteral("Иволгин В.В."));
-            list->Edit1->end(false);
-            pressKey(list->Edit1, Qt::Key_Backspace);
-            pressKey(list->Edit1, Qt::Key_Backspace);
-            QVERIFY(list->Edit1->text().isEmpty());
+            workerListPage(list).search()->end(false);
+            pressKey(workerListPage(list).search(), Qt::Key_Backspace);
+            pressKey(workerListPage(list).search(), Qt::Key_Backspace);
+            QVERIFY(workerListPage(list).search()->text().isEmpty());
             QVERIFY(!workers->filtered());
             QCOMPARE(workers->recordCount(), 4);
         });
@@ -153,59 +153,63 @@ private slots:
             t.db.addWorker(QString::fromUtf8(fio));
         addDepartment(t.db, QStringLiteral("Цех №1"));
         t.activateSheet();
-        WorkerEditorDialog *editor = t.program->Form2;
-        editor->Edit1->setText(QStringLiteral("осталось от прошлого раза"));
+        WorkerEditorDialog *editor = workerEditor();
+        editorPage(editor).name()->setText(QStringLiteral("осталось от прошлого раза"));
         t.messages.answers << false << true;
         fromMenu(t, [&](WorkerListDialog *list) {
             db::Dataset *workers = list->listDataset();
             workers->setRecNo(3);
-            through<WorkerEditorDialog>(list->Button1, [&](WorkerEditorDialog *e) {
+            through<WorkerEditorDialog>(workerListPage(list).add(), [&](WorkerEditorDialog *e) {
                 QCOMPARE(e->windowTitle(), QStringLiteral("Заведение данных нового работника"));
                 QCOMPARE(e->Tag, 1);
-                QVERIFY(e->Edit1->text().isEmpty());
-                QCOMPARE(e->focusWidget(), e->Edit1);
-                typeText(e->Edit1, QStringLiteral("Гусев Г.Г."));
-                e->LCB_department->setFocus();
-                pressKey(e->LCB_department, Qt::Key_Down);
-                e->Button1->click();
+                QVERIFY(editorPage(e).name()->text().isEmpty());
+                QCOMPARE(e->focusWidget(), editorPage(e).name());
+                typeText(editorPage(e).name(), QStringLiteral("Гусев Г.Г."));
+                editorPage(e).department()->setFocus();
+                pressKey(editorPage(e).department(), Qt::Key_Down);
+                editorPage(e).save()->click();
                 QVERIFY(!e->isVisible());
             });
             // After an add the list stands on its first row.
             QCOMPARE(workers->recordCount(), 4);
             QCOMPARE(workers->recNo(), 1);
             const int gusev = names(workers).indexOf(QStringLiteral("Гусев Г.Г."));
-            QCOMPARE(list->DBGrid1->cellText(gusev, QStringLiteral("s_staffpos_hl")),
+            QCOMPARE(workerListPage(list).grid()->cellText(gusev, QStringLiteral("s_staffpos_hl")),
                      QStringLiteral("Цех №1"));
 
             // Change the second row: the list stays open on row 2.
             workers->setRecNo(2);
             const int borisov = workers->integer(QStringLiteral("id"));
-            through<WorkerEditorDialog>(list->Button2, [&](WorkerEditorDialog *e) {
+            through<WorkerEditorDialog>(workerListPage(list).change(), [&](WorkerEditorDialog *e) {
                 QCOMPARE(e->windowTitle(), QStringLiteral("Изменение данных работника"));
                 QCOMPARE(e->Tag, 2);
-                QCOMPARE(e->Edit1->text(), QStringLiteral("Борисов Б.Б."));
-                QCOMPARE(e->person_id, borisov);
+                QCOMPARE(editorPage(e).name()->text(), QStringLiteral("Борисов Б.Б."));
                 // The department shows the last choice, not the worker's.
-                QCOMPARE(e->LCB_department->currentText(), QStringLiteral("Цех №1"));
-                e->Edit1->setText(QStringLiteral("Бобров Б.Б."));
-                e->Button1->click();
+                QCOMPARE(editorPage(e).department()->currentText(), QStringLiteral("Цех №1"));
+                editorPage(e).name()->setText(QStringLiteral("Бобров Б.Б."));
+                editorPage(e).save()->click();
             });
+            // The change went to the worker of that row.
+            QCOMPARE(t.db.scalar(QStringLiteral("select fio from accounts_dep.person where id=?"),
+                                 {borisov})
+                         .toString(),
+                     QStringLiteral("Бобров Б.Б."));
             QVERIFY(list->isVisible());
             QCOMPARE(workers->recNo(), 2);
             QCOMPARE(currentName(list), QStringLiteral("Бобров Б.Б."));
-            QCOMPARE(list->DBGrid1->cellText(1, QStringLiteral("s_staffpos_hl")),
+            QCOMPARE(workerListPage(list).grid()->cellText(1, QStringLiteral("s_staffpos_hl")),
                      QStringLiteral("Цех №1"));
 
             // "No" keeps the worker; deleting the last row falls back to the first.
             workers->setRecNo(4);
-            list->Button3->click();
+            workerListPage(list).remove()->click();
             QCOMPARE(workers->recordCount(), 4);
             QCOMPARE(workers->recNo(), 4);
-            list->Button3->click();
+            workerListPage(list).remove()->click();
             QCOMPARE(names(workers),
                      (QStringList{"Алексеев А.А.", "Бобров Б.Б.", "Васильев В.В."}));
             QCOMPARE(workers->recNo(), 1);
-            QCOMPARE(list->DBGrid1->currentIndex().row(), 0);
+            QCOMPARE(workerListPage(list).grid()->currentIndex().row(), 0);
         });
         QCOMPARE(t.messages.lines(), (QStringList{kAskDelete, kAskDelete}));
         const auto rows = t.db.rows(
@@ -223,18 +227,18 @@ private slots:
         t.activateSheet();
         fromMenu(t, [&](WorkerListDialog *list) {
             t.messages.answers.enqueue(true);
-            list->Button3->click();
+            workerListPage(list).remove()->click();
             QVERIFY(list->listDataset()->isEmpty());
             // Should the editor open, it is noted and closed so the test goes on.
-            WorkerEditorDialog *editor = t.program->Form2;
+            WorkerEditorDialog *editor = workerEditor();
             bool editorShown = false;
             const auto watch =
                 QObject::connect(editor, &widgets::Form::activated, editor, [&editorShown, editor] {
                     editorShown = true;
                     QTimer::singleShot(0, editor, &QDialog::reject);
                 });
-            list->Button2->click();
-            list->Button3->click();
+            workerListPage(list).change()->click();
+            workerListPage(list).remove()->click();
             QObject::disconnect(watch);
             QVERIFY(!editorShown);
             QVERIFY(list->isVisible());
@@ -256,7 +260,7 @@ private slots:
         fromMenu(t, [&](WorkerListDialog *list) {
             selectName(list, QStringLiteral("Борисов Б.Б."));
             t.messages.answers.enqueue(true);
-            list->Button3->click();
+            workerListPage(list).remove()->click();
             QVERIFY(list->isVisible());
             QCOMPARE(list->listDataset()->recNo(), 2);
             QCOMPARE(list->listDataset()->recordCount(), 2);
@@ -313,11 +317,11 @@ private slots:
         t.messages.answers << true << true;
         fromMenu(t, [&](WorkerListDialog *list) {
             selectName(list, QStringLiteral("Алексеев А.А."));
-            list->Button3->click();
+            workerListPage(list).remove()->click();
             QCOMPARE(names(list->listDataset()), (QStringList{"Алексеев А.А.", "Борисов Б.Б."}));
             QCOMPARE(currentName(list), QStringLiteral("Алексеев А.А."));
             selectName(list, QStringLiteral("Борисов Б.Б."));
-            list->Button3->click();
+            workerListPage(list).remove()->click();
             QCOMPARE(names(list->listDataset()), QStringList{"Алексеев А.А."});
         });
         QCOMPARE(t.messages.lines(),
@@ -364,7 +368,7 @@ private slots:
         });
         written.acquire();
         t.messages.answers << true;
-        fromMenu(t, [&](WorkerListDialog *list) { list->Button3->click(); });
+        fromMenu(t, [&](WorkerListDialog *list) { workerListPage(list).remove()->click(); });
         workstation.join();
         QVERIFY(wrote);
         QCOMPARE(t.messages.lines(),
@@ -399,12 +403,12 @@ private slots:
         TestProgram t;
         t.activateSheet();
         fromMenu(t, [&](WorkerListDialog *list) {
-            through<WorkerEditorDialog>(list->Button1, [&](WorkerEditorDialog *e) {
-                e->Edit1->setText(typed);
-                e->Button1->click();
+            through<WorkerEditorDialog>(workerListPage(list).add(), [&](WorkerEditorDialog *e) {
+                editorPage(e).name()->setText(typed);
+                editorPage(e).save()->click();
                 // A refused name leaves the editor open with the text kept.
                 QCOMPARE(e->isVisible(), stored.isNull());
-                QCOMPARE(e->Edit1->text(), typed);
+                QCOMPARE(editorPage(e).name()->text(), typed);
             });
             if (!stored.isNull())
                 QCOMPARE(names(list->listDataset()), QStringList{stored});
@@ -436,34 +440,36 @@ private slots:
                   {worker});
         t.activateSheet();
         fromMenu(t, [&](WorkerListDialog *list) {
-            through<WorkerEditorDialog>(list->Button2, [&](WorkerEditorDialog *e) {
+            through<WorkerEditorDialog>(workerListPage(list).change(), [&](WorkerEditorDialog *e) {
                 // Nothing chosen yet: every lookup shows nothing.
-                for (auto *lookup : {e->LCB_department, e->LCB_staffpos, e->LCB_roles}) {
+                for (auto *lookup : {editorPage(e).department(), editorPage(e).staffpos(),
+                                     editorPage(e).roles()}) {
                     QCOMPARE(lookup->currentIndex(), -1);
                     QVERIFY(lookup->currentText().isEmpty());
                 }
-                QCOMPARE(e->LCB_staffpos->count(), 3);
+                QCOMPARE(editorPage(e).staffpos()->count(), 3);
                 // The wheel moves the focused lookup wherever the mouse is, and
                 // never a lookup without the focus.
                 QVERIFY(QTest::qWaitForWindowActive(e));
-                e->LCB_staffpos->setFocus();
-                QVERIFY(e->LCB_staffpos->hasFocus());
-                wheel(e->Edit1, -120);
-                QCOMPARE(e->LCB_staffpos->currentText(), QStringLiteral("Маляр"));
-                wheel(e->LCB_roles, -240);
-                QCOMPARE(e->LCB_staffpos->currentText(), QStringLiteral("Токарь"));
-                QCOMPARE(e->LCB_roles->currentIndex(), -1);
-                wheel(e->LCB_department, 120);
-                QCOMPARE(e->LCB_staffpos->currentText(), QStringLiteral("Слесарь"));
-                e->Button1->click();
+                editorPage(e).staffpos()->setFocus();
+                QVERIFY(editorPage(e).staffpos()->hasFocus());
+                wheel(editorPage(e).name(), -120);
+                QCOMPARE(editorPage(e).staffpos()->currentText(), QStringLiteral("Маляр"));
+                wheel(editorPage(e).roles(), -240);
+                QCOMPARE(editorPage(e).staffpos()->currentText(), QStringLiteral("Токарь"));
+                QCOMPARE(editorPage(e).roles()->currentIndex(), -1);
+                wheel(editorPage(e).department(), 120);
+                QCOMPARE(editorPage(e).staffpos()->currentText(), QStringLiteral("Слесарь"));
+                editorPage(e).save()->click();
             });
-            QCOMPARE(list->DBGrid1->cellText(0, QStringLiteral("s_staffpos_hl")), QString());
+            QCOMPARE(workerListPage(list).grid()->cellText(0, QStringLiteral("s_staffpos_hl")),
+                     QString());
             // A department added meanwhile is offered at the next showing.
             addDepartment(t.db, QStringLiteral("Цех №2"));
-            through<WorkerEditorDialog>(list->Button2, [&](WorkerEditorDialog *e) {
-                QCOMPARE(e->LCB_department->count(), 2);
-                QCOMPARE(e->LCB_staffpos->currentText(), QStringLiteral("Слесарь"));
-                e->Button2->click();
+            through<WorkerEditorDialog>(workerListPage(list).change(), [&](WorkerEditorDialog *e) {
+                QCOMPARE(editorPage(e).department()->count(), 2);
+                QCOMPARE(editorPage(e).staffpos()->currentText(), QStringLiteral("Слесарь"));
+                editorPage(e).cancel()->click();
             });
         });
         // Nothing shown in "Подразделение" stores an empty text, not null.
@@ -488,26 +494,26 @@ private slots:
         t.db.addWorker(QStringLiteral("Алексеев А.А."));
         const int petrov = t.db.addWorker(QStringLiteral("  Петров П.П.  "));
         t.activateSheet();
-        WorkerListDialog *list = t.program->Form5;
-        list->Edit1->setText(QStringLiteral("Ал"));
+        WorkerListDialog *list = workerList();
+        workerListPage(list).search()->setText(QStringLiteral("Ал"));
         std::optional<PickedWorker> picked;
         asPicker(
             t, tag,
             [&](WorkerListDialog *l) {
                 QCOMPARE(l->Tag, tag);
-                QCOMPARE(l->Button2->text(), QStringLiteral("Выбрать"));
-                QVERIFY(l->Button2->isDefault());
-                QVERIFY(!l->Button1->isVisible());
-                QVERIFY(!l->Button3->isVisible());
-                QVERIFY(l->Edit1->isVisible());
-                QVERIFY(l->Edit1->text().isEmpty());
+                QCOMPARE(workerListPage(l).change()->text(), QStringLiteral("Выбрать"));
+                QVERIFY(workerListPage(l).change()->isDefault());
+                QVERIFY(!workerListPage(l).add()->isVisible());
+                QVERIFY(!workerListPage(l).remove()->isVisible());
+                QVERIFY(workerListPage(l).search()->isVisible());
+                QVERIFY(workerListPage(l).search()->text().isEmpty());
                 QCOMPARE(l->listDataset()->recordCount(), 2);
-                typeText(l->Edit1, QStringLiteral("  П"));
+                typeText(workerListPage(l).search(), QStringLiteral("  П"));
                 QCOMPARE(l->listDataset()->recordCount(), 1);
                 if (doubleClick)
-                    doubleClickRow(l->DBGrid1, 0);
+                    doubleClickRow(workerListPage(l).grid(), 0);
                 else
-                    l->Button2->click();
+                    workerListPage(l).change()->click();
                 QVERIFY(!l->isVisible());
             },
             &picked);
@@ -536,22 +542,22 @@ private slots:
         TestProgram t;
         const int helper = t.db.addWorker(QStringLiteral(" Сидоров С.С. "));
         t.activateSheet();
-        HoursDialog *dialog = t.program->Form132;
-        dialog->Edit1->setText(QStringLiteral("5"));
+        HoursDialog *dialog = hoursDialog();
+        hoursPage(dialog).hours()->setText(QStringLiteral("5"));
         bool listOpenAfterDialog = false;
         std::optional<PickedWorker> picked;
         asPicker(
             t, int(WorkerListDialog::Purpose::Helper),
             [&](WorkerListDialog *list) {
-                through<HoursDialog>(list->Button2, [&](HoursDialog *d) {
-                    QCOMPARE(d->Label1->text(), QStringLiteral(" Сидоров С.С. "));
-                    QVERIFY(d->Edit1->text().isEmpty());
+                through<HoursDialog>(workerListPage(list).change(), [&](HoursDialog *d) {
+                    QCOMPARE(hoursPage(d).name()->text(), QStringLiteral(" Сидоров С.С. "));
+                    QVERIFY(hoursPage(d).hours()->text().isEmpty());
                     if (hours.isNull()) {
-                        d->Button2->click();
+                        hoursPage(d).cancel()->click();
                         return;
                     }
-                    typeText(d->Edit1, hours);
-                    d->Button1->click();
+                    typeText(hoursPage(d).hours(), hours);
+                    hoursPage(d).write()->click();
                     QVERIFY(!d->isVisible());
                 });
                 listOpenAfterDialog = list->isVisible();
@@ -577,17 +583,17 @@ private slots:
     {
         QFETCH(bool, onCancel);
         TestProgram t;
-        HoursDialog *dialog = t.program->Form132;
-        dialog->Edit1->clear();
+        HoursDialog *dialog = hoursDialog();
+        hoursPage(dialog).hours()->clear();
         int result = -1;
         QVERIFY(whileModal<HoursDialog>([&] { result = dialog->exec(); },
                                         [&](HoursDialog *d) {
                                             d->activateWindow();
-                                            typeText(d->Edit1, QStringLiteral("8"));
-                                            QWidget *target = d->Edit1;
+                                            typeText(hoursPage(d).hours(), QStringLiteral("8"));
+                                            QWidget *target = hoursPage(d).hours();
                                             if (onCancel) {
-                                                d->Button2->setFocus();
-                                                target = d->Button2;
+                                                hoursPage(d).cancel()->setFocus();
+                                                target = hoursPage(d).cancel();
                                             }
                                             pressKey(target, Qt::Key_Return);
                                         }));
@@ -597,7 +603,7 @@ private slots:
     void digitsOnlyInTheHoursBox()
     {
         TestProgram t;
-        QLineEdit *box = t.program->Form132->Edit1;
+        QLineEdit *box = hoursPage(hoursDialog()).hours();
         box->clear();
         typeText(box, QStringLiteral("1a,5-"));
         QCOMPARE(box->text(), QStringLiteral("15"));
@@ -613,25 +619,27 @@ private slots:
         for (const char *fio : {"Петров П.П.", "Пименов П.П.", "Сидоров С.С."})
             t.db.addWorker(QString::fromUtf8(fio));
         t.activateSheet();
-        fromMenu(t, [&](WorkerListDialog *list) { typeText(list->Edit1, QStringLiteral("С")); });
+        fromMenu(t, [&](WorkerListDialog *list) {
+            typeText(workerListPage(list).search(), QStringLiteral("С"));
+        });
         std::optional<PickedWorker> picked;
         asPicker(
             t, int(WorkerListDialog::Purpose::Record),
             [&](WorkerListDialog *list) {
-                QVERIFY(!list->Button1->isVisible());
-                typeText(list->Edit1, QStringLiteral("Пе"));
-                list->Button2->click();
+                QVERIFY(!workerListPage(list).add()->isVisible());
+                typeText(workerListPage(list).search(), QStringLiteral("Пе"));
+                workerListPage(list).change()->click();
             },
             &picked);
         QVERIFY(picked);
         fromMenu(t, [&](WorkerListDialog *list) {
             QCOMPARE(list->Tag, 0);
-            QCOMPARE(list->Button2->text(), QStringLiteral("Изменить"));
-            QVERIFY(!list->Button2->isDefault());
-            QVERIFY(list->Button1->isDefault()); // "Добавить" is the default again
-            QVERIFY(list->Button1->isVisible());
-            QVERIFY(list->Button3->isVisible());
-            QCOMPARE(list->Edit1->text(), QStringLiteral("Пе"));
+            QCOMPARE(workerListPage(list).change()->text(), QStringLiteral("Изменить"));
+            QVERIFY(!workerListPage(list).change()->isDefault());
+            QVERIFY(workerListPage(list).add()->isDefault()); // "Добавить" is the default again
+            QVERIFY(workerListPage(list).add()->isVisible());
+            QVERIFY(workerListPage(list).remove()->isVisible());
+            QCOMPARE(workerListPage(list).search()->text(), QStringLiteral("Пе"));
             QCOMPARE(names(list->listDataset()), QStringList{"Петров П.П."});
         });
         // The helper pick leaves "Добавить" as the menu left it, and leaving
@@ -639,17 +647,19 @@ private slots:
         asPicker(
             t, int(WorkerListDialog::Purpose::Helper),
             [&](WorkerListDialog *list) {
-                QVERIFY(list->Button1->isVisible());
-                QVERIFY(!list->Button3->isVisible());
+                QVERIFY(workerListPage(list).add()->isVisible());
+                QVERIFY(!workerListPage(list).remove()->isVisible());
                 QCOMPARE(list->listDataset()->recordCount(), 3);
-                list->Button4->click();
+                workerListPage(list).exit()->click();
             },
             &picked);
         QVERIFY(!picked);
-        asPicker(t, int(WorkerListDialog::Purpose::HourWork),
-                 [&](WorkerListDialog *list) { QVERIFY(!list->Button1->isVisible()); });
-        asPicker(t, int(WorkerListDialog::Purpose::Helper),
-                 [&](WorkerListDialog *list) { QVERIFY(!list->Button1->isVisible()); });
+        asPicker(t, int(WorkerListDialog::Purpose::HourWork), [&](WorkerListDialog *list) {
+            QVERIFY(!workerListPage(list).add()->isVisible());
+        });
+        asPicker(t, int(WorkerListDialog::Purpose::Helper), [&](WorkerListDialog *list) {
+            QVERIFY(!workerListPage(list).add()->isVisible());
+        });
         QVERIFY(t.messages.boxes.isEmpty());
     }
 };

@@ -12,41 +12,41 @@
 
 HoursDialog::HoursDialog(QWidget *parent) : widgets::Form(parent)
 {
-    setObjectName(QStringLiteral("Form132"));
+    setObjectName(QStringLiteral("TForm132"));
     setWindowTitle(QStringLiteral("Ввод данных (132)"));
 
-    Label1 = widgets::makeLabel({}, true);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(300);
-    Edit1 = widgets::makeDigitsEdit(QStringLiteral("Edit1"));
-    Edit1->setMaximumWidth(80);
+    m_nameLabel = widgets::makeLabel({}, true);
+    m_nameLabel->setObjectName(QStringLiteral("Label1"));
+    m_nameLabel->setMinimumWidth(300);
+    m_hoursEdit = widgets::makeDigitsEdit(QStringLiteral("Edit1"));
+    m_hoursEdit->setMaximumWidth(80);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0, 1, 2);
+    fields->addWidget(m_nameLabel, 0, 0, 1, 2);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Отработано (ч.)"), true), 1, 0);
-    fields->addWidget(Edit1, 1, 1, Qt::AlignLeft);
+    fields->addWidget(m_hoursEdit, 1, 1, Qt::AlignLeft);
 
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Запись"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
+    m_writeButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Запись"));
+    m_writeButton->setDefault(true);
+    m_cancelButton = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Отмена"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_writeButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_writeButton, &QPushButton::clicked, this, [this] { acceptHours(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
 }
 
 std::optional<int> HoursDialog::ask(const QString &name)
 {
-    Label1->setText(name);
-    Edit1->clear();
+    m_nameLabel->setText(name);
+    m_hoursEdit->clear();
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return hours();
@@ -54,14 +54,14 @@ std::optional<int> HoursDialog::ask(const QString &name)
 
 int HoursDialog::hours() const
 {
-    return Edit1->text().toInt();
+    return m_hoursEdit->text().toInt();
 }
 
-void HoursDialog::Button1Click()
+void HoursDialog::acceptHours()
 {
     // Nothing typed ends like 0 hours: told, and closed as cancelled, so the
     // caller never reads hours that were not entered.
-    if (Edit1->text().isEmpty()) {
+    if (m_hoursEdit->text().isEmpty()) {
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Не указано количество часов!"));
         reject();

@@ -21,14 +21,16 @@ public:
     // the dialog was cancelled or refused what was typed.
     std::optional<int> ask(const QString &name); // hours
 
-    QLabel *Label1;       // the worker's name
-    QLineEdit *Edit1;     // hours, digits only
-    QPushButton *Button1; // "Запись"
-    QPushButton *Button2; // "Отмена"
+private slots:
+    // "Запись": closes with OK only for a whole number above 0.
+    void acceptHours();
 
-    // The hours typed; meaningful once the dialog has closed with OK, which it
-    // does only for a whole number above 0.
-    int hours() const; // hours
+private:
+    // The hours typed; meaningful once the dialog has closed with OK.
+    int hours() const;
 
-    void Button1Click();
+    QLabel *m_nameLabel;         // "Label1": the worker's name
+    QLineEdit *m_hoursEdit;      // "Edit1": hours, digits only
+    QPushButton *m_writeButton;  // "Запись"
+    QPushButton *m_cancelButton; // "Отмена"
 };

@@ -16,54 +16,58 @@ NomenclatureGroupEditorDialog::NomenclatureGroupEditorDialog(db::NomenclatureGro
           {.cancelName = QStringLiteral("Button6"), .cancelText = QStringLiteral("Выход")}, parent)
     , m_store(&store)
 {
-    setObjectName(QStringLiteral("Form29"));
+    setObjectName(QStringLiteral("TForm29"));
     setWindowTitle(QStringLiteral("Ведение групп (29)"));
 
-    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
+    m_nameEdit = widgets::makeEdit(QStringLiteral("Edit1"));
     // Focused when the editor opens; Tab passes over it to the check box and buttons.
-    Edit1->setFocusPolicy(Qt::ClickFocus);
-    Edit1->setMinimumWidth(340);
-    CheckBox1 =
+    m_nameEdit->setFocusPolicy(Qt::ClickFocus);
+    m_nameEdit->setMinimumWidth(340);
+    m_notInUseCheckBox =
         widgets::makeCheckBox(QStringLiteral("CheckBox1"), QStringLiteral("Не используется"));
 
     QGroupBox *group = widgets::makeGroupBox(QStringLiteral("Номенклатурная группа"));
     auto *fields = new QGridLayout(group);
     fields->addWidget(widgets::makeLabel(QStringLiteral("Наименование")), 0, 0);
-    fields->addWidget(Edit1, 0, 1);
-    fields->addWidget(CheckBox1, 1, 1);
+    fields->addWidget(m_nameEdit, 0, 1);
+    fields->addWidget(m_notInUseCheckBox, 1, 1);
 
-    Button1 = saveButton();
-    Button6 = cancelButton();
     setFields(group);
 
     // The name box is out of the tab order, so it takes the focus itself.
-    connect(this, &widgets::Form::activated, Edit1, [this] { Edit1->setFocus(); });
+    connect(this, &widgets::Form::activated, m_nameEdit, [this] { m_nameEdit->setFocus(); });
 }
 
 bool NomenclatureGroupEditorDialog::showForNew()
 {
-    Edit1->clear();
-    Tag = reference::NewEntry;
+    m_nameEdit->clear();
+    setMode(Mode::New);
     return exec() == QDialog::Accepted;
 }
 
 bool NomenclatureGroupEditorDialog::showForChange(int id, const QString &name, bool excluded)
 {
-    Tag = reference::ChangeEntry;
-    Edit1->setText(name);
-    CheckBox1->setChecked(excluded);
+    setMode(Mode::Change);
+    m_nameEdit->setText(name);
+    m_notInUseCheckBox->setChecked(excluded);
     m_groupId = id;
     return exec() == QDialog::Accepted;
 }
 
+void NomenclatureGroupEditorDialog::setMode(Mode mode)
+{
+    m_mode = mode;
+    Tag = int(mode);
+}
+
 void NomenclatureGroupEditorDialog::save()
 {
-    const QString name = Edit1->text().trimmed();
+    const QString name = m_nameEdit->text().trimmed();
     if (!reference::fitsColumn(name, 254, QStringLiteral("Наименование")))
         return;
-    if (Tag == reference::NewEntry)
-        m_store->add(name, CheckBox1->isChecked());
+    if (m_mode == Mode::New)
+        m_store->add(name, m_notInUseCheckBox->isChecked());
     else
-        m_store->change(m_groupId, name, CheckBox1->isChecked());
+        m_store->change(m_groupId, name, m_notInUseCheckBox->isChecked());
     accept();
 }

@@ -4,7 +4,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
 namespace db {
 class NomenclatureGroupStore;
 }
@@ -24,16 +23,17 @@ public:
     // Shows the editor for the group `id` with its name and mark. True once written.
     bool showForChange(int id, const QString &name, bool excluded);
 
-    // Tag: 1 new group, 2 change the list's current group.
-
-    QLineEdit *Edit1;     // "Наименование"
-    QCheckBox *CheckBox1; // "Не используется"
-    QPushButton *Button1; // "Записать"
-    QPushButton *Button6; // "Выход"
-
 private:
+    // Tag while shown: 1 new group, 2 change the group m_groupId.
+    enum class Mode { New = 1, Change = 2 };
+
+    void setMode(Mode mode);
     void save() override;
 
     db::NomenclatureGroupStore *m_store;
-    int m_groupId = 0; // the group being changed
+    Mode m_mode = Mode::New;
+    int m_groupId = 0;
+
+    QLineEdit *m_nameEdit;         // "Наименование"
+    QCheckBox *m_notInUseCheckBox; // "Не используется"
 };

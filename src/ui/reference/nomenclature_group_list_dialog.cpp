@@ -5,132 +5,107 @@
 #include "ui/reference/nomenclature_group_editor_dialog.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 NomenclatureGroupListDialog::NomenclatureGroupListDialog(db::NomenclatureGroupStore &store,
                                                          NomenclatureGroupEditorDialog &editor,
                                                          QWidget *parent)
-    : reference::ReferenceList(parent), m_store(&store), m_editor(&editor)
+    : reference::ReferenceList(parent)
+    , m_store(&store)
+    , m_editor(&editor)
+    , m_groups(store.makeGroupList(this))
 {
-    setObjectName(QStringLiteral("Form26"));
+    setObjectName(QStringLiteral("TForm26"));
     setWindowTitle(QStringLiteral("Номенклатура (26)"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    item = m_store->makeGroupList(this);
-
-    DBGrid1 = new widgets::DataGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(
+    // Prefix search; every key but typing stays out of the box.
+    buildList(m_groups,
+              {QStringLiteral("s_caption"), reference::SearchMatch::Prefix,
+               reference::SearchKeys::TypingOnly},
+              {.addName = QStringLiteral("Button2"),
+               .changeName = QStringLiteral("Button3"),
+               .removeName = QStringLiteral("Button1"),
+               .searchPlace = reference::SearchPlace::StretchedBeforeExit,
+               .addIsDefault = false},
+              {[this] { addGroup(); }, [this] { changeOrPickGroup(); }, [this] { removeGroup(); }});
+    grid()->setColumns(
         {widgets::column(QStringLiteral("s_caption"), QStringLiteral("Наименование")),
          widgets::column(QStringLiteral("s_excl"), QStringLiteral("Не используется"),
                          Qt::AlignCenter)});
-
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Добавить"));
-    Button3 = widgets::makeButton(QStringLiteral("Button3"), QStringLiteral("Изменить"));
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Удалить"));
-    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
-    Button4 = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Edit1, 1);
-    buttons->addWidget(Button4);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
-
-    // Prefix search; every key but typing stays out of the box.
-    setUpList(DBGrid1, item, Edit1,
-              {QStringLiteral("s_caption"), reference::SearchMatch::Prefix,
-               reference::SearchKeys::TypingOnly},
-              Button2, Button3, Button1);
-
-    using widgets::guard;
-    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(DBGrid1, &widgets::DataGrid::rowDoubleClicked, this, guard([this] { Button3Click(); }));
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(kWidth, 480);
 }
 
 void NomenclatureGroupListDialog::showForMaintenance()
 {
     prepareMaintenance();
-    item->open();
+    m_groups->open();
     exec();
-    item->close();
+    m_groups->close();
 }
 
 std::optional<PickedGroup> NomenclatureGroupListDialog::pick()
 {
     m_picked.reset();
-    Tag = ForHourWork;
-    item->setFilter(QStringLiteral("b_excluded=0"));
-    item->setFiltered(true);
-    Button3->setText(QStringLiteral("Выбрать"));
-    Button1->setVisible(false);
-    Button2->setVisible(false);
-    DBGrid1->setColumnShown(QStringLiteral("s_excl"), false);
+    Tag = int(Mode::PickForHourWork);
+    m_groups->setFilter(QStringLiteral("b_excluded=0"));
+    m_groups->setFiltered(true);
+    changeButton()->setText(QStringLiteral("Выбрать"));
+    removeButton()->setVisible(false);
+    addButton()->setVisible(false);
+    grid()->setColumnShown(QStringLiteral("s_excl"), false);
     setFixedWidth(kPickWidth);
-    item->open();
+    m_groups->open();
     exec();
-    Button1->setVisible(true);
-    Button2->setVisible(true);
-    item->close();
-    DBGrid1->setColumnShown(QStringLiteral("s_excl"), true);
+    removeButton()->setVisible(true);
+    addButton()->setVisible(true);
+    m_groups->close();
+    grid()->setColumnShown(QStringLiteral("s_excl"), true);
     setFixedWidth(kWidth);
-    item->setFiltered(false);
+    m_groups->setFiltered(false);
     return m_picked;
 }
 
-void NomenclatureGroupListDialog::Button2Click()
+void NomenclatureGroupListDialog::addGroup()
 {
     const int rec = currentRecNo();
     if (m_editor->showForNew()) {
-        item->close();
-        item->open();
+        m_groups->close();
+        m_groups->open();
     }
     goBackTo(rec);
 }
 
-void NomenclatureGroupListDialog::Button3Click()
+void NomenclatureGroupListDialog::changeOrPickGroup()
 {
-    if (item->isEmpty())
+    if (m_groups->isEmpty())
         return;
     const int rec = currentRecNo();
-    if (Tag == reference::kMaintenance) {
-        if (m_editor->showForChange(item->integer(QStringLiteral("id")),
-                                    item->text(QStringLiteral("s_caption")).trimmed(),
-                                    item->integer(QStringLiteral("b_excluded")) != 0)) {
-            item->close();
-            item->open();
+    if (Tag == int(Mode::Maintenance)) {
+        if (m_editor->showForChange(m_groups->integer(QStringLiteral("id")),
+                                    m_groups->text(QStringLiteral("s_caption")).trimmed(),
+                                    m_groups->integer(QStringLiteral("b_excluded")) != 0)) {
+            m_groups->close();
+            m_groups->open();
         }
-    } else if (Tag == ForHourWork) {
+    } else if (Tag == int(Mode::PickForHourWork)) {
         // As stored, untrimmed.
-        m_picked = PickedGroup{item->integer(QStringLiteral("id")),
-                               item->field(QStringLiteral("s_caption")).toString()};
+        m_picked = PickedGroup{m_groups->integer(QStringLiteral("id")),
+                               m_groups->field(QStringLiteral("s_caption")).toString()};
         accept();
     }
     goBackTo(rec);
 }
 
-void NomenclatureGroupListDialog::Button1Click()
+void NomenclatureGroupListDialog::removeGroup()
 {
-    if (item->isEmpty())
+    if (m_groups->isEmpty())
         return;
-    const int id = item->integer(QStringLiteral("id"));
+    const int id = m_groups->integer(QStringLiteral("id"));
     const db::GroupUsage usage = m_store->usage(id);
     if (usage.goods > 0) {
         widgets::Messages::error(QStringLiteral("Удаление"),

@@ -6,19 +6,11 @@
 
 #include <optional>
 
-class QLineEdit;
-class QPushButton;
 class NomenclatureGroupEditorDialog;
 namespace db {
-class NomenclatureGroupStore;
-}
-
-namespace widgets {
-class DataGrid;
-}
-namespace db {
 class Dataset;
-}
+class NomenclatureGroupStore;
+} // namespace db
 
 // The nomenclature group a pick hands back to the utility-work entry.
 struct PickedGroup
@@ -36,9 +28,6 @@ public:
     NomenclatureGroupListDialog(db::NomenclatureGroupStore &store,
                                 NomenclatureGroupEditorDialog &editor, QWidget *parent = nullptr);
 
-    // Tag: reference::kMaintenance, or ForHourWork while picking for the utility-work entry.
-    static constexpr int ForHourWork = 24;
-
     // The menu's showing: add, change and delete groups.
     void showForMaintenance();
     // The utility-work entry's showing: groups in use only, narrower, without
@@ -46,27 +35,27 @@ public:
     // text. Nothing when the list was left without a pick.
     std::optional<PickedGroup> pick();
 
-    widgets::DataGrid *DBGrid1;
-    QPushButton *Button2; // "Добавить"
-    QPushButton *Button3; // "Изменить"; "Выбрать" while picking
-    QPushButton *Button1; // "Удалить"
-    QLineEdit *Edit1;     // search by the beginning of the name
-    QPushButton *Button4; // "Выход"
-
-    // Level-2 classifier items with their not-in-use mark `s_excl`; every
-    // caller opens it before showing the list and closes it after.
-    db::Dataset *item;
-
     static constexpr int kWidth = 585;     // pixels
     static constexpr int kPickWidth = 460; // pixels
 
-    void Button2Click();
-    void Button3Click();
-    void Button1Click();
+private slots:
+    void addGroup();
+    // "Изменить" or "Выбрать", and a double click on a row.
+    void changeOrPickGroup();
+    void removeGroup();
 
 private:
+    // The list's Tag while shown.
+    enum class Mode {
+        Maintenance = reference::kMaintenance,
+        PickForHourWork = 24, // the utility-work entry's group
+    };
+
     db::NomenclatureGroupStore *m_store;
     NomenclatureGroupEditorDialog *m_editor;
+    // Level-2 classifier items with their not-in-use mark `s_excl`; open while
+    // the list is shown.
+    db::Dataset *m_groups;
     // The pick of the current showing.
     std::optional<PickedGroup> m_picked;
 };

@@ -19,42 +19,46 @@ constexpr int kKindNameChars = 128;
 OperationKindEditorDialog::OperationKindEditorDialog(db::OperationKindStore &store, QWidget *parent)
     : reference::ReferenceEditorDialog({}, parent), m_store(&store)
 {
-    setObjectName(QStringLiteral("Form9"));
+    setObjectName(QStringLiteral("TForm9"));
     setWindowTitle(QStringLiteral("Вид операции (9)"));
 
-    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(300);
+    m_nameEdit = widgets::makeEdit(QStringLiteral("Edit1"));
+    m_nameEdit->setMinimumWidth(300);
     QGroupBox *group = widgets::makeGroupBox(QStringLiteral("Вид операции"));
     auto *fields = new QFormLayout(group);
-    fields->addRow(QStringLiteral("Операция"), Edit1);
+    fields->addRow(QStringLiteral("Операция"), m_nameEdit);
 
-    Button1 = saveButton();
-    Button2 = cancelButton();
     setFields(group);
 
-    connect(this, &widgets::Form::activated, Edit1, [this] { Edit1->setFocus(); });
+    connect(this, &widgets::Form::activated, m_nameEdit, [this] { m_nameEdit->setFocus(); });
 }
 
 bool OperationKindEditorDialog::showForNew()
 {
-    Edit1->clear();
+    m_nameEdit->clear();
     setWindowTitle(QStringLiteral("Заведение нового вида операций"));
-    Tag = reference::NewEntry;
+    setMode(Mode::New);
     return exec() == QDialog::Accepted;
 }
 
 bool OperationKindEditorDialog::showForChange(int id, const QString &name)
 {
     setWindowTitle(QStringLiteral("Изменение данных вида операции"));
-    Tag = reference::ChangeEntry;
-    Edit1->setText(name);
+    setMode(Mode::Change);
+    m_nameEdit->setText(name);
     m_kindId = id;
     return exec() == QDialog::Accepted;
 }
 
+void OperationKindEditorDialog::setMode(Mode mode)
+{
+    m_mode = mode;
+    Tag = int(mode);
+}
+
 void OperationKindEditorDialog::save()
 {
-    const QString name = Edit1->text().trimmed();
+    const QString name = m_nameEdit->text().trimmed();
     if (name.isEmpty()) {
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Все поля должны быть заполнены!"));
@@ -64,7 +68,7 @@ void OperationKindEditorDialog::save()
         return;
 
     const db::KindWrite written =
-        Tag == reference::NewEntry ? m_store->add(name) : m_store->rename(m_kindId, name);
+        m_mode == Mode::New ? m_store->add(name) : m_store->rename(m_kindId, name);
     if (written == db::KindWrite::Duplicate) {
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Такая операция уже заведена!"));

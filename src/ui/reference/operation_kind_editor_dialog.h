@@ -3,7 +3,6 @@
 #include "ui/reference/reference_editor_dialog.h"
 
 class QLineEdit;
-class QPushButton;
 namespace db {
 class OperationKindStore;
 }
@@ -21,15 +20,16 @@ public:
     // Shows the editor for renaming the kind `id` now called `name`. True once written.
     bool showForChange(int id, const QString &name);
 
-    // Tag: 1 new kind, 2 rename the list's current kind.
-
-    QLineEdit *Edit1;     // "Операция"
-    QPushButton *Button1; // "Записать"
-    QPushButton *Button2; // "Отмена"
-
 private:
+    // Tag while shown: 1 new kind, 2 rename the kind m_kindId.
+    enum class Mode { New = 1, Change = 2 };
+
+    void setMode(Mode mode);
     void save() override;
 
     db::OperationKindStore *m_store;
-    int m_kindId = 0; // the kind being renamed
+    Mode m_mode = Mode::New;
+    int m_kindId = 0;
+
+    QLineEdit *m_nameEdit; // "Операция"
 };

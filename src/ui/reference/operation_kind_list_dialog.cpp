@@ -5,13 +5,10 @@
 #include "ui/reference/operation_kind_editor_dialog.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 OperationKindListDialog::OperationKindListDialog(db::OperationKindStore &store,
                                                  OperationKindEditorDialog &editor, QWidget *parent)
@@ -20,48 +17,20 @@ OperationKindListDialog::OperationKindListDialog(db::OperationKindStore &store,
     , m_editor(&editor)
     , m_kinds(m_store->kinds())
 {
-    setObjectName(QStringLiteral("Form8"));
+    setObjectName(QStringLiteral("TForm8"));
     setWindowTitle(QStringLiteral("Виды операций (8)"));
-
-    DBGrid1 = new widgets::DataGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({widgets::column(QStringLiteral("VID"), QStringLiteral("Операции"))});
-    DBGrid1->setMinimumSize(420, 400);
-
-    // The search box shows only while the list picks for the operation editor.
-    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
-    Edit1->setVisible(false);
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Изменить"));
-    Button3 = widgets::makeButton(QStringLiteral("Button3"), QStringLiteral("Удалить"));
-    Button4 = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
-    buttons->addStretch();
-    buttons->addWidget(Button4);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1);
-    layout->addWidget(Edit1);
-    layout->addLayout(buttons);
 
     // Names are searched by their beginning; besides typing, every key is
     // swallowed (Delete, Home, End and the side arrows do nothing here).
-    setUpList(
-        DBGrid1, m_kinds, Edit1,
+    buildList(
+        m_kinds,
         {QStringLiteral("vid"), reference::SearchMatch::Prefix, reference::SearchKeys::TypingOnly},
-        Button1, Button2, Button3);
-
-    using widgets::guard;
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
-    connect(DBGrid1, &widgets::DataGrid::rowDoubleClicked, this, guard([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+        {.searchPlace = reference::SearchPlace::BelowGrid},
+        {[this] { addKind(); }, [this] { changeOrPickKind(); }, [this] { removeKind(); }});
+    grid()->setColumns({widgets::column(QStringLiteral("VID"), QStringLiteral("Операции"))});
+    grid()->setMinimumSize(420, 400);
+    // The search box shows only while the list picks for the operation editor.
+    searchBox()->setVisible(false);
     setFixedSize(sizeHint());
 }
 
@@ -78,12 +47,12 @@ void OperationKindListDialog::showForMaintenance()
 std::optional<PickedKind> OperationKindListDialog::pick()
 {
     m_picked.reset();
-    preparePick(ForOperation);
+    preparePick(int(Mode::PickForOperation));
     m_kinds->open();
     showEmptySearch();
     exec();
-    Button2->setDefault(false);
-    Edit1->setVisible(false);
+    changeButton()->setDefault(false);
+    searchBox()->setVisible(false);
     m_kinds->close();
     return m_picked;
 }
@@ -93,7 +62,7 @@ bool OperationKindListDialog::currentIsReserved() const
     return reference::isReserved(m_kinds->integer(QStringLiteral("ID")));
 }
 
-void OperationKindListDialog::Button1Click()
+void OperationKindListDialog::addKind()
 {
     if (m_editor->showForNew())
         reopenList();
@@ -105,11 +74,11 @@ void OperationKindListDialog::reopenList()
     m_kinds->open();
 }
 
-void OperationKindListDialog::Button2Click()
+void OperationKindListDialog::changeOrPickKind()
 {
     if (m_kinds->isEmpty() || currentIsReserved())
         return;
-    if (Tag == reference::kMaintenance) {
+    if (Tag == int(Mode::Maintenance)) {
         if (m_editor->showForChange(m_kinds->integer(QStringLiteral("ID")),
                                     m_kinds->text(QStringLiteral("VID"))))
             reopenList();
@@ -120,7 +89,7 @@ void OperationKindListDialog::Button2Click()
     accept();
 }
 
-void OperationKindListDialog::Button3Click()
+void OperationKindListDialog::removeKind()
 {
     if (m_kinds->isEmpty() || currentIsReserved())
         return;

@@ -6,17 +6,11 @@
 
 #include <optional>
 
-class QLineEdit;
-class QPushButton;
 class OperationKindEditorDialog;
 namespace db {
 class Dataset;
 class OperationKindStore;
 } // namespace db
-
-namespace widgets {
-class DataGrid;
-}
 
 // The operation kind a pick hands back to the operation editor.
 struct PickedKind
@@ -34,9 +28,6 @@ public:
     OperationKindListDialog(db::OperationKindStore &store, OperationKindEditorDialog &editor,
                             QWidget *parent = nullptr);
 
-    // Tag: reference::kMaintenance, or ForOperation while picking for the operation editor.
-    static constexpr int ForOperation = 1;
-
     // The menu's showing: add, rename and delete kinds, with the search of
     // an earlier pick switched off.
     void showForMaintenance();
@@ -45,18 +36,19 @@ public:
     // list was left without a pick.
     std::optional<PickedKind> pick();
 
-    widgets::DataGrid *DBGrid1;
-    QLineEdit *Edit1;     // search by the beginning of the name; shown while picking
-    QPushButton *Button1; // "Добавить"
-    QPushButton *Button2; // "Изменить"; "Выбрать" while picking
-    QPushButton *Button3; // "Удалить"
-    QPushButton *Button4; // "Выход"
-
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+private slots:
+    void addKind();
+    // "Изменить" or "Выбрать", and a double click on a row.
+    void changeOrPickKind();
+    void removeKind();
 
 private:
+    // The list's Tag while shown.
+    enum class Mode {
+        Maintenance = reference::kMaintenance,
+        PickForOperation = 1, // the operation editor's kind
+    };
+
     // The current kind is a reserved one (utility work, average piece rate).
     bool currentIsReserved() const;
     // Reads the kinds afresh; the first row is current.

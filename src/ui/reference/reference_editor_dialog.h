@@ -31,7 +31,7 @@ struct EditorButtons
 //       KindEditorDialog(QWidget *parent)
 //           : ReferenceEditorDialog({}, parent) // or {.cancelName = "Button6", ...}
 //       {
-//           setObjectName(QStringLiteral("Form9"));
+//           setObjectName(QStringLiteral("TForm9"));
 //           QGroupBox *group = ...;   // the fields, each with its objectName
 //           setFields(group);         // lays out fields and buttons; sizes the window
 //       }

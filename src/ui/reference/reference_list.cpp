@@ -1,13 +1,17 @@
 #include "ui/reference/reference_list.h"
 
 #include "db/dataset.h"
+#include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
+#include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace reference {
 
@@ -85,6 +89,56 @@ ReferenceList::ReferenceList(QWidget *parent) : widgets::Form(parent)
         if (m_search && m_search->isVisible())
             m_search->setFocus();
     });
+}
+
+void ReferenceList::buildList(db::Dataset *dataset, const SearchRules &rules,
+                              const ListLayout &layout, const ListActions &actions)
+{
+    auto *grid = new widgets::DataGrid;
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    QPushButton *add = widgets::makeButton(layout.addName, QStringLiteral("Добавить"));
+    add->setDefault(layout.addIsDefault);
+    QPushButton *change = widgets::makeButton(layout.changeName, QStringLiteral("Изменить"));
+    QPushButton *remove = widgets::makeButton(layout.removeName, QStringLiteral("Удалить"));
+    QLineEdit *search = widgets::makeEdit(QStringLiteral("Edit1"));
+    QPushButton *exit = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(change);
+    buttons->addWidget(remove);
+    for (QWidget *own : layout.afterRemove)
+        buttons->addWidget(own);
+    switch (layout.searchPlace) {
+        case SearchPlace::BelowGrid:
+            buttons->addStretch();
+            break;
+        case SearchPlace::BeforeExit:
+            buttons->addStretch();
+            buttons->addWidget(search);
+            break;
+        case SearchPlace::StretchedBeforeExit:
+            buttons->addWidget(search, 1);
+            break;
+    }
+    buttons->addWidget(exit);
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(grid, layout.searchPlace == SearchPlace::StretchedBeforeExit ? 1 : 0);
+    if (layout.searchPlace == SearchPlace::BelowGrid)
+        column->addWidget(search);
+    column->addLayout(buttons);
+
+    m_grid = grid;
+    setUpList(grid, dataset, search, rules, add, change, remove);
+
+    using widgets::guard;
+    connect(add, &QPushButton::clicked, this, guard(actions.add));
+    connect(change, &QPushButton::clicked, this, guard(actions.change));
+    connect(grid, &widgets::DataGrid::rowDoubleClicked, this,
+            guard(actions.doubleClick ? actions.doubleClick : actions.change));
+    connect(remove, &QPushButton::clicked, this, guard(actions.remove));
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ReferenceList::setUpList(widgets::DataGrid *grid, db::Dataset *dataset, QLineEdit *search,

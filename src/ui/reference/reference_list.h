@@ -3,7 +3,10 @@
 #include "core/reserved_ids.h"
 #include "ui/widgets/form.h"
 
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -46,10 +49,45 @@ struct SearchRules
 // doubled so that it is searched for rather than ending the literal.
 QString searchFilter(const SearchRules &rules, const QString &text);
 
+// Where a list's search box sits.
+enum class SearchPlace {
+    BelowGrid,           // a row of its own between the grid and the buttons
+    BeforeExit,          // in the button row, after its free space, before "Выход"
+    StretchedBeforeExit, // in the button row, taking its free space, before "Выход"
+};
+
+// The given names of a list's buttons and how its controls are laid out. The
+// grid is always "DBGrid1", the search box "Edit1" and "Выход" "Button4".
+struct ListLayout
+{
+    QString addName = QStringLiteral("Button1"); // "Добавить"
+    QString changeName = QStringLiteral("Button2"); // "Изменить"; "Выбрать" while picking
+    QString removeName = QStringLiteral("Button3"); // "Удалить"
+    SearchPlace searchPlace = SearchPlace::BeforeExit;
+    bool addIsDefault = true; // "Добавить" is the list's own default button
+    // The list's own controls, in the button row right after "Удалить".
+    QList<QWidget *> afterRemove;
+};
+
+// What the list's buttons do, each under widgets::guard; a double click on a
+// row does `doubleClick`, or `change` when that is not given. "Выход" closes
+// the list.
+struct ListActions
+{
+    std::function<void()> add;
+    std::function<void()> change;
+    std::function<void()> remove;
+    std::function<void()> doubleClick;
+};
+
 // A list over reference data: maintenance window from the menu (Tag 0) and a
-// picker for other windows (Tag names the caller). Shares the search box, the
-// row moves by arrow keys and the callers' set-up; each list keeps its own
-// buttons and what it hands back.
+// picker for other windows (Tag names the caller). Shares the grid, the search
+// box with its row moves by arrow keys, the button row and the callers'
+// set-up; each list keeps its columns and what it hands back.
+//
+// A list calls buildList() in its constructor, then sets the grid's columns
+// and its own size. (A list may instead build its controls itself and hand
+// them to setUpList().)
 class ReferenceList : public widgets::Form
 {
     Q_OBJECT
@@ -60,6 +98,18 @@ public:
 
 protected:
     explicit ReferenceList(QWidget *parent = nullptr);
+
+    // Makes the grid over `dataset`, the search box and the buttons, lays
+    // them out (grid above, button row below, Tab in that order) and sets the
+    // list up as setUpList() does.
+    void buildList(db::Dataset *dataset, const SearchRules &rules, const ListLayout &layout,
+                   const ListActions &actions);
+    // The controls buildList() made.
+    widgets::DataGrid *grid() const { return m_grid; }
+    QLineEdit *searchBox() const { return m_search; }
+    QPushButton *addButton() const { return m_add; }
+    QPushButton *changeButton() const { return m_change; }
+    QPushButton *removeButton() const { return m_remove; }
 
     // Called once the list's controls exist. `add` and `remove` are the
     // buttons a pick hides, `change` the one it recaptions "Выбрать".
@@ -90,6 +140,7 @@ protected:
     void applySearch(const QString &text);
 
 private:
+    widgets::DataGrid *m_grid = nullptr;
     db::Dataset *m_dataset = nullptr;
     QLineEdit *m_search = nullptr;
     SearchRules m_rules;

@@ -1,6 +1,5 @@
 #include "ui/reference/worker_editor_dialog.h"
 
-#include "db/database.h"
 #include "db/dataset.h"
 #include "db/worker_store.h"
 #include "ui/reference/reference_list.h"
@@ -24,16 +23,16 @@ constexpr int kTextColumn = 254; // characters of fio and s_staffpos_hl
 WorkerEditorDialog::WorkerEditorDialog(db::WorkerStore &store, QWidget *parent)
     : reference::ReferenceEditorDialog({}, parent), m_store(&store)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Работники"));
 
     const db::WorkerLookups lookups = m_store->makeLookups(this);
-    department = lookups.department;
-    staffpos = lookups.staffpos;
-    roles = lookups.roles;
+    m_departmentTable = lookups.department;
+    m_staffposTable = lookups.staffpos;
+    m_roleTable = lookups.roles;
 
-    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(320);
+    m_nameEdit = widgets::makeEdit(QStringLiteral("Edit1"));
+    m_nameEdit->setMinimumWidth(320);
     auto makeLookup = [](const QString &name, db::Dataset *table) {
         auto *lookup = new widgets::LookupComboBox;
         lookup->setObjectName(name);
@@ -41,19 +40,17 @@ WorkerEditorDialog::WorkerEditorDialog(db::WorkerStore &store, QWidget *parent)
         lookup->setListSource(table, QStringLiteral("id"), QStringLiteral("s_caption"));
         return lookup;
     };
-    LCB_department = makeLookup(QStringLiteral("LCB_department"), department);
-    LCB_staffpos = makeLookup(QStringLiteral("LCB_staffpos"), staffpos);
-    LCB_roles = makeLookup(QStringLiteral("LCB_roles"), roles);
+    m_departmentLookup = makeLookup(QStringLiteral("LCB_department"), m_departmentTable);
+    m_staffposLookup = makeLookup(QStringLiteral("LCB_staffpos"), m_staffposTable);
+    m_roleLookup = makeLookup(QStringLiteral("LCB_roles"), m_roleTable);
 
     QGroupBox *group = widgets::makeGroupBox(QStringLiteral("Данные о работнике"));
     auto *fields = new QFormLayout(group);
-    fields->addRow(QStringLiteral("ФИО"), Edit1);
-    fields->addRow(QStringLiteral("Подразделение"), LCB_department);
-    fields->addRow(QStringLiteral("Должность"), LCB_staffpos);
-    fields->addRow(QStringLiteral("Роль"), LCB_roles);
+    fields->addRow(QStringLiteral("ФИО"), m_nameEdit);
+    fields->addRow(QStringLiteral("Подразделение"), m_departmentLookup);
+    fields->addRow(QStringLiteral("Должность"), m_staffposLookup);
+    fields->addRow(QStringLiteral("Роль"), m_roleLookup);
 
-    Button1 = saveButton();
-    Button2 = cancelButton();
     setFields(group);
 
     // The window sees the wheel first, wherever the mouse is over it (a
@@ -63,14 +60,14 @@ WorkerEditorDialog::WorkerEditorDialog(db::WorkerStore &store, QWidget *parent)
             child->installEventFilter(this);
     }
 
-    connect(this, &widgets::Form::activated, this, [this] { Edit1->setFocus(); });
+    connect(this, &widgets::Form::activated, this, [this] { m_nameEdit->setFocus(); });
 }
 
 bool WorkerEditorDialog::showForNew()
 {
-    Edit1->clear();
+    m_nameEdit->clear();
     setWindowTitle(QStringLiteral("Заведение данных нового работника"));
-    Tag = reference::NewEntry;
+    setMode(Mode::New);
     reopenLookups();
     return exec() == QDialog::Accepted;
 }
@@ -78,16 +75,22 @@ bool WorkerEditorDialog::showForNew()
 bool WorkerEditorDialog::showForChange(int id, const QString &fio)
 {
     setWindowTitle(QStringLiteral("Изменение данных работника"));
-    Tag = reference::ChangeEntry;
+    setMode(Mode::Change);
     reopenLookups();
-    Edit1->setText(fio);
-    person_id = id;
+    m_nameEdit->setText(fio);
+    m_workerId = id;
     return exec() == QDialog::Accepted;
+}
+
+void WorkerEditorDialog::setMode(Mode mode)
+{
+    m_mode = mode;
+    Tag = int(mode);
 }
 
 void WorkerEditorDialog::reopenLookups()
 {
-    for (db::Dataset *table : {staffpos, roles, department}) {
+    for (db::Dataset *table : {m_staffposTable, m_roleTable, m_departmentTable}) {
         table->close();
         table->open();
     }
@@ -95,23 +98,24 @@ void WorkerEditorDialog::reopenLookups()
 
 void WorkerEditorDialog::save()
 {
-    const QString fio = Edit1->text().trimmed();
+    const QString fio = m_nameEdit->text().trimmed();
     if (fio.isEmpty()) {
         widgets::Messages::error(QStringLiteral("Ошибка"), QStringLiteral("ФИО нужно заполнить!"));
         return;
     }
     // Only the department's shown text is kept; nothing shown stores an empty
     // text, not null.
-    const QString shownDepartment =
-        LCB_department->currentIndex() < 0 ? QStringLiteral("") : LCB_department->currentText();
+    const QString shownDepartment = m_departmentLookup->currentIndex() < 0
+                                        ? QStringLiteral("")
+                                        : m_departmentLookup->currentText();
     if (!reference::fitsColumn(fio, kTextColumn, QStringLiteral("ФИО")) ||
         !reference::fitsColumn(shownDepartment, kTextColumn, QStringLiteral("Подразделение")))
         return;
 
-    if (Tag == reference::NewEntry)
+    if (m_mode == Mode::New)
         m_store->add(fio, shownDepartment);
     else
-        m_store->change(person_id, fio, shownDepartment);
+        m_store->change(m_workerId, fio, shownDepartment);
     accept();
 }
 
@@ -140,7 +144,7 @@ void WorkerEditorDialog::wheelToFocusedLookup(QWheelEvent *event)
     // A notch is 120; finer wheels still move at least one entry per event.
     const int steps = qMax(1, qAbs(delta) / 120);
     const Qt::Key key = delta < 0 ? Qt::Key_Down : Qt::Key_Up;
-    for (widgets::LookupComboBox *lookup : {LCB_roles, LCB_staffpos, LCB_department}) {
+    for (widgets::LookupComboBox *lookup : {m_roleLookup, m_staffposLookup, m_departmentLookup}) {
         if (!lookup->hasFocus())
             continue;
         for (int i = 0; i < steps; ++i) {

@@ -3,15 +3,11 @@
 #include "ui/reference/reference_editor_dialog.h"
 
 class QLineEdit;
-class QPushButton;
 class QWheelEvent;
 namespace db {
-class WorkerStore;
-}
-
-namespace db {
 class Dataset;
-}
+class WorkerStore;
+} // namespace db
 namespace widgets {
 class LookupComboBox;
 }
@@ -30,27 +26,15 @@ public:
     // Shows the editor for the worker `id` with its name. True once written.
     bool showForChange(int id, const QString &fio);
 
-    // Tag: 1 new worker, 2 change the worker person_id.
-
-    QLineEdit *Edit1;                        // "ФИО"
-    widgets::LookupComboBox *LCB_department; // "Подразделение"
-    widgets::LookupComboBox *LCB_staffpos;   // "Должность"
-    widgets::LookupComboBox *LCB_roles;      // "Роль"
-    QPushButton *Button1;                    // "Записать"
-    QPushButton *Button2;                    // "Отмена"
-
-    int person_id = 0;
-
-    // Whole tables behind the lookups, read-only.
-    db::Dataset *staffpos;
-    db::Dataset *roles;
-    db::Dataset *department;
-
 protected:
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Tag while shown: 1 new worker, 2 change the worker m_workerId.
+    enum class Mode { New = 1, Change = 2 };
+
+    void setMode(Mode mode);
     void save() override;
     // Reads the lookup tables afresh; the lookups keep their choices.
     void reopenLookups();
@@ -58,4 +42,16 @@ private:
     void wheelToFocusedLookup(QWheelEvent *event);
 
     db::WorkerStore *m_store;
+    Mode m_mode = Mode::New;
+    int m_workerId = 0;
+
+    QLineEdit *m_nameEdit;                       // "ФИО"
+    widgets::LookupComboBox *m_departmentLookup; // "Подразделение"
+    widgets::LookupComboBox *m_staffposLookup;   // "Должность"
+    widgets::LookupComboBox *m_roleLookup;       // "Роль"
+
+    // Whole tables behind the lookups, read-only.
+    db::Dataset *m_staffposTable;
+    db::Dataset *m_roleTable;
+    db::Dataset *m_departmentTable;
 };

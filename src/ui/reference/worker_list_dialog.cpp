@@ -1,6 +1,5 @@
 #include "ui/reference/worker_list_dialog.h"
 
-#include "db/database.h"
 #include "db/dataset.h"
 #include "db/recorded_delete.h"
 #include "db/worker_store.h"
@@ -8,14 +7,10 @@
 #include "ui/reference/worker_editor_dialog.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
-#include "ui/widgets/guard.h"
 #include "ui/widgets/messages.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 WorkerListDialog::WorkerListDialog(db::WorkerStore &store, WorkerEditorDialog &editor,
                                    HoursDialog &hours, QWidget *parent)
@@ -25,51 +20,23 @@ WorkerListDialog::WorkerListDialog(db::WorkerStore &store, WorkerEditorDialog &e
     , m_hoursDialog(&hours)
     , m_workers(m_store->workers())
 {
-    setObjectName(QStringLiteral("Form5"));
+    setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Список рабочих"));
-
-    DBGrid1 = new widgets::DataGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(
-        {widgets::column(QStringLiteral("fio"), QStringLiteral("ФИО")),
-         widgets::column(QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность"))});
-    DBGrid1->setTitlesBold(true);
-    // Rows may be marked, but every action works on the current row.
-    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->setMinimumSize(560, 420);
-
-    Button1 = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Добавить"));
-    Button1->setDefault(true);
-    Button2 = widgets::makeButton(QStringLiteral("Button2"), QStringLiteral("Изменить"));
-    Button3 = widgets::makeButton(QStringLiteral("Button3"), QStringLiteral("Удалить"));
-    Edit1 = widgets::makeEdit(QStringLiteral("Edit1"));
-    Button4 = widgets::makeButton(QStringLiteral("Button4"), QStringLiteral("Выход"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button3);
-    buttons->addStretch();
-    buttons->addWidget(Edit1);
-    buttons->addWidget(Button4);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid1);
-    layout->addLayout(buttons);
 
     // Names are searched by their beginning, as typed; the box takes typing
     // only, and Up and Down move the list's row.
-    setUpList(
-        DBGrid1, m_workers, Edit1,
+    buildList(
+        m_workers,
         {QStringLiteral("fio"), reference::SearchMatch::Prefix, reference::SearchKeys::TypingOnly},
-        Button1, Button2, Button3);
-
-    using widgets::guard;
-    connect(Button1, &QPushButton::clicked, this, guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, guard([this] { Button2Click(); }));
-    connect(DBGrid1, &widgets::DataGrid::rowDoubleClicked, this, guard([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, guard([this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+        {},
+        {[this] { addWorker(); }, [this] { changeOrPickWorker(); }, [this] { removeWorker(); }});
+    grid()->setColumns(
+        {widgets::column(QStringLiteral("fio"), QStringLiteral("ФИО")),
+         widgets::column(QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность"))});
+    grid()->setTitlesBold(true);
+    // Rows may be marked, but every action works on the current row.
+    grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid()->setMinimumSize(560, 420);
     setFixedSize(sizeHint());
 }
 
@@ -92,13 +59,13 @@ std::optional<PickedWorker> WorkerListDialog::pick(Purpose purpose)
     return m_picked;
 }
 
-void WorkerListDialog::Button1Click()
+void WorkerListDialog::addWorker()
 {
     m_editor->showForNew();
     reopenAt(0);
 }
 
-void WorkerListDialog::Button2Click()
+void WorkerListDialog::changeOrPickWorker()
 {
     m_picked.reset();
     if (m_workers->isEmpty())
@@ -145,7 +112,7 @@ std::optional<PickedWorker> WorkerListDialog::pickHelper()
     return PickedWorker{id, fio.trimmed(), *hours};
 }
 
-void WorkerListDialog::Button3Click()
+void WorkerListDialog::removeWorker()
 {
     if (m_workers->isEmpty())
         return;

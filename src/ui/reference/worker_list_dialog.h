@@ -6,18 +6,12 @@
 
 #include <optional>
 
-class QLineEdit;
-class QPushButton;
 class HoursDialog;
 class WorkerEditorDialog;
 namespace db {
 class Dataset;
 class WorkerStore;
 } // namespace db
-
-namespace widgets {
-class DataGrid;
-}
 
 // The worker a pick hands back to its caller.
 struct PickedWorker
@@ -54,16 +48,11 @@ public:
     // list was left without a pick.
     std::optional<PickedWorker> pick(Purpose purpose);
 
-    widgets::DataGrid *DBGrid1;
-    QPushButton *Button1; // "Добавить"
-    QPushButton *Button2; // "Изменить"; "Выбрать" while picking
-    QPushButton *Button3; // "Удалить"
-    QLineEdit *Edit1;     // search by the beginning of the name
-    QPushButton *Button4; // "Выход"
-
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+private slots:
+    void addWorker();
+    // "Изменить" or "Выбрать", and a double click on a row.
+    void changeOrPickWorker();
+    void removeWorker();
 
 private:
     // The mode-0 change of the current worker in the editor.
