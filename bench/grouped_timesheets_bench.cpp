@@ -145,7 +145,7 @@ int main(int argc, char **argv)
             return 1;
         const QString command = args.at(2);
         if (command == QLatin1String("month")) {
-            out << busiestMonth(*program.DataModule6) << "\n";
+            out << busiestMonth(program.database()) << "\n";
             return 0;
         }
         const int year = args.value(3).toInt();
@@ -172,14 +172,17 @@ int main(int argc, char **argv)
                 << grid->groupedModel()->groupCount() << " groups\n";
         };
 
-        PayrollSummaryWindow *payroll = program.Form30;
+        db::TimesheetStore timesheets(program.database());
+        PayrollSummaryWindow payrollWindow(timesheets);
+        PayrollSummaryWindow *payroll = &payrollWindow;
         whileShown(
             payroll, [&] { payroll->showForMonth(day); },
             [&] {
                 timed(QStringLiteral("payroll"), gridOf(payroll),
                       [payroll] { changeMonth(payroll); });
             });
-        NomenclatureTimesheetWindow *groups = program.Form31;
+        NomenclatureTimesheetWindow groupsWindow(timesheets);
+        NomenclatureTimesheetWindow *groups = &groupsWindow;
         for (const auto &[mode, name] :
              {std::pair{NomenclatureTimesheetWindow::Mode::UtilityWork, "utility"},
               std::pair{NomenclatureTimesheetWindow::Mode::AveragePieceRate, "average"}}) {

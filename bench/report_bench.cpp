@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     if (!program.start({args.at(1), args.at(0)}))
         return 1;
     try {
-        db::Dataset *control = program.DataModule6->Control;
+        db::Dataset *control = program.database().Control;
         control->setSql(
             QStringLiteral("select min(data) as d1, max(data) as d2 "
                            "from accounts_dep.smena"));
@@ -45,7 +45,7 @@ int main(int argc, char **argv)
         const QDate to = control->field(QStringLiteral("d2")).toDate().addDays(1);
         control->close();
 
-        const db::ReportStore store(*program.DataModule6);
+        const db::ReportStore store(program.database());
         report::WorkerDetailReport report(store);
         db::Dataset *dataset = report.dataset();
         report.setPeriod(from, to);

@@ -18,7 +18,7 @@ int main(int argc, char **argv)
         Program program;
         if (!program.start(QApplication::arguments().mid(1)))
             return 1;
-        program.Form23->show();
+        program.showLogin();
         if (program.terminated())
             return 1;
         return QApplication::exec();

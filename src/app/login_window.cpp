@@ -20,7 +20,7 @@ LoginWindow::LoginWindow(DailySheetWindow &sheet, core::BuildStamp stamp,
     , m_restrictTo(std::move(restrictTo))
     , m_terminate(std::move(terminate))
 {
-    setObjectName(QStringLiteral("Form23"));
+    setObjectName(QStringLiteral("TForm23"));
     setWindowTitle(QStringLiteral("Авторизация"));
     setModal(false);
 

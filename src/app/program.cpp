@@ -4,7 +4,6 @@
 #include "app/login_window.h"
 #include "app/role_restrictions.h"
 #include "db/database.h"
-#include "db/dataset.h"
 #include "db/hour_work_store.h"
 #include "db/nomenclature_group_store.h"
 #include "db/operation_kind_store.h"
@@ -43,13 +42,108 @@
 #include "ui/widgets/messages.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
-Program::Program(core::BuildStamp stamp) : buildStamp(stamp) {}
+// The stores and windows, in the order they come to life: each after what it
+// is handed, so members are destroyed windows first, stores last.
+struct Program::Parts
+{
+    Parts(Program &program, db::Database &database);
+
+    db::RecordStore records;
+    db::SheetStore sheetStore;
+    db::ShareStore shares;
+    db::HourWorkStore hourWork;
+    db::WorkerStore workerStore;
+    db::ProductStore productStore;
+    db::OperationStore operationStore;
+    db::OperationKindStore operationKindStore;
+    db::NomenclatureGroupStore nomenclatureGroupStore;
+    db::PriceStore priceStore;
+    db::TimesheetStore timesheets;
+    db::ReportStore reportStore;
+
+    WorkerEditorDialog workerEditor;
+    ProductEditorDialog productEditor;
+    ProductListDialog products;
+    HoursDialog hours;
+    WorkerListDialog workers;
+    OperationKindEditorDialog operationKindEditor;
+    OperationKindListDialog operationKinds;
+    OperationEditorDialog operationEditor;
+    PriceGridWindow priceGrid;
+    OperationListDialog operations;
+    RecordEditorDialog recordEditor;
+    ReportsWindow reports;
+    ShiftTimesheetWindow shiftTimesheet;
+    NomenclatureGroupEditorDialog nomenclatureGroupEditor;
+    NomenclatureGroupListDialog nomenclatureGroups;
+    HourWorkEntryDialog hourWorkEntry;
+    HourWorkListWindow hourWorkList;
+    PieceworkTimesheetWindow pieceworkTimesheet;
+    NomenclatureTimesheetWindow nomenclatureTimesheet;
+    PayrollSummaryWindow payrollSummary;
+    OperationChooserDialog operationChooser;
+    PaintingOperatorWindow painting;
+    DailySheetWindow sheet; // opens every window above
+    LoginWindow login;      // runs the session in the sheet
+};
+
+Program::Parts::Parts(Program &program, db::Database &database)
+    : records(database)
+    , sheetStore(database)
+    , shares(database)
+    , hourWork(database)
+    , workerStore(database)
+    , productStore(database)
+    , operationStore(database)
+    , operationKindStore(database)
+    , nomenclatureGroupStore(database)
+    , priceStore(database)
+    , timesheets(database)
+    , reportStore(database)
+    , workerEditor(workerStore)
+    , productEditor(productStore)
+    , products(productStore, productEditor)
+    , workers(workerStore, workerEditor, hours)
+    , operationKindEditor(operationKindStore)
+    , operationKinds(operationKindStore, operationKindEditor)
+    , operationEditor(operationStore, products, operationKinds)
+    , priceGrid(priceStore)
+    , operations(operationStore, operationEditor, priceGrid)
+    , recordEditor(records, database, workers, operations)
+    , reports(reportStore)
+    , shiftTimesheet(database, timesheets)
+    , nomenclatureGroupEditor(nomenclatureGroupStore)
+    , nomenclatureGroups(nomenclatureGroupStore, nomenclatureGroupEditor)
+    , hourWorkEntry(hourWork, workers, nomenclatureGroups)
+    , hourWorkList(hourWork, hourWorkEntry)
+    , pieceworkTimesheet(timesheets)
+    , nomenclatureTimesheet(timesheets)
+    , payrollSummary(timesheets)
+    , operationChooser(records, hours)
+    , painting(shares, workers, operationChooser)
+    , sheet(database, records, sheetStore, program.buildStamp(),
+            DailySheetWindow::Windows{recordEditor, painting, hourWorkList, workers, products,
+                                      operations, operationKinds, nomenclatureGroups, reports,
+                                      shiftTimesheet, pieceworkTimesheet, nomenclatureTimesheet,
+                                      payrollSummary})
+    , login(
+          sheet, program.buildStamp(),
+          [this](core::Role role) {
+              app::applyRoleRestrictions(role, {sheet, reports, painting, hourWorkList});
+          },
+          [&program] { program.terminate(); })
+{
+    sheet.setOutdatedHandler([&program] { program.outdated(); });
+}
+
+Program::Program(core::BuildStamp stamp) : m_buildStamp(stamp) {}
 
 Program::~Program()
 {
-    destroyWindows();
+    // The windows first, the connection last.
+    m_parts.reset();
+    m_database.reset();
 }
 
 bool Program::start(const QStringList &arguments)
@@ -59,93 +153,30 @@ bool Program::start(const QStringList &arguments)
 
 bool Program::startWithConnection(const QString &connectionString)
 {
-    DataModule6 = new db::Database;
-    m_deleters.push_back([this] {
-        delete DataModule6;
-        DataModule6 = nullptr;
-    });
-    if (!DataModule6->openConnection(connectionString)) {
+    m_database = std::make_unique<db::Database>();
+    if (!m_database->openConnection(connectionString)) {
         widgets::Messages::error(QStringLiteral("Ошибка!"),
                                  QStringLiteral("Подключение к БД отсутсвует!!!"));
         return false;
     }
-    createWindows();
+    m_parts = std::make_unique<Parts>(*this, *m_database);
     return true;
 }
 
-namespace {
-template <typename T, typename... Args>
-T *create(std::vector<std::function<void()>> &deleters, Args &&...args)
+db::Database &Program::database() const
 {
-    T *window = new T(std::forward<Args>(args)...);
-    deleters.push_back([window] { delete window; });
-    return window;
-}
-} // namespace
-
-void Program::createWindows()
-{
-    auto &d = m_deleters;
-    auto *timesheets = create<db::TimesheetStore>(d, *DataModule6);
-    workerStore = create<db::WorkerStore>(d, *DataModule6);
-    operationKindStore = create<db::OperationKindStore>(d, *DataModule6);
-    nomenclatureGroupStore = create<db::NomenclatureGroupStore>(d, *DataModule6);
-    Records = create<db::RecordStore>(d, *DataModule6);
-    SheetStore = create<db::SheetStore>(d, *DataModule6);
-    // The order in which the windows come to life: each after the windows it opens.
-    m_productStore = create<db::ProductStore>(d, *DataModule6);
-    m_operationStore = create<db::OperationStore>(d, *DataModule6);
-    m_priceStore = create<db::PriceStore>(d, *DataModule6);
-    Form2 = create<WorkerEditorDialog>(d, *workerStore);
-    Form7 = create<ProductEditorDialog>(d, *m_productStore);
-    Form3 = create<ProductListDialog>(d, *m_productStore, *Form7);
-    Form132 = create<HoursDialog>(d);
-    Form5 = create<WorkerListDialog>(d, *workerStore, *Form2, *Form132);
-    Form9 = create<OperationKindEditorDialog>(d, *operationKindStore);
-    Form8 = create<OperationKindListDialog>(d, *operationKindStore, *Form9);
-    Form10 = create<OperationEditorDialog>(d, *m_operationStore, *Form3, *Form8);
-    Form22 = create<PriceGridWindow>(d, *m_priceStore);
-    Form4 = create<OperationListDialog>(d, *m_operationStore, *Form10, *Form22);
-    Form11 = create<RecordEditorDialog>(d, *Records, *DataModule6, *Form5, *Form4);
-    m_reportStore = create<db::ReportStore>(d, *DataModule6);
-    Form18 = create<ReportsWindow>(d, *m_reportStore);
-    Form19 = create<ShiftTimesheetWindow>(d, *DataModule6, *timesheets);
-    Form29 = create<NomenclatureGroupEditorDialog>(d, *nomenclatureGroupStore);
-    Form26 = create<NomenclatureGroupListDialog>(d, *nomenclatureGroupStore, *Form29);
-    m_hourWork = std::make_unique<db::HourWorkStore>(*DataModule6);
-    Form24 = create<HourWorkEntryDialog>(d, *m_hourWork, *Form5, *Form26);
-    Form25 = create<HourWorkListWindow>(d, *m_hourWork, *Form24);
-    Form27 = create<PieceworkTimesheetWindow>(d, *timesheets);
-    Form31 = create<NomenclatureTimesheetWindow>(d, *timesheets);
-    Form30 = create<PayrollSummaryWindow>(d, *timesheets);
-    Form134 = create<OperationChooserDialog>(d, *Records, *Form132);
-    m_shares = std::make_unique<db::ShareStore>(*DataModule6);
-    Form33 = create<PaintingOperatorWindow>(d, *m_shares, *Form5, *Form134);
-    // The sheet opens every other window, so it comes last.
-    Form1 = create<DailySheetWindow>(
-        d, *DataModule6, *Records, *SheetStore, buildStamp,
-        DailySheetWindow::Windows{*Form11, *Form33, *Form25, *Form5, *Form3, *Form4, *Form8,
-                                  *Form26, *Form18, *Form19, *Form27, *Form31, *Form30});
-    Form1->setOutdatedHandler([this] { outdated(); });
-    Form23 = create<LoginWindow>(
-        d, *Form1, buildStamp,
-        [this](core::Role role) {
-            app::applyRoleRestrictions(role, {*Form1, *Form18, *Form33, *Form25});
-        },
-        [this] { terminate(); });
+    Q_ASSERT(m_database);
+    return *m_database;
 }
 
-void Program::destroyWindows()
+void Program::showLogin()
 {
-    // Windows first, the data module last.
-    for (auto it = m_deleters.rbegin(); it != m_deleters.rend(); ++it)
-        (*it)();
-    m_deleters.clear();
+    m_parts->login.show();
 }
 
 void Program::outdated()
 {
-    Form23->startExitCountdown();
+    m_parts->login.startExitCountdown();
     widgets::Messages::error(QStringLiteral("Ошибка"),
                              QStringLiteral("Версия программы не соответсвует БД! "
                                             "Запустите программу через 5 мин."));

@@ -6,49 +6,14 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace db {
 class Database;
-class RecordStore;
-class SheetStore;
-class ReportStore;
-class HourWorkStore;
-class ShareStore;
-class NomenclatureGroupStore;
-class OperationKindStore;
-class WorkerStore;
-class OperationStore;
-class PriceStore;
-class ProductStore;
-} // namespace db
-class DailySheetWindow;
-class WorkerEditorDialog;
-class ProductListDialog;
-class OperationListDialog;
-class WorkerListDialog;
-class ProductEditorDialog;
-class OperationKindListDialog;
-class OperationKindEditorDialog;
-class OperationEditorDialog;
-class RecordEditorDialog;
-class ReportsWindow;
-class ShiftTimesheetWindow;
-class PriceGridWindow;
-class LoginWindow;
-class HourWorkEntryDialog;
-class HourWorkListWindow;
-class NomenclatureGroupListDialog;
-class PieceworkTimesheetWindow;
-class NomenclatureGroupEditorDialog;
-class PayrollSummaryWindow;
-class NomenclatureTimesheetWindow;
-class PaintingOperatorWindow;
-class HoursDialog;
-class OperationChooserDialog;
+}
 
-// Owns the data module and every window of the program; windows reach each
-// other through it. Created once at start-up.
+// Owns the connection, the stores and every window: each window is created
+// once, handed the stores and windows it uses, and reused for every showing.
+// Created once at start-up.
 class Program
 {
 public:
@@ -63,6 +28,11 @@ public:
     bool start(const QStringList &arguments);
     // Same, with a ready connection string (tests).
     bool startWithConnection(const QString &connectionString);
+    // Whether the windows exist (the connection was opened).
+    bool started() const { return m_parts != nullptr; }
+
+    // Shows the login window, the first one a user meets.
+    void showLogin();
 
     // The database has a newer build stamp: shows the message and ends the
     // program, at the latest 5 s later.
@@ -72,53 +42,15 @@ public:
     std::function<void()> onTerminate;
     bool terminated() const { return m_terminated; }
 
-    core::BuildStamp buildStamp;
-
-    db::Database *DataModule6 = nullptr;
-    // The reference data each list shares with its editor.
-    db::WorkerStore *workerStore = nullptr;
-    db::OperationKindStore *operationKindStore = nullptr;
-    db::NomenclatureGroupStore *nomenclatureGroupStore = nullptr;
-    // Stores the daily sheet and the record editor share.
-    db::RecordStore *Records = nullptr;
-    db::SheetStore *SheetStore = nullptr;
-    DailySheetWindow *Form1 = nullptr;
-    LoginWindow *Form23 = nullptr;
-    WorkerEditorDialog *Form2 = nullptr;
-    ProductListDialog *Form3 = nullptr;
-    OperationListDialog *Form4 = nullptr;
-    WorkerListDialog *Form5 = nullptr;
-    ProductEditorDialog *Form7 = nullptr;
-    OperationKindListDialog *Form8 = nullptr;
-    OperationKindEditorDialog *Form9 = nullptr;
-    OperationEditorDialog *Form10 = nullptr;
-    RecordEditorDialog *Form11 = nullptr;
-    ReportsWindow *Form18 = nullptr;
-    ShiftTimesheetWindow *Form19 = nullptr;
-    PriceGridWindow *Form22 = nullptr;
-    HourWorkEntryDialog *Form24 = nullptr;
-    HourWorkListWindow *Form25 = nullptr;
-    NomenclatureGroupListDialog *Form26 = nullptr;
-    PieceworkTimesheetWindow *Form27 = nullptr;
-    NomenclatureGroupEditorDialog *Form29 = nullptr;
-    NomenclatureTimesheetWindow *Form31 = nullptr;
-    PayrollSummaryWindow *Form30 = nullptr;
-    HoursDialog *Form132 = nullptr;
-    PaintingOperatorWindow *Form33 = nullptr;
-    OperationChooserDialog *Form134 = nullptr;
+    core::BuildStamp buildStamp() const { return m_buildStamp; }
+    // The one connection and the datasets the windows share; only after a start.
+    db::Database &database() const;
 
 private:
-    void createWindows();
-    void destroyWindows();
+    struct Parts;
 
-    db::ReportStore *m_reportStore = nullptr;
-    // The data of the windows that share it, on the data module.
-    std::unique_ptr<db::HourWorkStore> m_hourWork;
-    std::unique_ptr<db::ShareStore> m_shares;
-
-    db::ProductStore *m_productStore = nullptr;
-    db::OperationStore *m_operationStore = nullptr;
-    db::PriceStore *m_priceStore = nullptr;
+    core::BuildStamp m_buildStamp;
+    std::unique_ptr<db::Database> m_database;
+    std::unique_ptr<Parts> m_parts; // destroyed before the connection
     bool m_terminated = false;
-    std::vector<std::function<void()>> m_deleters;
 };

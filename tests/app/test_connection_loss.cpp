@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(reader.boxes.size(), 2);
         SheetPage().refresh();
         QCOMPARE(reader.boxes.size(), 2);
-        QVERIFY(t.program->DataModule6->Smena1->isOpen());
+        QVERIFY(t.program->database().Smena1->isOpen());
     }
 };
 

@@ -83,7 +83,7 @@ private slots:
             t.db.addRecord({kMonday, 1, r.worker, p.product, p.plainOp, QStringLiteral("12.5"), 10,
                             2, 0, 8, r.ok});
         openSheet(t, QStringLiteral("3857"), kMonday);
-        db::Dataset *ds = t.program->DataModule6->Smena1;
+        db::Dataset *ds = t.program->database().Smena1;
         SheetPage sheet;
         QCOMPARE(ds->recordCount(), 3); // the record without a mark is not listed
         QCOMPARE(rowOf(ds, QStringLiteral("Орлов О.О.")), -1);
@@ -137,7 +137,7 @@ private slots:
         t.db.addRecord({kMonday, 1, p.ivanov, p.product, p.plainOp});
         openSheet(t, QStringLiteral("3857"), QDate(2026, 12, 1));
         SheetPage sheet;
-        db::Dataset *ds = t.program->DataModule6->Smena1;
+        db::Dataset *ds = t.program->database().Smena1;
         QCOMPARE(ds->recordCount(), 0);
         // Typing a date and leaving the box reloads nothing.
         sheet.date()->setDate(kMonday);
@@ -147,7 +147,7 @@ private slots:
         QTest::keyClick(sheet.date(), Qt::Key_Return);
         QCOMPARE(ds->param(QStringLiteral("data")).toDate(), kMonday);
         QCOMPARE(ds->recordCount(), 1);
-        QVERIFY(t.program->DataModule6->Smena4->isOpen());
+        QVERIFY(t.program->database().Smena4->isOpen());
     }
 
     void activationLeavesOnlyFirstShiftOpen()
@@ -160,10 +160,10 @@ private slots:
         SheetPage sheet;
         t.activateSheet();
         QCOMPARE(sheet.date()->date(), today);
-        QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 1);
+        QCOMPARE(t.program->database().Smena1->recordCount(), 1);
         sheet.shift(2)->setChecked(true);
         QCOMPARE(sheet.window->CurSmena, 2);
-        QCOMPARE(sheet.grid()->dataset(), t.program->DataModule6->Smena2);
+        QCOMPARE(sheet.grid()->dataset(), t.program->database().Smena2);
         QCOMPARE(sheet.grid()->model()->rowCount(), 0);
         QVERIFY(sheet.shift(2)->font().bold());
         QVERIFY(!sheet.shift(1)->font().bold());
@@ -174,7 +174,7 @@ private slots:
         // refresh: those of the last record action, shift 1 here.
         t.db.addRecord({today, 1, p.petrov, p.product, p.plainOp});
         QVERIFY(whileModal<QDialog>([&] { sheet.crewHelper(); }, [](QDialog *) {}));
-        QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 2);
+        QCOMPARE(t.program->database().Smena1->recordCount(), 2);
     }
 
     void deleteKeepsTimesheetDay_data()
@@ -216,7 +216,7 @@ private slots:
                  QStringList{QStringLiteral("Удаление: Удалить позицию из списка?")});
         QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(),
                  recordsLeft);
-        QCOMPARE(t.program->DataModule6->Smena2->recordCount(), recordsLeft);
+        QCOMPARE(t.program->database().Smena2->recordCount(), recordsLeft);
         const auto rows = t.db.rows(QStringLiteral("select d7, d8 from accounts_dep.h_tabel"));
         if (row.isEmpty()) {
             QVERIFY(rows.isEmpty());
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(t.db.scalar(QStringLiteral("select count(*) from accounts_dep.smena")).toInt(), 2);
         // The sheet still works afterwards.
         SheetPage().refresh();
-        QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 2);
+        QCOMPARE(t.program->database().Smena1->recordCount(), 2);
     }
 
     void deleteOnEmptyShiftDoesNothing()
@@ -299,7 +299,7 @@ private slots:
         const int id = t.db.addRecord(
             {kMonday, 1, p.petrov, p.product, p.plainOp, QStringLiteral("1"), 1, 0, 0, 8, before});
         openSheet(t, code, kMonday);
-        db::Dataset *ds = t.program->DataModule6->Smena1;
+        db::Dataset *ds = t.program->database().Smena1;
         ds->setRecNo(2);
         SheetPage().toggleConfirmation();
         QCOMPARE(
@@ -349,7 +349,7 @@ private slots:
         t.db.addRecord(
             {kMonday, 1, p.petrov, p.product, p.paintOp, QStringLiteral("3.33335"), 3, 0, 9, 7});
         openSheet(t, QStringLiteral("3857"), kMonday);
-        db::Dataset *ds = t.program->DataModule6->Smena1;
+        db::Dataset *ds = t.program->database().Smena1;
         ds->setRecNo(2);
         RecordEditorDialog *editor = RecordEditorPage().window;
         int tagWhileShown = -1;
@@ -414,7 +414,7 @@ private slots:
         t.db.addRecord({kMonday, 1, p.ivanov, operation == 7779 ? p.product : operation, operation,
                         QStringLiteral("54"), 1, 0, operation == 7779 ? 0 : operation, 3});
         openSheet(t, QStringLiteral("3857"), kMonday);
-        QCOMPARE(t.program->DataModule6->Smena1->recordCount(), 1);
+        QCOMPARE(t.program->database().Smena1->recordCount(), 1);
         RecordEditorDialog *editor = RecordEditorPage().window;
         editor->setWindowTitle(QStringLiteral("не открыт"));
         bool shown = false;

@@ -78,7 +78,7 @@ void pickWorker(TestProgram &t, const PaintingPage &window, const QString &fio)
 {
     QVERIFY(whileModal<WorkerListDialog>([window] { window.pickWorker()->click(); },
                                          [&](WorkerListDialog *list) {
-                                             QVERIFY(t.program->DataModule6->Workers->locate(
+                                             QVERIFY(t.program->database().Workers->locate(
                                                  QStringLiteral("fio"), fio));
                                              workerListPage(list).change()->click();
                                          }));
@@ -185,7 +185,7 @@ private slots:
                         runHandler(w, "deletePendingRow");
                         runHandler(w, "saveShare");
                         QVERIFY(w->isVisible());
-                        auto *chooser = findWindow<OperationChooserDialog>("Form134");
+                        auto *chooser = findWindow<OperationChooserDialog>("TForm134");
                         chooser->painting->close();
                         chooser->painting->setParam(QStringLiteral("i_smena"), 1);
                         chooser->painting->setParam(QStringLiteral("d_date"), today);

@@ -76,7 +76,7 @@ private slots:
                                << "" << 0;
         QTest::newRow("groups") << QStringList{"Справочники", "Ном. группы"} << "TForm26"
                                 << "" << 0;
-        QTest::newRow("reports") << QStringList{"Отчеты", "Сводные отчеты"} << "Form18"
+        QTest::newRow("reports") << QStringList{"Отчеты", "Сводные отчеты"} << "TForm18"
                                  << "" << 0;
     }
     void menuOpensItsWindow()
@@ -116,7 +116,7 @@ private slots:
         workerListPage(workers).add()->hide();
         int rows = -1;
         onNextModal([&](QDialog *d) {
-            rows = t.program->DataModule6->Workers->recordCount();
+            rows = t.program->database().Workers->recordCount();
             QCOMPARE(workerListPage(workers).change()->text(), QStringLiteral("Изменить"));
             QVERIFY(!workerListPage(workers).change()->isDefault());
             QVERIFY(workerListPage(workers).add()->isVisibleTo(workers));
@@ -124,7 +124,7 @@ private slots:
         });
         SheetPage().openMenu({QStringLiteral("Справочники"), QStringLiteral("Рабочие")});
         QCOMPARE(rows, 1);
-        QVERIFY(!t.program->DataModule6->Workers->isOpen());
+        QVERIFY(!t.program->database().Workers->isOpen());
 
         NomenclatureGroupListDialog *groups = nomenclatureGroupList();
         t.db.addGroup(QStringLiteral("Рамы"));
@@ -179,14 +179,14 @@ private slots:
                 QVERIFY(whileModal<WorkerListDialog>(
                     [&] { window.pickWorker()->click(); },
                     [&](WorkerListDialog *list) {
-                        QVERIFY(t.program->DataModule6->Workers->locate(
+                        QVERIFY(t.program->database().Workers->locate(
                             QStringLiteral("fio"), QStringLiteral("Прежний П.П.")));
                         workerListPage(list).change()->click();
                     }));
                 QCOMPARE(window.worker()->text(), QStringLiteral("Прежний П.П."));
             }));
         // Each mode sets the chooser's filter whatever the last showing left.
-        findWindow<OperationChooserDialog>("Form134")->painting->setFiltered(!painting);
+        findWindow<OperationChooserDialog>("TForm134")->painting->setFiltered(!painting);
         QString seenCaption;
         onNextModal([&](QDialog *d) {
             seenCaption = d->windowTitle();
@@ -203,7 +203,7 @@ private slots:
             SheetPage().crewHelper();
         QCOMPARE(seenCaption, caption);
         // Painting mode keeps the chooser to the painting kinds; crew mode lists all.
-        db::Dataset *ops = findWindow<OperationChooserDialog>("Form134")->painting;
+        db::Dataset *ops = findWindow<OperationChooserDialog>("TForm134")->painting;
         QCOMPARE(ops->filtered(), painting);
         if (painting)
             QCOMPARE(ops->filter(), QStringLiteral("v_id=2 or v_id=3"));

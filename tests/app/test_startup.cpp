@@ -133,7 +133,7 @@ private slots:
         QVERIFY(!program.start({QStringLiteral("norva_erp"), QStringLiteral("127.0.0.1:1")}));
         QCOMPARE(messages.lines(),
                  QStringList{QStringLiteral("Ошибка!: Подключение к БД отсутсвует!!!")});
-        QVERIFY(program.Form23 == nullptr);
+        QVERIFY(!program.started());
     }
 
     void roles_data()
@@ -182,7 +182,7 @@ private slots:
         int ok = -1;
         QVERIFY(t.login(code, [&] {
             seenOff = disabledOnSheet(sheet);
-            ok = t.program->DataModule6->Smena1->param(QStringLiteral("ok")).toString() ==
+            ok = t.program->database().Smena1->param(QStringLiteral("ok")).toString() ==
                  QLatin1String("ta");
         }));
         QCOMPARE(seenOff, sheetOff);

@@ -95,7 +95,7 @@ void writeHours(TestProgram &t, const QString &price, const QString &hours, QWid
                     QVERIFY(whileModal<WorkerListDialog>(
                         [entry] { entry.pickWorker()->click(); },
                         [&](WorkerListDialog *workers) {
-                            QVERIFY(t.program->DataModule6->Workers->locate(
+                            QVERIFY(t.program->database().Workers->locate(
                                 QStringLiteral("fio"), QStringLiteral("Иванов И.И.")));
                             workerListPage(workers).change()->click();
                         }));

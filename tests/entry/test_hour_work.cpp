@@ -63,7 +63,7 @@ void pickWorker(TestProgram &t, const HourWorkEntryPage &entry, const QString &f
 {
     QVERIFY(whileModal<WorkerListDialog>([entry] { entry.pickWorker()->click(); },
                                          [&](WorkerListDialog *list) {
-                                             QVERIFY(t.program->DataModule6->Workers->locate(
+                                             QVERIFY(t.program->database().Workers->locate(
                                                  QStringLiteral("fio"), fio));
                                              workerListPage(list).change()->click();
                                          }));
@@ -112,7 +112,7 @@ void addRow(TestProgram &t, const HourWorkListPage &list, const Row &row)
 {
     throughEntry(list.add(), [&](HourWorkEntryPage &entry) {
         pickWorker(t, entry, row.worker);
-        pickGroup(entry, t.program->Form26, row.group);
+        pickGroup(entry, findWindow<NomenclatureGroupListDialog>("TForm26"), row.group);
         if (row.kind != kUtilityWork)
             chooseKind(entry, row.kind);
         typeHours(entry, row.hours);
@@ -219,7 +219,8 @@ private slots:
                 QCOMPARE(entry.sum()->text(), QStringLiteral("0"));
                 QVERIFY(entry.night()->isEnabled());
                 pickWorker(t, entry, QStringLiteral("Иванов И.И."));
-                pickGroup(entry, t.program->Form26, QStringLiteral("Каркасы"));
+                pickGroup(entry, findWindow<NomenclatureGroupListDialog>("TForm26"),
+                          QStringLiteral("Каркасы"));
                 typeHours(entry, QStringLiteral("8"));
                 if (kind != kUtilityWork)
                     chooseKind(entry, kind);
@@ -403,7 +404,8 @@ private slots:
                 QCOMPARE(entry.worker()->text(), aa);
                 QCOMPARE(entry.hours()->text(), QStringLiteral("3"));
                 QVERIFY(!entry.night()->isEnabled());
-                pickGroup(entry, t.program->Form26, QStringLiteral("Рамы"));
+                pickGroup(entry, findWindow<NomenclatureGroupListDialog>("TForm26"),
+                          QStringLiteral("Рамы"));
                 entry.save()->click();
             });
             QCOMPARE(hourRow(t, a, kUtilityWork, g1, days), (QStringList{"4", "2"}));
@@ -550,7 +552,8 @@ private slots:
                 pickWorker(t, entry, QStringLiteral("Иванов И.И."));
                 typeHours(entry, QStringLiteral("8"));
                 entry.save()->click();
-                pickGroup(entry, t.program->Form26, QStringLiteral("Каркасы"));
+                pickGroup(entry, findWindow<NomenclatureGroupListDialog>("TForm26"),
+                          QStringLiteral("Каркасы"));
                 typeHours(entry, QStringLiteral("0"));
                 entry.save()->click();
                 QVERIFY(entry.window->isVisible());
@@ -599,7 +602,9 @@ private slots:
                 throughEntry(action == QLatin1String("add") ? list.add() : list.change(),
                              [&](HourWorkEntryPage &entry) {
                                  pickWorker(t, entry, QStringLiteral("Иванов И.И."));
-                                 pickGroup(entry, t.program->Form26, QStringLiteral("Рамы"));
+                                 pickGroup(entry,
+                                           findWindow<NomenclatureGroupListDialog>("TForm26"),
+                                           QStringLiteral("Рамы"));
                                  typeHours(entry, QStringLiteral("7"));
                                  entry.save()->click();
                                  // The user may try again.

@@ -79,7 +79,7 @@ void pickWorker(TestProgram &t, const PaintingPage &window, const QString &fio)
 {
     QVERIFY(whileModal<WorkerListDialog>([&] { window.pickWorker()->click(); },
                                          [&](WorkerListDialog *list) {
-                                             QVERIFY(t.program->DataModule6->Workers->locate(
+                                             QVERIFY(t.program->database().Workers->locate(
                                                  QStringLiteral("fio"), fio));
                                              workerListPage(list).change()->click();
                                          }));
@@ -181,7 +181,7 @@ private slots:
             pickWorker(t, window, QStringLiteral("Операторов Б.Б."));
             QCOMPARE(window.worker()->text(), QStringLiteral("Операторов Б.Б."));
             addShare(window, record, hours);
-            QCOMPARE(findWindow<OperationChooserDialog>("Form134")->rate(), rate.toDouble());
+            QCOMPARE(findWindow<OperationChooserDialog>("TForm134")->rate(), rate.toDouble());
             const auto pending = t.db.rows(
                 QStringLiteral("select id_i, id_p, id_o, f_count::text, f_time::int, color "
                                "from accounts_dep.painting_temp"));

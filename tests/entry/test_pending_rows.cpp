@@ -109,7 +109,7 @@ void pickInWorkerList(TestProgram &t, QPushButton *opener, const QString &fio,
     QVERIFY(whileModal<WorkerListDialog>(
         [opener] { opener->click(); },
         [&](WorkerListDialog *list) {
-            QVERIFY(t.program->DataModule6->Workers->locate(QStringLiteral("fio"), fio));
+            QVERIFY(t.program->database().Workers->locate(QStringLiteral("fio"), fio));
             if (hours.isEmpty()) {
                 workerListPage(list).change()->click();
                 return;
@@ -235,7 +235,7 @@ private slots:
             // The server ends the client's session, and its locks with it; the
             // next action reports it and the one after reconnects.
             db::Dataset backend;
-            backend.setDatabase(t.program->DataModule6->ADO_DB);
+            backend.setDatabase(t.program->database().ADO_DB);
             backend.setSql(QStringLiteral("select pg_backend_pid() as pid"));
             backend.open();
             t.db.exec(QStringLiteral("select pg_terminate_backend(?, 5000)"),

@@ -1167,7 +1167,7 @@ private slots:
         openSheet(t, kMonday);
         db::Dataset *ds = SheetPage().records();
         ds->setRecNo(2);
-        db::Dataset *timesheet = t.program->DataModule6->H_Tabel_1;
+        db::Dataset *timesheet = t.program->database().H_Tabel_1;
         timesheet->setParam(QStringLiteral("mnth"), 12);
         timesheet->setParam(QStringLiteral("yea"), 2026);
         timesheet->setParam(QStringLiteral("date1"), QDate(2026, 12, 1));

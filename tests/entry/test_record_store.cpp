@@ -31,7 +31,8 @@ private slots:
             4,      6, std::nullopt};
         if (withDay)
             row.enteredOn = entered;
-        const int id = t.program->Records->insertRecord(row);
+        db::RecordStore records(t.program->database());
+        const int id = records.insertRecord(row);
         const auto rows = t.db.rows(
             QStringLiteral("select w_id, i_id, o_id, cena::text, kol_vo::text, brak, data, smena, "
                            "color, time, trim(ok), vvod::date, vvod = date_trunc('day', vvod), "

@@ -518,7 +518,7 @@ private slots:
             },
             &picked);
         QVERIFY(picked);
-        QVERIFY(!t.program->DataModule6->Workers->isOpen());
+        QVERIFY(!t.program->database().Workers->isOpen());
         QCOMPARE(picked->name, QStringLiteral("Петров П.П."));
         QCOMPARE(picked->id, petrov);
         QVERIFY(t.messages.boxes.isEmpty());

@@ -30,9 +30,9 @@ private slots:
         QStringList windows;
         for (const QWidget *w : QApplication::topLevelWidgets())
             windows << w->objectName();
-        QVERIFY(windows.contains(QStringLiteral("Form18")));
-        QVERIFY(windows.contains(QStringLiteral("Form19")));
-        for (const char *layout : {"Form15", "Form16", "Form17", "Form20", "Form21"})
+        QVERIFY(windows.contains(QStringLiteral("TForm18")));
+        QVERIFY(windows.contains(QStringLiteral("TForm19")));
+        for (const char *layout : {"TForm15", "TForm16", "TForm17", "TForm20", "TForm21"})
             QVERIFY2(!windows.contains(QLatin1String(layout)), layout);
     }
 
@@ -47,7 +47,7 @@ private slots:
             QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena, d1, d2) "
                            "values(?, 3, 2024, 1, 8, 4), (?, 4, 2024, 2, 6, null)"),
             {ivanov, petrov});
-        report::ShiftTimesheetReport report(*t.program->DataModule6);
+        report::ShiftTimesheetReport report(t.program->database());
         db::Dataset *dataset = report.dataset();
 
         struct Month

@@ -113,7 +113,7 @@ private slots:
         QList<PrintedReport> printed;
         bool shown = false;
         onNextModal([&](QDialog *d) {
-            shown = d == findWindow<ReportsWindow>("Form18");
+            shown = d == findWindow<ReportsWindow>("TForm18");
             for (const auto &[report, total] : reports) {
                 const ReportButton r = reportButton(report);
                 printed << pressReport(r.button, r.layout,

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-ReportsPage::ReportsPage() : window(findWindow<ReportsWindow>("Form18")) {}
+ReportsPage::ReportsPage() : window(findWindow<ReportsWindow>("TForm18")) {}
 
 widgets::RadioGroup *ReportsPage::productKind() const
 {
@@ -69,7 +69,7 @@ void ReportsPage::setPeriod(const QDate &from, const QDate &to) const
     this->to()->setDate(to);
 }
 
-LoginPage::LoginPage() : window(findWindow<LoginWindow>("Form23")) {}
+LoginPage::LoginPage() : window(findWindow<LoginWindow>("TForm23")) {}
 
 QLineEdit *LoginPage::code() const
 {

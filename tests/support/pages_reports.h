@@ -15,7 +15,7 @@ namespace widgets {
 class RadioGroup;
 }
 
-// The reports window ("Form18") by its controls' names.
+// The reports window ("TForm18") by its controls' names.
 struct ReportsPage
 {
     // The program's reports window.
@@ -37,7 +37,7 @@ struct ReportsPage
     void setPeriod(const QDate &from, const QDate &to) const;
 };
 
-// The login window ("Form23") by its controls' names.
+// The login window ("TForm23") by its controls' names.
 struct LoginPage
 {
     // The program's login window.

@@ -18,7 +18,7 @@ void runHandler(QWidget *window, const char *slot)
 
 PaintingPage PaintingPage::shown()
 {
-    return PaintingPage(findWindow("Form33"));
+    return PaintingPage(findWindow("TForm33"));
 }
 
 QLineEdit *PaintingPage::worker() const
@@ -73,7 +73,7 @@ QPushButton *PaintingPage::exit() const
 
 HourWorkListPage HourWorkListPage::shown()
 {
-    return HourWorkListPage(findWindow("Form25"));
+    return HourWorkListPage(findWindow("TForm25"));
 }
 
 widgets::DataGrid *HourWorkListPage::grid() const

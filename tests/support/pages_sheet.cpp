@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QTest>
 
-SheetPage::SheetPage() : window(findWindow<DailySheetWindow>("Form1")) {}
+SheetPage::SheetPage() : window(findWindow<DailySheetWindow>("TForm1")) {}
 
 QRadioButton *SheetPage::shift(int shift) const
 {
@@ -56,7 +56,7 @@ void SheetPage::openMenu(const QStringList &path) const
     found->trigger();
 }
 
-RecordEditorPage::RecordEditorPage() : window(findWindow<RecordEditorDialog>("Form11")) {}
+RecordEditorPage::RecordEditorPage() : window(findWindow<RecordEditorDialog>("TForm11")) {}
 
 widgets::DataGrid *RecordEditorPage::helpersGrid() const
 {

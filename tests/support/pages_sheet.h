@@ -22,7 +22,7 @@ namespace widgets {
 class DataGrid;
 }
 
-// The daily sheet ("Form1") as its user sees it.
+// The daily sheet ("TForm1") as its user sees it.
 struct SheetPage
 {
     SheetPage();
@@ -57,7 +57,7 @@ struct SheetPage
     void openMenu(const QStringList &path) const;
 };
 
-// The record editor ("Form11") as its user sees it.
+// The record editor ("TForm11") as its user sees it.
 struct RecordEditorPage
 {
     explicit RecordEditorPage(RecordEditorDialog *editor) : window(editor) {}

@@ -27,8 +27,8 @@ db::Dataset *datasetOf(const QWidget *window, const char *name);
 // only when it differs from the one shown.
 void pickMonth(QComboBox *monthBox, QComboBox *yearBox, int month, int year);
 
-// The payroll summary ("Form30") and the nomenclature-group timesheet
-// ("Form31").
+// The payroll summary ("TForm30") and the nomenclature-group timesheet
+// ("TForm31").
 struct GroupedMonthPage
 {
     explicit GroupedMonthPage(QWidget *w) : window(w) {}
@@ -46,7 +46,7 @@ struct GroupedMonthPage
     void pickMonth(int month, int year) const;
 };
 
-// The timesheet by worker ("Form27").
+// The timesheet by worker ("TForm27").
 struct PieceworkTimesheetPage
 {
     explicit PieceworkTimesheetPage(QWidget *w) : window(w) {}
@@ -70,7 +70,7 @@ struct PieceworkTimesheetPage
     void pickMonth(int month, int year) const;
 };
 
-// The shift-time timesheet ("Form19").
+// The shift-time timesheet ("TForm19").
 struct ShiftTimesheetPage
 {
     explicit ShiftTimesheetPage(QWidget *w) : window(w) {}

@@ -3,6 +3,7 @@
 #include "core/access_codes.h"
 #include "support/modal_driver.h"
 #include "support/pages_reports.h"
+#include "support/window_lookup.h"
 #include "ui/sheet/daily_sheet_window.h"
 
 #include <QLineEdit>
@@ -29,7 +30,7 @@ bool TestProgram::login(const QString &code, std::function<void()> inSession)
     const bool expectSheet = core::roleForCode(core::trimmedCode(code)) != core::Role::Rejected;
     if (expectSheet) {
         onNextModal([this, inSession, &shown](QDialog *dialog) {
-            shown = dialog == program->Form1;
+            shown = dialog == findWindow("TForm1");
             if (shown && inSession)
                 inSession();
             dialog->reject();
@@ -41,7 +42,7 @@ bool TestProgram::login(const QString &code, std::function<void()> inSession)
 
 void TestProgram::activateSheet(const QString &code)
 {
-    DailySheetWindow *sheet = program->Form1;
+    auto *sheet = findWindow<DailySheetWindow>("TForm1");
     sheet->UserRole = core::roleForCode(code);
     sheet->setShiftFilter(QStringLiteral("ta"));
     emit sheet->activated();

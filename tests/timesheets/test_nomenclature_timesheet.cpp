@@ -92,7 +92,7 @@ March addMarch(TestProgram &t)
              Work{m.abramov, m.armature, utility, 0, QDate(2024, 2, 29), 8, "100"},
          })
         addWork(db, w);
-    const QSqlDatabase client = t.program->DataModule6->ADO_DB;
+    const QSqlDatabase client = t.program->database().ADO_DB;
     timesheets::rebuildHourWorkMonth(client, 2024, 2);
     timesheets::rebuildHourWorkMonth(client, 2024, 3);
     addWork(db, {m.gusev, m.concrete, utility, 0, march(7), 1, "50"});
@@ -147,7 +147,7 @@ QStringList sortedWithinWorker(QStringList rows, int nameCell = 0)
 void inTimesheet(TestProgram &t, NomenclatureTimesheetWindow::Mode mode, const QDate &today,
                  const std::function<void(const GroupedMonthPage &)> &work)
 {
-    auto *timesheet = findWindow<NomenclatureTimesheetWindow>("Form31");
+    auto *timesheet = findWindow<NomenclatureTimesheetWindow>("TForm31");
     QVERIFY(whileModal<QDialog>([&] { timesheet->showForMode(mode, today); },
                                 [&](QDialog *d) { work(GroupedMonthPage(d)); }));
 }
@@ -234,7 +234,7 @@ private slots:
                 QVERIFY(!w.grid()->cellLook(1, 0).bold.value_or(false));
                 QCOMPARE(w.grid()->columnSpan(0, 0), w.grid()->columns().size());
             });
-        QVERIFY(!datasetOf(findWindow("Form31"), linesOf(mode).toLatin1().constData())->isOpen());
+        QVERIFY(!datasetOf(findWindow("TForm31"), linesOf(mode).toLatin1().constData())->isOpen());
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -305,7 +305,7 @@ private slots:
              {std::pair{QDate(2023, 11, 30), 1}, std::pair{QDate(2023, 12, 1), 2},
               std::pair{QDate(2023, 12, 31), 4}, std::pair{QDate(2024, 1, 1), 8}})
             addWork(t.db, {worker, group, 7777, 0, date, hours, "10"});
-        const QSqlDatabase client = t.program->DataModule6->ADO_DB;
+        const QSqlDatabase client = t.program->database().ADO_DB;
         timesheets::rebuildHourWorkMonth(client, 2023, 12);
         t.activateSheet();
         inTimesheet(t, NomenclatureTimesheetWindow::Mode::UtilityWork, QDate(2023, 12, 5),
@@ -333,7 +333,7 @@ private slots:
                 QVERIFY(w.lines()->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
                 const int current = w.grid()->currentIndex().row();
                 addWork(t.db, {m.borisov, m.armature, 7777, 0, QDate(2024, 3, 12), 2, "100"});
-                timesheets::rebuildHourWorkMonth(t.program->DataModule6->ADO_DB, 2024, 3);
+                timesheets::rebuildHourWorkMonth(t.program->database().ADO_DB, 2024, 3);
                 QCOMPARE(shownRows(w.grid()).at(3),
                          QStringLiteral("  Борисов Б.Б.|дн.|d4=3 d11=5|801.50|8|100.19"));
                 w.refreshButton()->click();
@@ -455,7 +455,7 @@ private slots:
         t.db.exec(QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
                                  "values(1, 1, ?, 1)"),
                   {today.year() - 1});
-        const QSqlDatabase client = t.program->DataModule6->ADO_DB;
+        const QSqlDatabase client = t.program->database().ADO_DB;
         timesheets::rebuildHourWorkMonth(client, today.year(), today.month());
         t.activateSheet();
 
@@ -476,7 +476,7 @@ private slots:
         QStringList rows;
         QVERIFY(whileModal<QDialog>([&] { action->trigger(); },
                                     [&](QDialog *d) {
-                                        QCOMPARE(d->objectName(), QStringLiteral("Form31"));
+                                        QCOMPARE(d->objectName(), QStringLiteral("TForm31"));
                                         QCOMPARE(d->windowTitle(), caption);
                                         const GroupedMonthPage w(d);
                                         QCOMPARE(w.lines()->objectName(), linesOf(mode));
@@ -491,7 +491,7 @@ private slots:
                                  : QStringLiteral("  Абрамов А.А.|ноч.|d1=5|600.00|5|120.00");
         QCOMPARE(rows.value(1), line);
         QCOMPARE(rows.size(), 3);
-        QVERIFY(!datasetOf(findWindow("Form31"), "q_year")->isOpen());
+        QVERIFY(!datasetOf(findWindow("TForm31"), "q_year")->isOpen());
         QVERIFY(t.messages.boxes.isEmpty());
     }
 

@@ -139,7 +139,7 @@ QStringList shownRows(const widgets::GroupedGrid *grid)
 void inSummary(TestProgram &t, const QDate &today,
                const std::function<void(const GroupedMonthPage &)> &work)
 {
-    auto *summary = findWindow<PayrollSummaryWindow>("Form30");
+    auto *summary = findWindow<PayrollSummaryWindow>("TForm30");
     QVERIFY(whileModal<QDialog>([&] { summary->showForMonth(today); },
                                 [&](QDialog *d) { work(GroupedMonthPage(d)); }));
 }
@@ -196,7 +196,7 @@ private slots:
             w.grid()->setCurrentIndex(w.grid()->model()->index(5, 1));
             QCOMPARE(w.lines()->text(QStringLiteral("s_nom")), QStringLiteral("Бетон"));
         });
-        QVERIFY(!datasetOf(findWindow("Form30"), "H_Tabel")->isOpen());
+        QVERIFY(!datasetOf(findWindow("TForm30"), "H_Tabel")->isOpen());
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
@@ -378,7 +378,7 @@ private slots:
         QVERIFY(whileModal<QDialog>(
             [&] { payroll->trigger(); },
             [&](QDialog *d) {
-                QCOMPARE(d->objectName(), QStringLiteral("Form30"));
+                QCOMPARE(d->objectName(), QStringLiteral("TForm30"));
                 QCOMPARE(d->windowTitle(), QStringLiteral("Общий табель ЗП (30)"));
                 const GroupedMonthPage w(d);
                 QCOMPARE(w.monthBox()->currentIndex() + 1, today.month());
@@ -390,7 +390,7 @@ private slots:
                 shown = true;
             }));
         QVERIFY(shown);
-        QVERIFY(!datasetOf(findWindow("Form30"), "q_year")->isOpen());
+        QVERIFY(!datasetOf(findWindow("TForm30"), "q_year")->isOpen());
     }
 
     // A workbook the desktop cannot open is reported once; the window keeps

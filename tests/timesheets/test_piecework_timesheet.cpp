@@ -48,7 +48,7 @@ QAction *menuItem(QMenuBar *bar, const QStringList &path)
 void inMode(TestProgram &, PieceworkTimesheetWindow::Mode mode, const QDate &date,
             const std::function<void(const PieceworkTimesheetPage &)> &inWindow)
 {
-    auto *timesheet = findWindow<PieceworkTimesheetWindow>("Form27");
+    auto *timesheet = findWindow<PieceworkTimesheetWindow>("TForm27");
     QVERIFY(whileModal<QDialog>([timesheet, mode, date] { timesheet->showForMode(mode, date); },
                                 [&](QDialog *d) { inWindow(PieceworkTimesheetPage(d)); }));
 }
@@ -221,7 +221,7 @@ private slots:
             QStringLiteral("insert into accounts_dep.h_tabel(w_id, month, year, smena) "
                            "values(1, 1, 2019, 1)"));
         t.activateSheet();
-        auto *window = findWindow<PieceworkTimesheetWindow>("Form27");
+        auto *window = findWindow<PieceworkTimesheetWindow>("TForm27");
         const PieceworkTimesheetPage page(window);
         QAction *item = menuItem(SheetPage().menuBar(), path);
         QVERIFY(item);
@@ -576,7 +576,7 @@ private slots:
                });
         QVERIFY(t.messages.boxes.isEmpty());
         QCOMPARE(capture.opened.size(), 1);
-        QCOMPARE(PieceworkTimesheetPage(findWindow("Form27")).exportButton()->text(),
+        QCOMPARE(PieceworkTimesheetPage(findWindow("TForm27")).exportButton()->text(),
                  QStringLiteral("Excel"));
 
         XlsxReadback sheet;

@@ -195,7 +195,7 @@ private slots:
         addFixture(t.db, {"record 2024-03-04 s1 w101 8", "row w101 s1 t0 n0 g- 3.2024: 4=8",
                           "row w101 s2 t0 n0 g- 3.2024: 9=4", "row w101 s1 t0 n0 g- 5.2024: 2=8"});
         t.activateSheet();
-        ShiftTimesheetPage(findWindow("Form19"))
+        ShiftTimesheetPage(findWindow("TForm19"))
             .exportButton()
             ->setText(QStringLiteral("Excel (3 из 3)"));
         fromMenu(t, QDate(2024, 3, 15), [](const ShiftTimesheetPage &w) {
@@ -212,9 +212,9 @@ private slots:
             QVERIFY(gridLines(w.grid(3)).isEmpty());
             QCOMPARE(w.exportButton()->text(), QStringLiteral("Excel"));
         });
-        QVERIFY(!t.program->DataModule6->H_Tabel_1->isOpen());
-        QVERIFY(!t.program->DataModule6->H_Tabel_2->isOpen());
-        QVERIFY(!t.program->DataModule6->H_Tabel_3->isOpen());
+        QVERIFY(!t.program->database().H_Tabel_1->isOpen());
+        QVERIFY(!t.program->database().H_Tabel_2->isOpen());
+        QVERIFY(!t.program->database().H_Tabel_3->isOpen());
 
         // A year the list does not have keeps the year chosen before; the
         // month still follows the sheet. May 2024 has a row, but no record.
@@ -513,7 +513,7 @@ private slots:
             QCOMPARE(capture.opened.size(), 2);
         });
         QVERIFY(t.messages.boxes.isEmpty());
-        QVERIFY(!findWindow<ShiftTimesheetWindow>("Form19")->printReport().dataset()->isOpen());
+        QVERIFY(!findWindow<ShiftTimesheetWindow>("TForm19")->printReport().dataset()->isOpen());
 
         XlsxReadback sheet;
         QCOMPARE(sheet.load(capture.lastWorkbook()), QString());
@@ -600,7 +600,7 @@ private slots:
         });
         QVERIFY(t.messages.boxes.isEmpty());
         QVERIFY(previewTitle.contains(QStringLiteral("Табель по времени")));
-        QVERIFY(!findWindow<ShiftTimesheetWindow>("Form19")->printReport().dataset()->isOpen());
+        QVERIFY(!findWindow<ShiftTimesheetWindow>("TForm19")->printReport().dataset()->isOpen());
 
         const QList<QStringList> pages = pdfPages(pdf);
         QVERIFY(pages.size() >= 2);

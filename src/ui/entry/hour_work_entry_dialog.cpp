@@ -29,7 +29,7 @@ HourWorkEntryDialog::HourWorkEntryDialog(db::HourWorkStore &store, WorkerListDia
                                          NomenclatureGroupListDialog &groups, QWidget *parent)
     : widgets::Form(parent), m_store(store), m_workers(workers), m_groups(groups)
 {
-    setObjectName(QStringLiteral("Form24"));
+    setObjectName(QStringLiteral("TForm24"));
     setWindowTitle(QStringLiteral("Хоз. работы/среднесдельная (24)"));
 
     m_kinds = m_store.createKinds(this);

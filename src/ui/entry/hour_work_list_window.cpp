@@ -32,7 +32,7 @@ HourWorkListWindow::HourWorkListWindow(db::HourWorkStore &store, HourWorkEntryDi
                                        QWidget *parent)
     : widgets::Form(parent), m_store(store), m_entry(entry)
 {
-    setObjectName(QStringLiteral("Form25"));
+    setObjectName(QStringLiteral("TForm25"));
     setWindowTitle(QStringLiteral("Хоз. работы (25)"));
 
     m_rows = m_store.createDayList(this);

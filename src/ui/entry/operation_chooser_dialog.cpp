@@ -19,7 +19,7 @@ OperationChooserDialog::OperationChooserDialog(db::RecordStore &records, HoursDi
                                                QWidget *parent)
     : widgets::Form(parent), m_records(records), m_hoursDialog(hours)
 {
-    setObjectName(QStringLiteral("Form134"));
+    setObjectName(QStringLiteral("TForm134"));
     setWindowTitle(QStringLiteral("Выбор операции (134)"));
 
     painting = m_records.recordsWithHours(this);

@@ -22,7 +22,7 @@ PaintingOperatorWindow::PaintingOperatorWindow(db::ShareStore &store, WorkerList
                                                OperationChooserDialog &chooser, QWidget *parent)
     : widgets::Form(parent), m_store(store), m_workers(workers), m_chooser(chooser)
 {
-    setObjectName(QStringLiteral("Form33"));
+    setObjectName(QStringLiteral("TForm33"));
     setWindowTitle(QStringLiteral("Оператор покраски"));
 
     m_pendingRows = m_store.createPendingList(this);

@@ -52,7 +52,7 @@ RecordEditorDialog::RecordEditorDialog(db::RecordStore &records, db::Database &d
     , m_workers(workers)
     , m_operations(operations)
 {
-    setObjectName(QStringLiteral("Form11"));
+    setObjectName(QStringLiteral("TForm11"));
     setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
 
     m_helpers = m_records.pendingHelpers(this);

@@ -52,7 +52,7 @@ ReportsWindow::ReportsWindow(db::ReportStore &store, QWidget *parent)
     , m_workerDetail(std::make_unique<report::WorkerDetailReport>(store))
     , m_productDetail(std::make_unique<report::ProductDetailReport>(store))
 {
-    setObjectName(QStringLiteral("Form18"));
+    setObjectName(QStringLiteral("TForm18"));
     setWindowTitle(QStringLiteral("Отчеты (8)"));
 
     m_productKindGroup = new widgets::RadioGroup(

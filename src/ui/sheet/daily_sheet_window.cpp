@@ -95,7 +95,7 @@ DailySheetWindow::DailySheetWindow(db::Database &database, db::RecordStore &reco
     , m_build(build)
     , m_windows(windows)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Табель"));
     // A fixed border: the sheet keeps its size and offers no maximise.
     setFixedSize(1100, 640);

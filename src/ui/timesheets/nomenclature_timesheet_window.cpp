@@ -18,7 +18,7 @@ timesheets::GroupedMonthLayout nomenclatureLayout()
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     timesheets::GroupedMonthLayout layout;
-    layout.objectName = QStringLiteral("Form31");
+    layout.objectName = QStringLiteral("TForm31");
     layout.title = utilityWorkTitle();
     // s_nom stands last: a group's name fills its header row from the first
     // column, which must be one that shows.

@@ -8,7 +8,7 @@ class Dataset;
 class TimesheetStore;
 } // namespace db
 
-// "Form31": the month's utility-work ("H_Tabel_7777") or average-piece-rate
+// "TForm31": the month's utility-work ("H_Tabel_7777") or average-piece-rate
 // ("H_Tabel_7778") timesheet by nomenclature group, each group ending with a
 // bold "ИТОГО:" and the sum of f_price.
 class NomenclatureTimesheetWindow : public timesheets::GroupedMonthWindow

@@ -13,7 +13,7 @@ timesheets::GroupedMonthLayout payrollLayout()
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     timesheets::GroupedMonthLayout layout;
-    layout.objectName = QStringLiteral("Form30");
+    layout.objectName = QStringLiteral("TForm30");
     layout.title = QStringLiteral("Общий табель ЗП (30)");
     layout.columns = {timesheets::nameColumn(QStringLiteral("Фамилия И.О.")),
                       column(QStringLiteral("sum_all"), QStringLiteral("Сумма"), right),

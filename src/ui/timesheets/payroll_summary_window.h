@@ -7,7 +7,7 @@ namespace db {
 class TimesheetStore;
 }
 
-// "Form30", the payroll summary: each worker's pay of the month by
+// "TForm30", the payroll summary: each worker's pay of the month by
 // nomenclature group ("H_Tabel"), each group ending with "ИТОГО:" and the sums
 // of sum_all and sum_all_12.
 class PayrollSummaryWindow : public timesheets::GroupedMonthWindow

@@ -21,7 +21,7 @@
 PieceworkTimesheetWindow::PieceworkTimesheetWindow(db::TimesheetStore &store, QWidget *parent)
     : widgets::Form(parent), m_store(store)
 {
-    setObjectName(QStringLiteral("Form27"));
+    setObjectName(QStringLiteral("TForm27"));
     setWindowTitle(QStringLiteral("Табель сделка (27)"));
 
     m_month = new timesheets::MonthSelector(store, QStringLiteral("cb_year"), this);

@@ -17,7 +17,7 @@ namespace timesheets {
 class MonthSelector;
 }
 
-// "Form27": the monthly timesheet by worker: piecework, utility work, average
+// "TForm27": the monthly timesheet by worker: piecework, utility work, average
 // piece rate or all, with the month's pay totals.
 class PieceworkTimesheetWindow : public widgets::Form
 {

@@ -59,7 +59,7 @@ ShiftTimesheetWindow::ShiftTimesheetWindow(db::Database &dm, db::TimesheetStore 
     , m_store(store)
     , m_printReport(std::make_unique<report::ShiftTimesheetReport>(dm))
 {
-    setObjectName(QStringLiteral("Form19"));
+    setObjectName(QStringLiteral("TForm19"));
     setWindowTitle(QStringLiteral("Табель по времени"));
 
     m_shift1Grid = makeShiftGrid(QStringLiteral("DBGrid1"));

@@ -25,7 +25,7 @@ namespace timesheets {
 class MonthSelector;
 }
 
-// "Form19", the shift-time timesheet: a month's hours per worker and day, one
+// "TForm19", the shift-time timesheet: a month's hours per worker and day, one
 // tab per shift.
 class ShiftTimesheetWindow : public widgets::Form
 {
