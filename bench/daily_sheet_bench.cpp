@@ -65,7 +65,8 @@ int main(int argc, char **argv)
                 return 1;
             }
             if (!day.isValid()) {
-                db::Dataset *control = side.dm->Control;
+                std::unique_ptr<db::Dataset> control(
+                    side.dm->dataset(QStringLiteral("Control"), nullptr));
                 control->setSql(
                     QStringLiteral("select data, count(*) as cnt from accounts_dep.smena "
                                    "group by data order by count(*) desc, data limit 1"));

@@ -22,6 +22,7 @@
 #include "ui/widgets/grouped_grid.h"
 
 #include <QApplication>
+
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
+#include <memory>
 
 #include <functional>
 #include <optional>
@@ -78,7 +80,7 @@ bool writeScript(const QString &path, int year, int month)
 
 QString busiestMonth(db::Database &dm)
 {
-    db::Dataset *control = dm.Control;
+    std::unique_ptr<db::Dataset> control(dm.dataset(QStringLiteral("Control"), nullptr));
     control->setSql(
         QStringLiteral("select y, m from ("
                        " select extract(year from data)::int y, extract(month from data)::int m"

@@ -13,10 +13,12 @@
 #include "report/report_preview.h"
 
 #include <QApplication>
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QPrintPreviewWidget>
 #include <QTextStream>
+#include <memory>
 
 #include <algorithm>
 
@@ -36,7 +38,8 @@ int main(int argc, char **argv)
     if (!program.start({args.at(1), args.at(0)}))
         return 1;
     try {
-        db::Dataset *control = program.database().Control;
+        std::unique_ptr<db::Dataset> control(
+            program.database().dataset(QStringLiteral("Control"), nullptr));
         control->setSql(
             QStringLiteral("select min(data) as d1, max(data) as d2 "
                            "from accounts_dep.smena"));

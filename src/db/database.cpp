@@ -1,7 +1,6 @@
 #include "db/database.h"
 
 #include "core/reserved_ids.h"
-#include "ui/widgets/messages.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -75,8 +74,6 @@ db::Database::Database(QObject *parent)
 {
     setObjectName(QStringLiteral("DataModule6"));
     ADO_DB = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-    for (db::Command *c : {&DelSmena, &SQL_exec, &Oper_ed, &Oper_del})
-        c->setDatabase(ADO_DB);
 
     Workers =
         makeDataset("Workers", QStringLiteral("select * from accounts_dep.person order by fio"));
@@ -94,8 +91,6 @@ db::Database::Database(QObject *parent)
     H_Tabel_1 = makeDataset("H_Tabel_1", shiftTimesheetStatement(1));
     H_Tabel_2 = makeDataset("H_Tabel_2", shiftTimesheetStatement(2));
     H_Tabel_3 = makeDataset("H_Tabel_3", shiftTimesheetStatement(3));
-    Control = makeDataset("Control", {});
-    Oper_del.setSql(QStringLiteral("delete from accounts_dep.oper where id=:id"));
 }
 
 db::Database::~Database()
@@ -103,8 +98,6 @@ db::Database::~Database()
     // Every copy of the connection must be gone before it can be removed.
     for (db::Dataset *ds : findChildren<db::Dataset *>())
         ds->setDatabase(QSqlDatabase());
-    for (db::Command *c : {&DelSmena, &SQL_exec, &Oper_ed, &Oper_del})
-        c->setDatabase(QSqlDatabase());
     ADO_DB.close();
     ADO_DB = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -158,18 +151,4 @@ db::Dataset *db::Database::shiftDataset(int smena) const
 std::array<db::Dataset *, 4> db::Database::shiftDatasets() const
 {
     return {Smena1, Smena2, Smena3, Smena4};
-}
-
-bool db::Database::CheckCount(const QString &sql, const QVariantMap &params, const QString &message)
-{
-    Control->close();
-    Control->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        Control->setParam(it.key(), it.value());
-    Control->open();
-    const bool duplicate = Control->integer(QStringLiteral("cnt")) > 0;
-    Control->close();
-    if (duplicate)
-        widgets::Messages::error(QStringLiteral("Ошибка"), message);
-    return duplicate;
 }

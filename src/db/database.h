@@ -22,11 +22,6 @@ public:
     // False (with the driver's text in *error) when it cannot be opened.
     bool openConnection(const QString &connectionString, QString *error = nullptr);
 
-    // Shows `message` under "Ошибка" and answers true when the statement's
-    // `cnt` is above 0 (a duplicate).
-    bool CheckCount(const QString &sql, const QVariantMap &params = {},
-                    const QString &message = {});
-
     // The shift dataset of a shift number; anything but 2, 3, 4 means shift 1.
     Dataset *shiftDataset(int smena) const;
     // The four shift datasets, shift 1 first.
@@ -50,13 +45,6 @@ public:
     Dataset *H_Tabel_1;
     Dataset *H_Tabel_2;
     Dataset *H_Tabel_3;
-    Dataset *Control;
-
-    // General-purpose commands: the caller sets the statement and its parameters.
-    Command DelSmena;
-    Command SQL_exec;
-    Command Oper_ed;
-    Command Oper_del;
 
 private:
     Dataset *makeDataset(const char *name, const QString &sql);

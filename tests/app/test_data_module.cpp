@@ -1,6 +1,5 @@
 // The data module's helpers and the statements of its shared datasets.
 #include "db/database.h"
-#include "support/message_recorder.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
 
@@ -17,21 +16,6 @@ private slots:
         TestDatabase db;
         db::Database dm;
         QVERIFY(dm.openConnection(db.connectionString()));
-        MessageRecorder messages;
-
-        // CheckCount: silent below 1, one message above.
-        for (int i = 0; i < 3; ++i)
-            db.addKind(QStringLiteral("Резка"));
-        const QString count =
-            QStringLiteral("select count(id) as cnt from accounts_dep.vid_oper where vid=:vid");
-        QVERIFY(!dm.CheckCount(count, {{QStringLiteral("vid"), QStringLiteral("Нет")}},
-                               QStringLiteral("Такая операция уже заведена!")));
-        QVERIFY(messages.boxes.isEmpty());
-        QVERIFY(dm.CheckCount(count, {{QStringLiteral("vid"), QStringLiteral("Резка")}},
-                              QStringLiteral("Такая операция уже заведена!")));
-        QCOMPARE(messages.lines(),
-                 QStringList{QStringLiteral("Ошибка: Такая операция уже заведена!")});
-        QVERIFY(!dm.Control->isOpen());
 
         // Operations are listed only with a price row; the lowest price and the row count.
         const int group = db.addGroup(QStringLiteral("Рамы"));
