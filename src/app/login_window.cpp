@@ -70,7 +70,7 @@ void LoginWindow::startExitCountdown()
 
 void LoginWindow::checkVersion()
 {
-    widgets::guarded([this] { m_sheet.VersionCheck(); });
+    widgets::guarded([this] { m_sheet.checkVersion(); });
     setWindowTitle(
         QStringLiteral("Авторизация (build: %1.%2)").arg(m_buildStamp.date).arg(m_buildStamp.time));
     // Wide enough for the whole caption beside the title bar's icon and buttons.
@@ -81,9 +81,8 @@ void LoginWindow::logIn()
 {
     using core::Role;
     const QString code = core::trimmedCode(m_codeEdit->text());
-    m_sheet.CurSmena = 1;
     const Role role = core::roleForCode(code);
-    m_sheet.UserRole = role;
+    m_sheet.beginSession(role);
     m_sheet.setTimesheetMenuEnabled(role == Role::Full);
     if (role == Role::Rejected) {
         widgets::Messages::error(QStringLiteral("Ошибка"),

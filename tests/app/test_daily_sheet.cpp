@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(sheet.date()->date(), today);
         QCOMPARE(t.program->database().Smena1->recordCount(), 1);
         sheet.shift(2)->setChecked(true);
-        QCOMPARE(sheet.window->CurSmena, 2);
+        QCOMPARE(sheet.window->shift(), 2);
         QCOMPARE(sheet.grid()->dataset(), t.program->database().Smena2);
         QCOMPARE(sheet.grid()->model()->rowCount(), 0);
         QVERIFY(sheet.shift(2)->font().bold());

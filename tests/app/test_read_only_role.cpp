@@ -186,11 +186,13 @@ private slots:
                         runHandler(w, "saveShare");
                         QVERIFY(w->isVisible());
                         auto *chooser = findWindow<OperationChooserDialog>("TForm134");
-                        chooser->painting->close();
-                        chooser->painting->setParam(QStringLiteral("i_smena"), 1);
-                        chooser->painting->setParam(QStringLiteral("d_date"), today);
-                        chooser->painting->open();
-                        QVERIFY(!chooser->painting->isEmpty());
+                        findControl<db::Dataset>(chooser, "painting")->close();
+                        findControl<db::Dataset>(chooser, "painting")
+                            ->setParam(QStringLiteral("i_smena"), 1);
+                        findControl<db::Dataset>(chooser, "painting")
+                            ->setParam(QStringLiteral("d_date"), today);
+                        findControl<db::Dataset>(chooser, "painting")->open();
+                        QVERIFY(!findControl<db::Dataset>(chooser, "painting")->isEmpty());
                         QVERIFY(!showsAWindow(
                             [chooser] { findControl<QPushButton>(chooser, "Button1")->click(); }));
                         QCOMPARE(writable(t.db), before);

@@ -186,7 +186,7 @@ private slots:
                 QCOMPARE(window.worker()->text(), QStringLiteral("Прежний П.П."));
             }));
         // Each mode sets the chooser's filter whatever the last showing left.
-        findWindow<OperationChooserDialog>("TForm134")->painting->setFiltered(!painting);
+        findControl<db::Dataset>(findWindow("TForm134"), "painting")->setFiltered(!painting);
         QString seenCaption;
         onNextModal([&](QDialog *d) {
             seenCaption = d->windowTitle();
@@ -203,7 +203,7 @@ private slots:
             SheetPage().crewHelper();
         QCOMPARE(seenCaption, caption);
         // Painting mode keeps the chooser to the painting kinds; crew mode lists all.
-        db::Dataset *ops = findWindow<OperationChooserDialog>("TForm134")->painting;
+        db::Dataset *ops = findControl<db::Dataset>(findWindow("TForm134"), "painting");
         QCOMPARE(ops->filtered(), painting);
         if (painting)
             QCOMPARE(ops->filter(), QStringLiteral("v_id=2 or v_id=3"));

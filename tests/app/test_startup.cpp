@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(disabledOnReports(reports), reportsOff);
         QCOMPARE(reports.productKind()->itemIndex(), reportKind);
         QCOMPARE(ok, 1);
-        QCOMPARE(sheet.window->UserRole, core::roleForCode(code.trimmed()));
+        QCOMPARE(sheet.window->role(), core::roleForCode(code.trimmed()));
         QVERIFY(t.messages.boxes.isEmpty());
         // Closing the sheet ends the program.
         QCOMPARE(t.terminations, 1);
@@ -201,8 +201,8 @@ private slots:
         TestProgram t;
         for (const QString &code : {QStringLiteral("VULTRA"), QStringLiteral("wrong"), QString()}) {
             QVERIFY(!t.login(code));
-            QCOMPARE(SheetPage().window->UserRole, core::Role::Rejected);
-            QCOMPARE(SheetPage().window->CurSmena, 1);
+            QCOMPARE(SheetPage().window->role(), core::Role::Rejected);
+            QCOMPARE(SheetPage().window->shift(), 1);
             QCOMPARE(LoginPage().code()->text(), code);
         }
         QCOMPARE(t.messages.lines(),
@@ -252,7 +252,7 @@ private slots:
         if (!stored.isEmpty())
             t.db.exec(QStringLiteral("insert into accounts_dep.ver(d, t, delim) values(?, ?, ?)"),
                       stored);
-        SheetPage().window->VersionCheck();
+        SheetPage().window->checkVersion();
         const auto rows = t.db.rows(QStringLiteral("select d, t from accounts_dep.ver"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.at(0).at(0).toInt(), expectD);

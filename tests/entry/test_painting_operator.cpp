@@ -92,7 +92,8 @@ void addShare(const PaintingPage &window, int recordId, const QString &hours)
     QVERIFY(whileModal<OperationChooserDialog>(
         [&] { window.add()->click(); },
         [&](OperationChooserDialog *c) {
-            QVERIFY(c->painting->locate(QStringLiteral("id"), recordId));
+            QVERIFY(
+                findControl<db::Dataset>(c, "painting")->locate(QStringLiteral("id"), recordId));
             QVERIFY(
                 whileModal<HoursDialog>([&] { findControl<QPushButton>(c, "Button1")->click(); },
                                         [&](HoursDialog *dialog) {
@@ -263,7 +264,9 @@ private slots:
             QVERIFY(whileModal<OperationChooserDialog>(
                 [&] { window.add()->click(); },
                 [&](OperationChooserDialog *chooser) {
-                    QCOMPARE(fieldValues(chooser->painting, QStringLiteral("vid")), kinds);
+                    QCOMPARE(fieldValues(findControl<db::Dataset>(chooser, "painting"),
+                                         QStringLiteral("vid")),
+                             kinds);
                     QCOMPARE(
                         findControl<widgets::DataGrid>(chooser, "DBGrid2")->model()->rowCount(),
                         kinds.size());

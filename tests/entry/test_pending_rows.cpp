@@ -155,7 +155,8 @@ void addThroughWindow(TestProgram &t, const Plant &p, PendingRows rows, QDialog 
     QVERIFY(whileModal<OperationChooserDialog>(
         [window] { PaintingPage(window).add()->click(); },
         [&](OperationChooserDialog *chooser) {
-            QVERIFY(chooser->painting->locate(QStringLiteral("id"), p.record));
+            QVERIFY(findControl<db::Dataset>(chooser, "painting")
+                        ->locate(QStringLiteral("id"), p.record));
             QVERIFY(whileModal<HoursDialog>(
                 [chooser] { findControl<QPushButton>(chooser, "Button1")->click(); },
                 [](HoursDialog *d) {

@@ -43,7 +43,7 @@ bool TestProgram::login(const QString &code, std::function<void()> inSession)
 void TestProgram::activateSheet(const QString &code)
 {
     auto *sheet = findWindow<DailySheetWindow>("TForm1");
-    sheet->UserRole = core::roleForCode(code);
+    sheet->beginSession(core::roleForCode(code));
     sheet->setShiftFilter(QStringLiteral("ta"));
     emit sheet->activated();
 }

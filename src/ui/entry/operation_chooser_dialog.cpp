@@ -22,7 +22,7 @@ OperationChooserDialog::OperationChooserDialog(db::RecordStore &records, HoursDi
     setObjectName(QStringLiteral("TForm134"));
     setWindowTitle(QStringLiteral("Выбор операции (134)"));
 
-    painting = m_records.recordsWithHours(this);
+    m_shiftRecords = m_records.recordsWithHours(this);
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     m_recordsGrid = new widgets::DataGrid;
@@ -33,7 +33,7 @@ OperationChooserDialog::OperationChooserDialog(db::RecordStore &records, HoursDi
          widgets::column(QStringLiteral("color"), QStringLiteral("Цвет"), Qt::AlignCenter),
          widgets::column(QStringLiteral("f_summ"), QStringLiteral("Сумма (р.)"), right),
          widgets::column(QStringLiteral("t_time"), QStringLiteral("Время (ч.)"), right)});
-    m_recordsGrid->setDataset(painting);
+    m_recordsGrid->setDataset(m_shiftRecords);
     m_recordsGrid->setMinimumSize(560, 320);
 
     m_chooseButton = widgets::makeButton(QStringLiteral("Button1"), QStringLiteral("Выбрать"));
@@ -59,26 +59,26 @@ OperationChooserDialog::OperationChooserDialog(db::RecordStore &records, HoursDi
 void OperationChooserDialog::showForShift(int shift, const QDate &date, const Share &share)
 {
     m_share = share;
-    painting->close();
-    painting->setParam(QStringLiteral("i_smena"), shift);
-    painting->setParam(QStringLiteral("d_date"), date);
-    painting->open();
+    m_shiftRecords->close();
+    m_shiftRecords->setParam(QStringLiteral("i_smena"), shift);
+    m_shiftRecords->setParam(QStringLiteral("d_date"), date);
+    m_shiftRecords->open();
     exec();
 }
 
 void OperationChooserDialog::keepPaintingKinds(bool on)
 {
     if (on) {
-        painting->setFilter(QStringLiteral("v_id=2 or v_id=3"));
-        painting->setFiltered(true);
+        m_shiftRecords->setFilter(QStringLiteral("v_id=2 or v_id=3"));
+        m_shiftRecords->setFiltered(true);
     } else {
-        painting->setFiltered(false);
+        m_shiftRecords->setFiltered(false);
     }
 }
 
 void OperationChooserDialog::chooseRecord()
 {
-    if (!m_share || m_share->readOnly || !painting->isOpen() || painting->isEmpty())
+    if (!m_share || m_share->readOnly || !m_shiftRecords->isOpen() || m_shiftRecords->isEmpty())
         return;
     // Cancelled, or no hours above 0: the chooser stays open for another choice.
     const std::optional<int> hours = m_hoursDialog.ask(m_share->workerName);
@@ -86,14 +86,15 @@ void OperationChooserDialog::chooseRecord()
         return;
     m_hours = *hours;
     // Records listed here have a time above 0.
-    m_rate = core::shareRate(painting->number(QStringLiteral("f_summ")), m_share->factor,
-                             painting->number(QStringLiteral("t_time")));
+    m_rate = core::shareRate(m_shiftRecords->number(QStringLiteral("f_summ")), m_share->factor,
+                             m_shiftRecords->number(QStringLiteral("t_time")));
     if (m_share->beforeWrite)
         m_share->beforeWrite();
     try {
-        m_records.addPendingShare({painting->integer(QStringLiteral("i_id")), m_share->workerId,
-                                   painting->integer(QStringLiteral("o_id")), m_rate, int(m_hours),
-                                   painting->integer(QStringLiteral("color"))});
+        m_records.addPendingShare({m_shiftRecords->integer(QStringLiteral("i_id")),
+                                   m_share->workerId,
+                                   m_shiftRecords->integer(QStringLiteral("o_id")), m_rate,
+                                   int(m_hours), m_shiftRecords->integer(QStringLiteral("color"))});
     } catch (const db::ConnectionLost &e) {
         widgets::Messages::connectionLost(e);
     } catch (const db::SqlError &e) {

@@ -44,10 +44,6 @@ public:
     // The painting operator's showings list the painting kinds' records only.
     void keepPaintingKinds(bool on);
 
-    // Records of one date and shift with hours above 0 (parameters i_smena,
-    // d_date); the painting operator mode filters it by operation kind (v_id).
-    db::Dataset *painting;
-
     // Roubles per hour computed for the last record chosen.
     double rate() const { return m_rate; }
 
@@ -56,6 +52,9 @@ private slots:
     void chooseRecord();
 
 private:
+    // Records of one date and shift with hours above 0 (object name "painting");
+    // the painting operator mode filters it by operation kind (v_id).
+    db::Dataset *m_shiftRecords;
     db::RecordStore &m_records;
     HoursDialog &m_hoursDialog;
     // The share of the current showing; none before the first.

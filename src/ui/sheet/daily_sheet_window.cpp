@@ -116,10 +116,10 @@ DailySheetWindow::DailySheetWindow(db::Database &database, db::RecordStore &reco
 
     m_dayOffBox = new QCheckBox(QStringLiteral("Выходной"), this);
     m_dayOffBox->setObjectName(QStringLiteral("CBox1"));
-    DateT = new QDateEdit(QDate::currentDate(), this);
-    DateT->setObjectName(QStringLiteral("DateT"));
-    DateT->setCalendarPopup(true);
-    DateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_dateEdit = new QDateEdit(QDate::currentDate(), this);
+    m_dateEdit->setObjectName(QStringLiteral("DateT"));
+    m_dateEdit->setCalendarPopup(true);
+    m_dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
 
     m_recordsGrid = new widgets::DataGrid(this);
     m_recordsGrid->setObjectName(QStringLiteral("DBGrid2"));
@@ -225,7 +225,7 @@ DailySheetWindow::DailySheetWindow(db::Database &database, db::RecordStore &reco
     for (QWidget *w :
          {static_cast<QWidget *>(m_shift1Radio), static_cast<QWidget *>(m_shift2Radio),
           static_cast<QWidget *>(m_shift3Radio), static_cast<QWidget *>(m_overtimeRadio),
-          static_cast<QWidget *>(m_dayOffBox), static_cast<QWidget *>(DateT)})
+          static_cast<QWidget *>(m_dayOffBox), static_cast<QWidget *>(m_dateEdit)})
         top->addWidget(w);
     top->addStretch();
     auto *bottom = new QHBoxLayout;
@@ -255,7 +255,7 @@ DailySheetWindow::DailySheetWindow(db::Database &database, db::RecordStore &reco
         if (m_versionCheckOpen)
             return;
         m_versionCheckOpen = true;
-        widgets::guarded([this] { VersionCheck(); });
+        widgets::guarded([this] { checkVersion(); });
         m_versionCheckOpen = false;
     });
     m_versionTimer->start();
@@ -269,11 +269,11 @@ DailySheetWindow::DailySheetWindow(db::Database &database, db::RecordStore &reco
         });
     }
     connect(m_dayOffBox, &QCheckBox::toggled, this, [this] { updateDayOffLook(); });
-    connect(DateT->calendarWidget(), &QCalendarWidget::clicked, this, guard([this] { loadDate(); }),
-            Qt::QueuedConnection);
-    connect(DateT->calendarWidget(), &QCalendarWidget::activated, this,
+    connect(m_dateEdit->calendarWidget(), &QCalendarWidget::clicked, this,
             guard([this] { loadDate(); }), Qt::QueuedConnection);
-    DateT->installEventFilter(
+    connect(m_dateEdit->calendarWidget(), &QCalendarWidget::activated, this,
+            guard([this] { loadDate(); }), Qt::QueuedConnection);
+    m_dateEdit->installEventFilter(
         new EnterFilter(this, [this] { widgets::guarded([this] { loadDate(); }); }));
     connect(m_refreshButton, &QPushButton::clicked, this, guard([this] { refresh(); }));
     connect(m_addButton, &QPushButton::clicked, this, guard([this] { addRecord(); }));
@@ -341,7 +341,7 @@ void DailySheetWindow::buildMenu()
 
 db::Dataset *DailySheetWindow::shiftDataset() const
 {
-    return m_database.shiftDataset(CurSmena);
+    return m_database.shiftDataset(m_shift);
 }
 
 void DailySheetWindow::setTimesheetMenuEnabled(bool enabled)
@@ -353,6 +353,12 @@ void DailySheetWindow::setShiftFilter(const QString &ok)
 {
     for (db::Dataset *ds : m_database.shiftDatasets())
         ds->setParam(QStringLiteral("ok"), ok);
+}
+
+void DailySheetWindow::beginSession(core::Role role)
+{
+    m_shift = 1;
+    m_role = role;
 }
 
 void DailySheetWindow::restrictTo(core::Role role)
@@ -372,7 +378,8 @@ void DailySheetWindow::restrictTo(core::Role role)
             break;
         case Role::ReadOnly:
             off({m_addButton, m_changeButton, m_deleteButton, m_refreshButton, m_shift1Radio,
-                 m_shift2Radio, m_shift3Radio, m_overtimeRadio, m_dayOffBox, DateT, m_recordsGrid});
+                 m_shift2Radio, m_shift3Radio, m_overtimeRadio, m_dayOffBox, m_dateEdit,
+                 m_recordsGrid});
             menusOff();
             break;
         case Role::Entry:
@@ -386,7 +393,7 @@ void DailySheetWindow::restrictTo(core::Role role)
     }
 }
 
-void DailySheetWindow::VersionCheck()
+void DailySheetWindow::checkVersion()
 {
     const core::BuildStamp now = m_sheetStore.raiseVersion(m_build);
     if (m_build < now && m_outdated)
@@ -395,15 +402,15 @@ void DailySheetWindow::VersionCheck()
 
 void DailySheetWindow::activate()
 {
-    DateT->setDate(QDate::currentDate());
-    if (isWeekend(DateT->date()))
+    m_dateEdit->setDate(QDate::currentDate());
+    if (isWeekend(m_dateEdit->date()))
         m_dayOffBox->setChecked(true);
     for (db::Dataset *ds : m_database.shiftDatasets()) {
         ds->close();
         ds->setFiltered(false);
     }
     for (db::Dataset *ds : m_database.shiftDatasets()) {
-        ds->setParam(QStringLiteral("data"), DateT->date());
+        ds->setParam(QStringLiteral("data"), m_dateEdit->date());
         ds->open();
     }
     // Only shift 1 stays open; the others load on a date change or a refresh.
@@ -418,10 +425,10 @@ void DailySheetWindow::loadDate()
         for (db::Dataset *ds : m_database.shiftDatasets())
             ds->close();
         for (db::Dataset *ds : m_database.shiftDatasets()) {
-            ds->setParam(QStringLiteral("data"), DateT->date());
+            ds->setParam(QStringLiteral("data"), m_dateEdit->date());
             ds->open();
         }
-        m_dayOffBox->setChecked(isWeekend(DateT->date()));
+        m_dayOffBox->setChecked(isWeekend(m_dateEdit->date()));
     }
     m_recordsGrid->setFocus();
 }
@@ -429,7 +436,7 @@ void DailySheetWindow::loadDate()
 void DailySheetWindow::selectShift(int shift)
 {
     m_recordsGrid->setDataset(m_database.shiftDataset(shift));
-    CurSmena = shift;
+    m_shift = shift;
     updateShiftLook();
 }
 
@@ -477,7 +484,7 @@ void DailySheetWindow::refresh()
 void DailySheetWindow::deleteRecord()
 {
     db::Dataset *ds = shiftDataset();
-    const QDate date = DateT->date();
+    const QDate date = m_dateEdit->date();
     if (ds->field(QStringLiteral("id")).isNull())
         return;
     if (!widgets::Messages::question(QStringLiteral("Удаление"),
@@ -488,14 +495,14 @@ void DailySheetWindow::deleteRecord()
     }
     const int recordId = ds->integer(QStringLiteral("id"));
     const int workerId = ds->integer(QStringLiteral("w_id"));
-    m_records.deleteRecord(recordId, workerId, CurSmena, date);
+    m_records.deleteRecord(recordId, workerId, m_shift, date);
     ds->close();
     ds->open();
 }
 
 void DailySheetWindow::toggleConfirmation()
 {
-    if (UserRole == core::Role::Entry)
+    if (m_role == core::Role::Entry)
         return;
     m_actedRecords = shiftDataset();
     if (m_actedRecords->isEmpty())
@@ -513,7 +520,7 @@ void DailySheetWindow::addRecord()
 
 RecordEditorDialog::SheetDay DailySheetWindow::sheetDay() const
 {
-    return {DateT->date(), CurSmena, m_dayOffBox->isChecked()};
+    return {m_dateEdit->date(), m_shift, m_dayOffBox->isChecked()};
 }
 
 void DailySheetWindow::changeRecord()
@@ -542,7 +549,7 @@ void DailySheetWindow::openRecord(RecordEditorDialog::Mode mode)
 
 void DailySheetWindow::openPainting(PaintingOperatorWindow::Mode mode)
 {
-    m_windows.painting.showForShare(mode, CurSmena, DateT->date());
+    m_windows.painting.showForShare(mode, m_shift, m_dateEdit->date());
     m_actedRecords->refresh();
 }
 
@@ -558,7 +565,7 @@ void DailySheetWindow::openCrewHelper()
 
 void DailySheetWindow::openHourWork()
 {
-    m_windows.hourWork.showForDay(DateT->date());
+    m_windows.hourWork.showForDay(m_dateEdit->date());
 }
 
 void DailySheetWindow::openWorkers()
@@ -596,7 +603,7 @@ void DailySheetWindow::openReports()
 
 void DailySheetWindow::openShiftTimesheet()
 {
-    m_windows.shiftTimesheet.showForMonth(DateT->date());
+    m_windows.shiftTimesheet.showForMonth(m_dateEdit->date());
 }
 
 void DailySheetWindow::openPieceworkTimesheet(PieceworkTimesheetWindow::Mode mode)

@@ -66,14 +66,14 @@ public:
                      const core::BuildStamp &build, const Windows &windows,
                      QWidget *parent = nullptr);
 
-    // Session state the login window sets; the painting window reads the shift and date.
-    int CurSmena = 1;
-    core::Role UserRole = core::Role::Rejected;
-    QDateEdit *DateT; // the sheet's day
+    // A login's session: the role it opened with, on shift 1.
+    void beginSession(core::Role role);
+    core::Role role() const { return m_role; }
+    int shift() const { return m_shift; }
 
     // Version check: raises the stamp in the database, or tells the handler
     // that a newer program has run against it.
-    void VersionCheck();
+    void checkVersion();
     void setOutdatedHandler(std::function<void()> outdated) { m_outdated = std::move(outdated); }
 
     // Login side.
@@ -108,7 +108,10 @@ private slots:
     void openPayrollSummary();
 
 private:
-    // The dataset of CurSmena (anything but 2, 3, 4 means shift 1).
+    int m_shift = 1; // the shift shown
+    core::Role m_role = core::Role::Rejected;
+    QDateEdit *m_dateEdit; // the sheet's day
+    // The dataset of the shift shown (anything but 2, 3, 4 means shift 1).
     db::Dataset *shiftDataset() const;
     void buildMenu();
     void updateShiftLook();
