@@ -1,8 +1,11 @@
 #include "db/share_store.h"
 
+#include "core/rounding.h"
+
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/pending_rows.h"
+#include "db/record_store.h"
 #include "db/timesheet_rows.h"
 
 namespace db {
@@ -41,7 +44,7 @@ Dataset *ShareStore::createPendingTotals(QObject *owner) const
 
 void ShareStore::removeAbandoned()
 {
-    entry::removeAbandonedPending(m_database.ADO_DB, entry::PendingRows::Shares);
+    db::removeAbandonedPending(m_database.ADO_DB, db::PendingRows::Shares);
 }
 
 void ShareStore::restartPending(int previousWorker, int worker)
@@ -74,32 +77,20 @@ void ShareStore::discardPending(int workerId)
     releasePending(workerId);
 }
 
-// The same insert as a production record's, with the share operation as the
-// product, the operation and the colour.
-const char *const kInsertShare =
-    "insert into accounts_dep.SMENA(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
-    "color, time, vvod,ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
-    "id_cons_use) values(:w_id, :i_id, :o_id, :cena, 1, 0, :data, :smena, :color, "
-    ":time, :vvod, 'no', 0, 0, 0, 0, 0, 0)";
-
 void ShareStore::save(const ShareRecord &share)
 {
-    Command insert(m_database.ADO_DB, QString::fromUtf8(kInsertShare));
-    insert.setParam(QStringLiteral("w_id"), share.workerId);
-    insert.setParam(QStringLiteral("i_id"), share.operation);
-    insert.setParam(QStringLiteral("o_id"), share.operation);
-    insert.setParam(QStringLiteral("color"), share.operation);
-    insert.setDecimal(QStringLiteral("cena"), share.amount, 2);
-    insert.setParam(QStringLiteral("time"), share.hours);
-    insert.setParam(QStringLiteral("data"), share.date);
-    insert.setParam(QStringLiteral("smena"), share.shift);
-    insert.setParam(QStringLiteral("vvod"), QDate::currentDate());
     Transaction transaction(m_database.ADO_DB);
-    insert.exec();
+    // A production record like any other, with the share operation as the
+    // product, the operation and the colour.
+    RecordStore(m_database)
+        .insertRecord({share.workerId, share.operation, share.operation,
+                       QString::number(core::roundHalfEven(share.amount, 2), 'f', 2), 1, 0,
+                       share.date, share.shift, share.operation, share.hours,
+                       QDate::currentDate()});
     deletePending(share.workerId);
     // The share is a record of the worker's day like any other: its hours
     // belong in the shift timesheet now, not only after a month rebuild.
-    timesheets::recomputeShiftDay(m_database.ADO_DB, share.workerId, share.shift, share.date);
+    db::recomputeShiftDay(m_database.ADO_DB, share.workerId, share.shift, share.date);
     transaction.commit();
     releasePending(share.workerId);
 }
@@ -115,7 +106,7 @@ void ShareStore::deletePending(int workerId)
 
 void ShareStore::releasePending(int workerId)
 {
-    entry::releasePendingKey(m_database.ADO_DB, entry::PendingRows::Shares, workerId);
+    db::releasePendingKey(m_database.ADO_DB, db::PendingRows::Shares, workerId);
 }
 
 } // namespace db
