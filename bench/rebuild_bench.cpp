@@ -162,7 +162,7 @@ QString tableDigest(QSqlDatabase db)
 
 // The client's statements for one month with the values written in, in one
 // transaction, for psql.
-bool writeScript(const QString &path, timesheets::RowKind kind, int year, int month)
+bool writeScript(const QString &path, db::RowKind kind, int year, int month)
 {
     const QDate first(year, month, 1);
     const QMap<QString, QString> values{
@@ -177,7 +177,7 @@ bool writeScript(const QString &path, timesheets::RowKind kind, int year, int mo
         return false;
     QTextStream out(&file);
     out << "begin;\n";
-    for (const QString &sql : timesheets::monthRebuildStatements(kind)) {
+    for (const QString &sql : db::monthRebuildStatements(kind)) {
         QString filled;
         qsizetype from = 0;
         for (auto it = placeholder.globalMatch(sql); it.hasNext();) {
@@ -224,11 +224,11 @@ int main(int argc, char **argv)
     }
     QSqlDatabase db = dm.ADO_DB;
     QTextStream out(stdout);
-    const auto ours = [&db](timesheets::RowKind kind, int year, int month) {
-        if (kind == timesheets::RowKind::Shift)
-            timesheets::rebuildShiftMonth(db, year, month);
+    const auto ours = [&db](db::RowKind kind, int year, int month) {
+        if (kind == db::RowKind::Shift)
+            db::rebuildShiftMonth(db, year, month);
         else
-            timesheets::rebuildHourWorkMonth(db, year, month);
+            db::rebuildHourWorkMonth(db, year, month);
     };
     try {
         if (mode == QLatin1String("hash")) {
@@ -236,9 +236,8 @@ int main(int argc, char **argv)
             return 0;
         }
         if (mode == QLatin1String("time")) {
-            const timesheets::RowKind kind = args.at(3) == QLatin1String("shift")
-                                                 ? timesheets::RowKind::Shift
-                                                 : timesheets::RowKind::HourWork;
+            const db::RowKind kind =
+                args.at(3) == QLatin1String("shift") ? db::RowKind::Shift : db::RowKind::HourWork;
             const int year = args.at(4).toInt(), month = args.at(5).toInt();
             ours(kind, year, month); // warms the session's caches and plans
             for (int i = args.at(6).toInt(); i > 0; --i)
@@ -263,12 +262,12 @@ int main(int argc, char **argv)
         struct Kind
         {
             QString name;
-            timesheets::RowKind kind;
+            db::RowKind kind;
             void (*perDay)(QSqlDatabase, int, int);
         };
         for (const Kind &k :
-             {Kind{QStringLiteral("shift"), timesheets::RowKind::Shift, perDayShift},
-              Kind{QStringLiteral("hourwork"), timesheets::RowKind::HourWork, perDayHourWork}}) {
+             {Kind{QStringLiteral("shift"), db::RowKind::Shift, perDayShift},
+              Kind{QStringLiteral("hourwork"), db::RowKind::HourWork, perDayHourWork}}) {
             const QString name = k.name.toUpper();
             out << name << "_PERDAY_MS="
                 << milliseconds([&db, &k, year, month] { k.perDay(db, year, month); }) << "\n";

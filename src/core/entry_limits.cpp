@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace entry {
+namespace core {
 
 namespace {
 
@@ -59,4 +59,4 @@ QString excessMessage(Excess excess)
     return {};
 }
 
-} // namespace entry
+} // namespace core

@@ -6,7 +6,7 @@ namespace core {
 class Decimal;
 }
 
-namespace entry {
+namespace core {
 
 // Bounds of one production record or hour-work row. The timesheets cast a
 // worker's month sums (pay, hours, and in reports the pieces) to
@@ -29,4 +29,4 @@ Excess hourWorkExcess(qint64 hours, const core::Decimal &price);
 // "Количество не может быть больше 99999!" and the like, naming the bound.
 QString excessMessage(Excess excess);
 
-} // namespace entry
+} // namespace core

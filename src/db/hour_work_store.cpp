@@ -80,16 +80,16 @@ const char *const kShownRow =
 
 QString HourWorkStore::versionOf(const HourWorkRow &row) const
 {
-    return entry::rowVersion(m_database.ADO_DB, QStringLiteral("accounts_dep.fatigue"), row.id,
-                             QString::fromUtf8(kShownRow),
-                             {{QStringLiteral("id_p"), row.workerId},
-                              {QStringLiteral("id_o"), row.kind},
-                              {QStringLiteral("id_nom"), row.groupId},
-                              {QStringLiteral("cnt"), row.hours},
-                              {QStringLiteral("price"), row.price},
-                              {QStringLiteral("i_holiday"), row.dayOff},
-                              {QStringLiteral("i_night"), row.night},
-                              {QStringLiteral("d_date"), row.date}});
+    return db::rowVersion(m_database.ADO_DB, QStringLiteral("accounts_dep.fatigue"), row.id,
+                          QString::fromUtf8(kShownRow),
+                          {{QStringLiteral("id_p"), row.workerId},
+                           {QStringLiteral("id_o"), row.kind},
+                           {QStringLiteral("id_nom"), row.groupId},
+                           {QStringLiteral("cnt"), row.hours},
+                           {QStringLiteral("price"), row.price},
+                           {QStringLiteral("i_holiday"), row.dayOff},
+                           {QStringLiteral("i_night"), row.night},
+                           {QStringLiteral("d_date"), row.date}});
 }
 
 HourWorkStore::Outcome HourWorkStore::add(const HourWorkEntry &entry)
@@ -158,8 +158,7 @@ HourWorkStore::Outcome HourWorkStore::write(std::optional<int> rowId, const QStr
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
     for (const HourWorkDay &d : days)
-        timesheets::recomputeHourWorkDay(m_database.ADO_DB, d.worker, d.kind, d.night, d.group,
-                                         d.date);
+        db::recomputeHourWorkDay(m_database.ADO_DB, d.worker, d.kind, d.night, d.group, d.date);
     transaction.commit();
     return Outcome::Written;
 }
@@ -183,11 +182,11 @@ HourWorkStore::Outcome HourWorkStore::remove(int rowId)
         Command remove(m_database.ADO_DB, QString::fromUtf8(kDelete));
         remove.setParam(QStringLiteral("id"), rowId);
         remove.exec();
-        timesheets::recomputeHourWorkDay(m_database.ADO_DB, doomed.integer(QStringLiteral("id_p")),
-                                         doomed.integer(QStringLiteral("id_o")),
-                                         doomed.integer(QStringLiteral("i_night")),
-                                         groupOf(doomed.field(QStringLiteral("id_nom"))),
-                                         doomed.field(QStringLiteral("d_date")).toDate());
+        db::recomputeHourWorkDay(m_database.ADO_DB, doomed.integer(QStringLiteral("id_p")),
+                                 doomed.integer(QStringLiteral("id_o")),
+                                 doomed.integer(QStringLiteral("i_night")),
+                                 groupOf(doomed.field(QStringLiteral("id_nom"))),
+                                 doomed.field(QStringLiteral("d_date")).toDate());
     }
     doomed.close();
     transaction.commit();

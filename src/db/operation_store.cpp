@@ -131,8 +131,8 @@ const QString kDeleteOperation = QStringLiteral("delete from accounts_dep.oper w
 OperationStore::Deleted OperationStore::remove(int id)
 {
     // Its records would vanish from the sheet, timesheets and reports.
-    const qint64 records = reference::deleteUnlessRecorded(
-        &m_database, reference::RecordedAs::Operation, id, kDeleteOperation);
+    const qint64 records =
+        db::deleteUnlessRecorded(&m_database, db::RecordedAs::Operation, id, kDeleteOperation);
     return {records == 0, records};
 }
 

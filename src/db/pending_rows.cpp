@@ -3,7 +3,7 @@
 #include "db/advisory_locks.h"
 #include "db/dataset.h"
 
-namespace entry {
+namespace db {
 
 namespace {
 
@@ -77,4 +77,4 @@ int removeAbandonedPending(QSqlDatabase db, PendingRows rows)
     return remove.exec();
 }
 
-} // namespace entry
+} // namespace db

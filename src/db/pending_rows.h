@@ -2,7 +2,7 @@
 
 #include <QSqlDatabase>
 
-namespace entry {
+namespace db {
 
 // Rows an editing keeps pending until it saves or discards them: the helper
 // workers of a record (accounts_dep.person_temp, keyed by id_smena) and the
@@ -24,4 +24,4 @@ void releasePendingKey(QSqlDatabase db, PendingRows rows, int key);
 // Removes the pending rows of every key that no session holds; returns how many.
 int removeAbandonedPending(QSqlDatabase db, PendingRows rows);
 
-} // namespace entry
+} // namespace db

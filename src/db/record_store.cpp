@@ -37,7 +37,7 @@ void recomputeDays(QSqlDatabase db, std::vector<TimesheetDay> days)
               [](const TimesheetDay &a, const TimesheetDay &b) { return a.key() < b.key(); });
     days.erase(std::unique(days.begin(), days.end()), days.end());
     for (const TimesheetDay &day : days)
-        timesheets::recomputeShiftDay(db, day.workerId, day.shift, day.date);
+        db::recomputeShiftDay(db, day.workerId, day.shift, day.date);
 }
 
 const QString kRecordTable = QStringLiteral("accounts_dep.smena");
@@ -231,17 +231,17 @@ RecordStore::RecordStore(Database &database) : m_database(database) {}
 
 QString RecordStore::versionOf(const ListedRecord &listed)
 {
-    return entry::rowVersion(m_database.ADO_DB, kRecordTable, listed.id, kListedCondition,
-                             {{QStringLiteral("w_id"), listed.workerId},
-                              {QStringLiteral("i_id"), listed.productId},
-                              {QStringLiteral("o_id"), listed.operationId},
-                              {QStringLiteral("kol_vo"), listed.quantityText},
-                              {QStringLiteral("brak"), listed.rejects},
-                              {QStringLiteral("data"), listed.date},
-                              {QStringLiteral("smena"), listed.shift},
-                              {QStringLiteral("color"), listed.colour},
-                              {QStringLiteral("hours"), listed.hours},
-                              {QStringLiteral("cena"), listed.priceText}});
+    return db::rowVersion(m_database.ADO_DB, kRecordTable, listed.id, kListedCondition,
+                          {{QStringLiteral("w_id"), listed.workerId},
+                           {QStringLiteral("i_id"), listed.productId},
+                           {QStringLiteral("o_id"), listed.operationId},
+                           {QStringLiteral("kol_vo"), listed.quantityText},
+                           {QStringLiteral("brak"), listed.rejects},
+                           {QStringLiteral("data"), listed.date},
+                           {QStringLiteral("smena"), listed.shift},
+                           {QStringLiteral("color"), listed.colour},
+                           {QStringLiteral("hours"), listed.hours},
+                           {QStringLiteral("cena"), listed.priceText}});
 }
 
 RecordStore::WriteResult RecordStore::write(const ProductionRecord &record,
@@ -301,7 +301,7 @@ void RecordStore::deleteRecord(int recordId, int workerId, int shift, const QDat
     Command remove(db, kDeleteRecord);
     remove.setParam(QStringLiteral("id"), recordId);
     remove.exec();
-    timesheets::recomputeShiftDay(db, workerId, shift, date);
+    db::recomputeShiftDay(db, workerId, shift, date);
     transaction.commit();
 }
 
@@ -339,7 +339,7 @@ Dataset *RecordStore::pendingHelpers(QObject *owner) const
 
 void RecordStore::addPendingHelper(int pendingKey, int workerId, double rate, double hours)
 {
-    entry::holdPendingKey(m_database.ADO_DB, entry::PendingRows::Helpers, pendingKey);
+    db::holdPendingKey(m_database.ADO_DB, db::PendingRows::Helpers, pendingKey);
     Command insert(m_database.ADO_DB, kInsertPendingHelper);
     insert.setParam(QStringLiteral("id_smena"), pendingKey);
     insert.setParam(QStringLiteral("id_person"), workerId);
@@ -379,7 +379,7 @@ void RecordStore::saveHelpers(const Dataset &helpers, int pendingKey, int produc
         recomputeDays(db, days);
         transaction.commit();
     }
-    entry::releasePendingKey(db, entry::PendingRows::Helpers, pendingKey);
+    db::releasePendingKey(db, db::PendingRows::Helpers, pendingKey);
 }
 
 void RecordStore::discardPendingHelpers(int pendingKey)
@@ -387,12 +387,12 @@ void RecordStore::discardPendingHelpers(int pendingKey)
     Command remove(m_database.ADO_DB, kDeletePendingHelpersOfKey);
     remove.setParam(QStringLiteral("id_smena"), pendingKey);
     remove.exec();
-    entry::releasePendingKey(m_database.ADO_DB, entry::PendingRows::Helpers, pendingKey);
+    db::releasePendingKey(m_database.ADO_DB, db::PendingRows::Helpers, pendingKey);
 }
 
 void RecordStore::removeAbandonedHelpers()
 {
-    entry::removeAbandonedPending(m_database.ADO_DB, entry::PendingRows::Helpers);
+    db::removeAbandonedPending(m_database.ADO_DB, db::PendingRows::Helpers);
 }
 
 Dataset *RecordStore::recordsWithHours(QObject *owner) const
@@ -405,7 +405,7 @@ Dataset *RecordStore::recordsWithHours(QObject *owner) const
 void RecordStore::addPendingShare(const PendingShare &share)
 {
     // The worker's pending rows are alive while this session holds the key.
-    entry::holdPendingKey(m_database.ADO_DB, entry::PendingRows::Shares, share.workerId);
+    db::holdPendingKey(m_database.ADO_DB, db::PendingRows::Shares, share.workerId);
     Command insert(m_database.ADO_DB, kInsertPendingShare);
     insert.setParam(QStringLiteral("id_i"), share.productId);
     insert.setParam(QStringLiteral("id_p"), share.workerId);

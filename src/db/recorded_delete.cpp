@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 
-namespace reference {
+namespace db {
 
 QString recordCountText(qint64 count)
 {
@@ -43,4 +43,4 @@ qint64 deleteUnlessRecorded(db::Database *dm, RecordedAs as, const QVariant &id,
     return 0;
 }
 
-} // namespace reference
+} // namespace db

@@ -7,7 +7,7 @@ namespace db {
 class Database;
 }
 
-namespace reference {
+namespace db {
 
 // What a production record (accounts_dep.smena) names.
 enum class RecordedAs {
@@ -25,4 +25,4 @@ QString recordCountText(qint64 count);
 qint64 deleteUnlessRecorded(db::Database *dm, RecordedAs as, const QVariant &id,
                             const QString &deleteSql);
 
-} // namespace reference
+} // namespace db

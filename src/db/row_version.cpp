@@ -2,7 +2,7 @@
 
 #include "db/dataset.h"
 
-namespace entry {
+namespace db {
 
 QString changedMeanwhileMessage()
 {
@@ -23,4 +23,4 @@ QString rowVersion(QSqlDatabase db, const QString &table, int id, const QString 
     return row.isEmpty() ? QString() : row.text(QStringLiteral("row_version"));
 }
 
-} // namespace entry
+} // namespace db

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace entry {
+namespace db {
 
 // What the user is told when the row an editor shows was changed meanwhile at
 // another workstation; the write that found it wrote nothing.
@@ -18,4 +18,4 @@ QString changedMeanwhileMessage();
 QString rowVersion(QSqlDatabase db, const QString &table, int id, const QString &condition,
                    const QVariantMap &values);
 
-} // namespace entry
+} // namespace db

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-namespace timesheets {
+namespace db {
 
 namespace {
 
@@ -246,4 +246,4 @@ void recomputeHourWorkDay(QSqlDatabase db, int workerId, int kind, int night,
     writeDay(db, row, date.day(), hours);
 }
 
-} // namespace timesheets
+} // namespace db

@@ -15,7 +15,7 @@
 // when the day's records sum to 0, NULL when the day has no records.
 //
 // Statements the server rejects throw db::SqlError.
-namespace timesheets {
+namespace db {
 
 // Day columns d1 ... d31 of a timesheet row, whatever the month's length.
 constexpr int kDays = 31;
@@ -62,4 +62,4 @@ void recomputeShiftDay(QSqlDatabase db, int workerId, int shift, const QDate &da
 void recomputeHourWorkDay(QSqlDatabase db, int workerId, int kind, int night,
                           std::optional<qint64> nomenclatureId, const QDate &date);
 
-} // namespace timesheets
+} // namespace db

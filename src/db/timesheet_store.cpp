@@ -14,7 +14,7 @@ namespace {
 QString daySums()
 {
     QStringList sums;
-    for (int d = 1; d <= timesheets::kDays; ++d)
+    for (int d = 1; d <= db::kDays; ++d)
         sums << QStringLiteral("sum(h.d%1) d%1").arg(d);
     return sums.join(QStringLiteral(", "));
 }
@@ -179,7 +179,7 @@ Dataset *TimesheetStore::monthPay(MonthPay pay, QObject *owner) const
 QString TimesheetStore::nomenclatureSheetSql()
 {
     QString days;
-    for (int d = 1; d <= timesheets::kDays; ++d)
+    for (int d = 1; d <= db::kDays; ++d)
         days += QStringLiteral("sum(h.d%1) d%1, ").arg(d);
     return QStringLiteral(
                "select distinct Trim(i.s_caption) as s_nom, Trim(p.s_caption) as fio, h.id_nom, "
@@ -252,7 +252,7 @@ Dataset *TimesheetStore::payrollSummary(QObject *owner) const
 QString TimesheetStore::workerMonthSumsSql()
 {
     QStringList sums;
-    for (int d = 1; d <= timesheets::kDays; ++d)
+    for (int d = 1; d <= db::kDays; ++d)
         sums << QStringLiteral("sum(d%1) as sd%1").arg(d);
     return QStringLiteral("select person.s_caption fio,") + sums.join(QLatin1Char(',')) +
            QStringLiteral(
@@ -283,16 +283,14 @@ void TimesheetStore::bindMonth(Dataset &ds, const QDate &first)
     }
 }
 
-void TimesheetStore::rebuildShiftMonth(int year, int month,
-                                       const timesheets::RebuildProgress &progress)
+void TimesheetStore::rebuildShiftMonth(int year, int month, const db::RebuildProgress &progress)
 {
-    timesheets::rebuildShiftMonth(m_dm.ADO_DB, year, month, progress);
+    db::rebuildShiftMonth(m_dm.ADO_DB, year, month, progress);
 }
 
-void TimesheetStore::rebuildHourWorkMonth(int year, int month,
-                                          const timesheets::RebuildProgress &progress)
+void TimesheetStore::rebuildHourWorkMonth(int year, int month, const db::RebuildProgress &progress)
 {
-    timesheets::rebuildHourWorkMonth(m_dm.ADO_DB, year, month, progress);
+    db::rebuildHourWorkMonth(m_dm.ADO_DB, year, month, progress);
 }
 
 } // namespace db

@@ -63,8 +63,8 @@ public:
 
     // The month's shift or hour-work rows again from the records, each in one
     // transaction; on failure nothing changed and db::SqlError is thrown.
-    void rebuildShiftMonth(int year, int month, const timesheets::RebuildProgress &progress);
-    void rebuildHourWorkMonth(int year, int month, const timesheets::RebuildProgress &progress);
+    void rebuildShiftMonth(int year, int month, const db::RebuildProgress &progress);
+    void rebuildHourWorkMonth(int year, int month, const db::RebuildProgress &progress);
 
 private:
     Database &m_dm;

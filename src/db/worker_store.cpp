@@ -61,7 +61,7 @@ WorkerRemoval WorkerStore::remove(int id)
 {
     // A worker's records would vanish from the sheet, timesheets and payroll.
     const qint64 records =
-        reference::deleteUnlessRecorded(&m_db, reference::RecordedAs::Worker, id, kDeleteWorker);
+        db::deleteUnlessRecorded(&m_db, db::RecordedAs::Worker, id, kDeleteWorker);
     if (records > 0)
         return {WorkerRemoval::Outcome::Recorded, records};
     return {};

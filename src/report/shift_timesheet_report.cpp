@@ -45,7 +45,7 @@ report::ReportLayout ShiftTimesheetReport::layout()
     detail.items << ReportItem::field(QStringLiteral("fio"), 0, name);
 
     QStringList total;
-    for (int d = 1; d <= timesheets::kDays; ++d) {
+    for (int d = 1; d <= db::kDays; ++d) {
         const double x = name + (d - 1) * day;
         header.items << ReportItem::label(QString::number(d), x, day)
                             .centred()

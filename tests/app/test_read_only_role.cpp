@@ -156,7 +156,7 @@ private slots:
         // The operator's share pending at another workstation, and rows that an
         // editing which never ended left: a writing role's showing would remove them.
         OtherSession workstation(t.db);
-        entry::holdPendingKey(workstation.db(), entry::PendingRows::Shares, p.operator_);
+        db::holdPendingKey(workstation.db(), db::PendingRows::Shares, p.operator_);
         for (int worker : {p.operator_, p.painter})
             t.db.exec(QStringLiteral("insert into accounts_dep.painting_temp(id_i, id_p, id_o, "
                                      "f_count, f_time, color) values(?, ?, ?, 18, 3, 0)"),

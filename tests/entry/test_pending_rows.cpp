@@ -28,7 +28,7 @@
 
 namespace {
 
-using entry::PendingRows;
+using db::PendingRows;
 
 const QDate kDay(2026, 3, 10);
 
@@ -196,7 +196,7 @@ private slots:
         const int dead = helpers ? 41 : p.worker;
         const int live = helpers ? -7 : p.helper;
         OtherSession workstation(t.db);
-        entry::holdPendingKey(workstation.db(), kind, live);
+        db::holdPendingKey(workstation.db(), kind, live);
         addPending(t.db, p, kind, dead);
         addPending(t.db, p, kind, dead);
         addPending(t.db, p, kind, live);
@@ -222,7 +222,7 @@ private slots:
         SheetPage().goTo(kDay);
         OtherSession workstation(t.db);
         const auto sweepElsewhere = [&] {
-            return entry::removeAbandonedPending(workstation.db(), kind);
+            return db::removeAbandonedPending(workstation.db(), kind);
         };
         inEditing(t, kind, [&](QDialog *window) {
             const int key = startPending(t, kind, window);

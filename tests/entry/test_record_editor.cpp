@@ -1091,7 +1091,7 @@ private slots:
         // behind, one by another change.
         OtherSession workstation(t.db);
         for (int key : {record, earlier, -1}) {
-            entry::holdPendingKey(workstation.db(), entry::PendingRows::Helpers, key);
+            db::holdPendingKey(workstation.db(), db::PendingRows::Helpers, key);
             t.db.exec(
                 "insert into accounts_dep.person_temp(id_smena, id_person, f_count, "
                 "f_time, type) values(?, ?, 1, 1, 1)",

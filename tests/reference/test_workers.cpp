@@ -290,7 +290,7 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(QString, text);
-        QCOMPARE(reference::recordCountText(count), text);
+        QCOMPARE(db::recordCountText(count), text);
     }
 
     void workerNamedByProductionRecordsIsNotDeleted()

@@ -27,13 +27,13 @@ void recompute(QSqlDatabase db, const QString &call)
     const auto number = [](const QString &word) { return word.mid(1).toInt(); };
     db::Transaction transaction(db);
     if (w.at(0) == QLatin1String("shift")) {
-        timesheets::recomputeShiftDay(db, number(w.at(1)), number(w.at(2)),
-                                      QDate::fromString(w.at(3), Qt::ISODate));
+        db::recomputeShiftDay(db, number(w.at(1)), number(w.at(2)),
+                              QDate::fromString(w.at(3), Qt::ISODate));
     } else {
         const std::optional<qint64> group =
             w.at(4) == QLatin1String("g-") ? std::nullopt : std::optional<qint64>(number(w.at(4)));
-        timesheets::recomputeHourWorkDay(db, number(w.at(1)), number(w.at(2)), number(w.at(3)),
-                                         group, QDate::fromString(w.at(5), Qt::ISODate));
+        db::recomputeHourWorkDay(db, number(w.at(1)), number(w.at(2)), number(w.at(3)), group,
+                                 QDate::fromString(w.at(5), Qt::ISODate));
     }
     transaction.commit();
 }
@@ -201,8 +201,8 @@ private slots:
         TestDatabase t;
         addGeneratedPlant(t);
         ClientConnection client(t);
-        timesheets::rebuildShiftMonth(client.db(), 2023, 12);
-        timesheets::rebuildHourWorkMonth(client.db(), 2023, 12);
+        db::rebuildShiftMonth(client.db(), 2023, 12);
+        db::rebuildHourWorkMonth(client.db(), 2023, 12);
 
         std::set<std::tuple<QDate, QString>> touched; // in date order
         const auto shiftCalls = [&touched](const QList<QVariantList> &rows) {
@@ -254,8 +254,8 @@ private slots:
                          !line.contains(QStringLiteral(" 12.2023:")),
                      qPrintable(line));
 
-        timesheets::rebuildShiftMonth(client.db(), 2023, 12);
-        timesheets::rebuildHourWorkMonth(client.db(), 2023, 12);
+        db::rebuildShiftMonth(client.db(), 2023, 12);
+        db::rebuildHourWorkMonth(client.db(), 2023, 12);
         QCOMPARE(byDay, timesheetLines(t));
     }
 
@@ -267,7 +267,7 @@ private slots:
         const auto addRecord = [](int hours) {
             return [hours](QSqlDatabase db) {
                 addRecordOfMarch4(db, hours);
-                timesheets::recomputeShiftDay(db, 101, 1, QDate(2024, 3, 4));
+                db::recomputeShiftDay(db, 101, 1, QDate(2024, 3, 4));
             };
         };
         QString error;
@@ -288,9 +288,9 @@ private slots:
                      t,
                      [](QSqlDatabase db) {
                          addRecordOfMarch4(db, 8);
-                         timesheets::recomputeShiftDay(db, 101, 1, QDate(2024, 3, 4));
+                         db::recomputeShiftDay(db, 101, 1, QDate(2024, 3, 4));
                      },
-                     [](QSqlDatabase db) { timesheets::rebuildShiftMonth(db, 2024, 3); }, &error,
+                     [](QSqlDatabase db) { db::rebuildShiftMonth(db, 2024, 3); }, &error,
                      SecondAction::OwnTransaction),
                  "the rebuild never waited for the open recompute");
         QVERIFY2(error.isEmpty(), qPrintable(error));

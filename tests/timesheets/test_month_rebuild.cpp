@@ -19,14 +19,14 @@ using Calls = std::vector<std::pair<int, int>>;
 
 void rebuild(const QString &kind, QSqlDatabase db, int year, int month, Calls *calls = nullptr)
 {
-    const timesheets::RebuildProgress progress = [calls](int step, int steps) {
+    const db::RebuildProgress progress = [calls](int step, int steps) {
         if (calls)
             calls->emplace_back(step, steps);
     };
     if (kind == QLatin1String("shift"))
-        timesheets::rebuildShiftMonth(db, year, month, progress);
+        db::rebuildShiftMonth(db, year, month, progress);
     else
-        timesheets::rebuildHourWorkMonth(db, year, month, progress);
+        db::rebuildHourWorkMonth(db, year, month, progress);
 }
 
 QStringList sorted(QStringList lines)

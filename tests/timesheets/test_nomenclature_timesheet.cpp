@@ -93,8 +93,8 @@ March addMarch(TestProgram &t)
          })
         addWork(db, w);
     const QSqlDatabase client = t.program->database().ADO_DB;
-    timesheets::rebuildHourWorkMonth(client, 2024, 2);
-    timesheets::rebuildHourWorkMonth(client, 2024, 3);
+    db::rebuildHourWorkMonth(client, 2024, 2);
+    db::rebuildHourWorkMonth(client, 2024, 3);
     addWork(db, {m.gusev, m.concrete, utility, 0, march(7), 1, "50"});
     return m;
 }
@@ -306,7 +306,7 @@ private slots:
               std::pair{QDate(2023, 12, 31), 4}, std::pair{QDate(2024, 1, 1), 8}})
             addWork(t.db, {worker, group, 7777, 0, date, hours, "10"});
         const QSqlDatabase client = t.program->database().ADO_DB;
-        timesheets::rebuildHourWorkMonth(client, 2023, 12);
+        db::rebuildHourWorkMonth(client, 2023, 12);
         t.activateSheet();
         inTimesheet(t, NomenclatureTimesheetWindow::Mode::UtilityWork, QDate(2023, 12, 5),
                     [&](const GroupedMonthPage &w) {
@@ -333,7 +333,7 @@ private slots:
                 QVERIFY(w.lines()->locate(QStringLiteral("fio"), QStringLiteral("Борисов Б.Б.")));
                 const int current = w.grid()->currentIndex().row();
                 addWork(t.db, {m.borisov, m.armature, 7777, 0, QDate(2024, 3, 12), 2, "100"});
-                timesheets::rebuildHourWorkMonth(t.program->database().ADO_DB, 2024, 3);
+                db::rebuildHourWorkMonth(t.program->database().ADO_DB, 2024, 3);
                 QCOMPARE(shownRows(w.grid()).at(3),
                          QStringLiteral("  Борисов Б.Б.|дн.|d4=3 d11=5|801.50|8|100.19"));
                 w.refreshButton()->click();
@@ -456,7 +456,7 @@ private slots:
                                  "values(1, 1, ?, 1)"),
                   {today.year() - 1});
         const QSqlDatabase client = t.program->database().ADO_DB;
-        timesheets::rebuildHourWorkMonth(client, today.year(), today.month());
+        db::rebuildHourWorkMonth(client, today.year(), today.month());
         t.activateSheet();
 
         QAction *action = nullptr;

@@ -203,10 +203,9 @@ void HourWorkEntryDialog::saveRow()
     const std::optional<core::Decimal> price =
         kindPrice ? core::hourWorkPrice(*kindPrice, m_day.dayOff, m_nightBox->isChecked())
                   : std::nullopt;
-    const entry::Excess excess =
-        price ? entry::hourWorkExcess(hours, *price) : entry::Excess::Amount;
-    if (excess != entry::Excess::None) {
-        widgets::Messages::error(QStringLiteral("Ошибка"), entry::excessMessage(excess));
+    const core::Excess excess = price ? core::hourWorkExcess(hours, *price) : core::Excess::Amount;
+    if (excess != core::Excess::None) {
+        widgets::Messages::error(QStringLiteral("Ошибка"), core::excessMessage(excess));
         m_hoursEdit->setFocus();
         return;
     }
@@ -226,6 +225,6 @@ void HourWorkEntryDialog::saveRow()
         widgets::Messages::error(QStringLiteral("Ошибка"),
                                  QStringLiteral("Позиция уже удалена из списка."));
     if (outcome == db::HourWorkStore::Outcome::ChangedMeanwhile)
-        widgets::Messages::error(QStringLiteral("Ошибка"), entry::changedMeanwhileMessage());
+        widgets::Messages::error(QStringLiteral("Ошибка"), db::changedMeanwhileMessage());
     accept();
 }

@@ -389,12 +389,12 @@ std::optional<db::ProductionRecord> RecordEditorDialog::recordFromForm()
     // The price as written: rounded to 4 places.
     const std::optional<core::Decimal> price =
         core::Decimal::parse(QString::number(core::roundHalfEven(m_finalPrice, 4), 'f', 4));
-    const entry::Excess excess =
-        price ? entry::productionExcess(digits(m_quantityEdit), digits(m_hoursEdit), *price)
-              : entry::Excess::Amount;
-    if (excess != entry::Excess::None) {
-        widgets::Messages::error(kErrorTitle, entry::excessMessage(excess));
-        (excess == entry::Excess::Hours ? m_hoursEdit : m_quantityEdit)->setFocus();
+    const core::Excess excess =
+        price ? core::productionExcess(digits(m_quantityEdit), digits(m_hoursEdit), *price)
+              : core::Excess::Amount;
+    if (excess != core::Excess::None) {
+        widgets::Messages::error(kErrorTitle, core::excessMessage(excess));
+        (excess == core::Excess::Hours ? m_hoursEdit : m_quantityEdit)->setFocus();
         return std::nullopt;
     }
     return db::ProductionRecord{m_workerId,
@@ -433,7 +433,7 @@ void RecordEditorDialog::saveRecord()
                 QStringLiteral("Позиция не найдена: её удалили на другом рабочем месте."));
             return;
         case db::RecordStore::WriteOutcome::ChangedMeanwhile:
-            widgets::Messages::error(kErrorTitle, entry::changedMeanwhileMessage());
+            widgets::Messages::error(kErrorTitle, db::changedMeanwhileMessage());
             // Opened again from the sheet, the record shows what the other workstation wrote.
             refreshSheet();
             return;

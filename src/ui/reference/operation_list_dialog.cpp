@@ -209,7 +209,7 @@ void OperationListDialog::deleteOperation()
     if (!deleted.deleted) {
         widgets::Messages::error(QStringLiteral("Удаление"),
                                  QStringLiteral("Нельзя удалить операцию: по ней %1 выработки.")
-                                     .arg(reference::recordCountText(deleted.records)));
+                                     .arg(db::recordCountText(deleted.records)));
         return;
     }
     reopen();

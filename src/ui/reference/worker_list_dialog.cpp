@@ -124,7 +124,7 @@ void WorkerListDialog::removeWorker()
     if (removal.outcome == db::WorkerRemoval::Outcome::Recorded) {
         widgets::Messages::error(QStringLiteral("Удаление"),
                                  QStringLiteral("Нельзя удалить работника: за ним %1 выработки.")
-                                     .arg(reference::recordCountText(removal.records)));
+                                     .arg(db::recordCountText(removal.records)));
         return;
     }
     reopenAt(rec);

@@ -42,13 +42,13 @@ timesheets::GroupedMonthLayout nomenclatureLayout()
     // Columns: 1 group names and labels, 2 names, 3 day or night, 4 ... 34
     // the days, 35 hours, 36 pay, 37 pay per hour.
     constexpr int kFirstDayColumn = 4;
-    constexpr int kHoursColumn = kFirstDayColumn + timesheets::kDays;
+    constexpr int kHoursColumn = kFirstDayColumn + db::kDays;
     constexpr int kPayColumn = kHoursColumn + 1;
     constexpr int kPerHourColumn = kPayColumn + 1;
     timesheets::GroupedExport &book = layout.workbook;
     book.titles = {{2, QStringLiteral("Фамилия И.О."), true}};
     book.details = {{2, QStringLiteral("fio"), true}, {3, QStringLiteral("s_night"), true}};
-    for (int day = 1; day <= timesheets::kDays; ++day) {
+    for (int day = 1; day <= db::kDays; ++day) {
         book.titles.append({kFirstDayColumn + day - 1, QString::number(day), false});
         book.details.append({kFirstDayColumn + day - 1, timesheets::dayField(day), false});
     }

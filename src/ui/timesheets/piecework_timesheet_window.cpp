@@ -206,7 +206,7 @@ void PieceworkTimesheetWindow::rebuildMonth()
     m_lines->close();
     timesheets::rebuildWithProgress(
         m_progress,
-        [this, year, month](const timesheets::RebuildProgress &progress) {
+        [this, year, month](const db::RebuildProgress &progress) {
             m_store.rebuildHourWorkMonth(year, month, progress);
         },
         [this] { m_lines->open(); });
@@ -234,7 +234,7 @@ void PieceworkTimesheetWindow::exportLines()
     const bool perHour = m_mode != Mode::General;
     writer.writeCell(1, 1, 1, m_month->caption(), true, true, true);
     writer.writeCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
-    for (int day = 1; day <= timesheets::kDays; ++day)
+    for (int day = 1; day <= db::kDays; ++day)
         writer.writeCell(1, day + 2, 2, QString::number(day), false, true, true);
     writer.writeCell(1, 34, 2, QStringLiteral("Итого (ч.)"), true, true, true);
     writer.writeCell(1, 35, 2, QStringLiteral("Итого (р.)"), true, true, true);
@@ -250,7 +250,7 @@ void PieceworkTimesheetWindow::exportLines()
         writer.writeCell(1, 1, row, text(r, QStringLiteral("fio")), true, true, false);
         if (night)
             writer.writeCell(1, 2, row, text(r, QStringLiteral("s_night")), true, true, false);
-        for (int day = 1; day <= timesheets::kDays; ++day)
+        for (int day = 1; day <= db::kDays; ++day)
             writer.writeCell(1, day + 2, row, text(r, timesheets::dayField(day)), false, true,
                              false);
         writer.writeCell(1, 34, row, text(r, QStringLiteral("i_time")), false, true, false);

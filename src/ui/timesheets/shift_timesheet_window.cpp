@@ -236,7 +236,7 @@ void ShiftTimesheetWindow::rebuildMonth()
     closeGrids();
     timesheets::rebuildWithProgress(
         m_progress,
-        [this, year, month](const timesheets::RebuildProgress &progress) {
+        [this, year, month](const db::RebuildProgress &progress) {
             m_store.rebuildShiftMonth(year, month, progress);
         },
         [this] { openGrids(); });
@@ -269,7 +269,7 @@ void ShiftTimesheetWindow::exportMonth()
 
     writer.writeCell(1, 1, 1, m_month->caption(), true, true, true);
     writer.writeCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
-    for (int day = 1; day <= timesheets::kDays; ++day)
+    for (int day = 1; day <= db::kDays; ++day)
         writer.writeCell(1, day + 1, 2, QString::number(day), false, true, true);
     writer.writeCell(1, 33, 2, QStringLiteral("Итого"), true, true, true);
 
@@ -279,7 +279,7 @@ void ShiftTimesheetWindow::exportMonth()
         writer.writeCell(1, 1, row, timesheets::valueText(report->field(QStringLiteral("fio"))),
                          true, true, false);
         int total = 0; // hours
-        for (int day = 1; day <= timesheets::kDays; ++day) {
+        for (int day = 1; day <= db::kDays; ++day) {
             const QString hours =
                 timesheets::valueText(report->field(QStringLiteral("sd%1").arg(day)));
             total += hours.toInt();

@@ -19,7 +19,7 @@ models::GridColumn nameColumn(const QString &title)
 QVector<models::GridColumn> dayColumns()
 {
     QVector<models::GridColumn> columns;
-    for (int day = 1; day <= kDays; ++day) {
+    for (int day = 1; day <= db::kDays; ++day) {
         models::GridColumn c =
             widgets::column(dayField(day), QString::number(day), Qt::AlignCenter);
         c.width = 28;
@@ -39,7 +39,7 @@ int dayOfField(const QString &field)
         return 0;
     bool ok = false;
     const int day = field.mid(1).toInt(&ok);
-    return ok && day >= 1 && day <= kDays ? day : 0;
+    return ok && day >= 1 && day <= db::kDays ? day : 0;
 }
 
 QString valueText(const QVariant &value)
@@ -77,7 +77,7 @@ bool MonthDays::isWeekend(int day) const
 void markDayColumns(widgets::DataGrid *grid, const MonthDays &days, PastMonthEnd pastEnd)
 {
     const QColor unseen = grid->palette().color(QPalette::Base);
-    for (int day = 1; day <= kDays; ++day) {
+    for (int day = 1; day <= db::kDays; ++day) {
         const QString field = dayField(day);
         const bool past = days.isPastEnd(day);
         grid->setColumnShown(field, !past || pastEnd == PastMonthEnd::Faded);
