@@ -95,7 +95,7 @@ private slots:
         onNextModal([&](QDialog *d) {
             shownName = d->objectName();
             shownCaption = d->windowTitle();
-            shownTag = static_cast<widgets::Form *>(d)->Tag;
+            shownTag = static_cast<widgets::Form *>(d)->tag();
             d->reject();
         });
         action->trigger();

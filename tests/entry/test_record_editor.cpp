@@ -155,7 +155,7 @@ void addHelper(RecordEditorDialog *e, const QString &fio, const QString &hours)
     QVERIFY(whileModal<WorkerListDialog>(
         [e] { RecordEditorPage(e).addHelper()->click(); },
         [&](WorkerListDialog *list) {
-            QCOMPARE(list->Tag, 11);
+            QCOMPARE(list->tag(), 11);
             QVERIFY(list->listDataset()->locate(QStringLiteral("fio"), fio));
             QVERIFY(whileModal<HoursDialog>([list] { workerListPage(list).change()->click(); },
                                             [&](HoursDialog *d) {
@@ -1179,7 +1179,7 @@ private slots:
             QVERIFY(whileModal<WorkerListDialog>(
                 [e] { QTest::mouseClick(RecordEditorPage(e).worker(), Qt::LeftButton); },
                 [&](WorkerListDialog *list) {
-                    QCOMPARE(list->Tag, 1);
+                    QCOMPARE(list->tag(), 1);
                     QVERIFY(list->listDataset()->locate(QStringLiteral("fio"),
                                                         QStringLiteral("Орлов О.О.")));
                     workerListPage(list).change()->click();
@@ -1189,7 +1189,7 @@ private slots:
             QVERIFY(whileModal<OperationListDialog>(
                 [e] { QTest::mouseClick(RecordEditorPage(e).operation(), Qt::LeftButton); },
                 [&](OperationListDialog *list) {
-                    QCOMPARE(list->Tag, 1);
+                    QCOMPARE(list->tag(), 1);
                     QVERIFY(list->listDataset()->locate(QStringLiteral("id"), p.cut));
                     OperationListPage(list).change()->click();
                 }));

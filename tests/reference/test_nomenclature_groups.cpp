@@ -90,7 +90,7 @@ private slots:
         const QString longName(254, QChar(u'ж'));
         fromMenu(t, [&](NomenclatureGroupListDialog *list) {
             throughEditor(groupListPage(list).add(), [](NomenclatureGroupEditorDialog *editor) {
-                QCOMPARE(editor->Tag, 1);
+                QCOMPARE(editor->tag(), 1);
                 QVERIFY(groupEditorPage(editor).name()->text().isEmpty());
                 typeText(groupEditorPage(editor).name(),
                          QStringLiteral("  Двери \"Люкс\" и 'Эконом'  "));
@@ -106,7 +106,7 @@ private slots:
             // Change the second row: the list comes back to row 2.
             list->listDataset()->setRecNo(2);
             throughEditor(groupListPage(list).change(), [&](NomenclatureGroupEditorDialog *editor) {
-                QCOMPARE(editor->Tag, 2);
+                QCOMPARE(editor->tag(), 2);
                 QCOMPARE(groupEditorPage(editor).name()->text(), QStringLiteral("Рамы"));
                 // The check box keeps the last state but is set from the group.
                 QVERIFY(!groupEditorPage(editor).notInUse()->isChecked());
@@ -224,7 +224,7 @@ private slots:
         t.activateSheet();
         NomenclatureGroupListDialog *list = nomenclatureGroupList();
         onNextModal([&](QDialog *) {
-            QCOMPARE(list->Tag, 24);
+            QCOMPARE(list->tag(), 24);
             QCOMPARE(groupListPage(list).change()->text(), QStringLiteral("Выбрать"));
             QVERIFY(!groupListPage(list).remove()->isVisible());
             QVERIFY(!groupListPage(list).add()->isVisible());
@@ -256,7 +256,7 @@ private slots:
 
         // The menu afterwards maintains again.
         fromMenu(t, [&](NomenclatureGroupListDialog *l) {
-            QCOMPARE(l->Tag, 0);
+            QCOMPARE(l->tag(), 0);
             QCOMPARE(groupListPage(l).change()->text(), QStringLiteral("Изменить"));
             QCOMPARE(l->listDataset()->recordCount(), 3);
         });

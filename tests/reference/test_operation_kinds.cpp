@@ -141,7 +141,7 @@ private slots:
             db::Dataset *kinds = list->listDataset();
             QVERIFY(!kindListPage(list).search()->isVisible());
             throughEditor(kindListPage(list).add(), [](OperationKindEditorDialog *editor) {
-                QCOMPARE(editor->Tag, 1);
+                QCOMPARE(editor->tag(), 1);
                 QCOMPARE(editor->windowTitle(), QStringLiteral("Заведение нового вида операций"));
                 QVERIFY(editorPage(editor).name()->text().isEmpty());
                 typeText(editorPage(editor).name(), QStringLiteral("  Гибка 'угол' \"90\"  "));
@@ -152,7 +152,7 @@ private slots:
 
             selectName(list, QStringLiteral("Сварка"));
             throughEditor(kindListPage(list).change(), [](OperationKindEditorDialog *editor) {
-                QCOMPARE(editor->Tag, 2);
+                QCOMPARE(editor->tag(), 2);
                 QCOMPARE(editor->windowTitle(), QStringLiteral("Изменение данных вида операции"));
                 QCOMPARE(editorPage(editor).name()->text(), QStringLiteral("Сварка"));
                 editorPage(editor).name()->setText(QStringLiteral("Сварка шва"));
@@ -340,7 +340,7 @@ private slots:
         asPicker(
             t,
             [&](OperationKindListDialog *l) {
-                QCOMPARE(l->Tag, 1);
+                QCOMPARE(l->tag(), 1);
                 QCOMPARE(kindListPage(l).change()->text(), QStringLiteral("Выбрать"));
                 QVERIFY(kindListPage(l).change()->isDefault());
                 QVERIFY(!kindListPage(l).add()->isVisible());
@@ -364,7 +364,7 @@ private slots:
         QCOMPARE(kindListPage(list).search()->text(), QStringLiteral("Ри"));
 
         fromMenu(t, [&](OperationKindListDialog *l) {
-            QCOMPARE(l->Tag, 0);
+            QCOMPARE(l->tag(), 0);
             QCOMPARE(kindListPage(l).change()->text(), QStringLiteral("Изменить"));
             QVERIFY(kindListPage(l).add()->isVisible());
             QVERIFY(kindListPage(l).remove()->isVisible());

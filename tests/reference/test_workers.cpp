@@ -161,7 +161,7 @@ private slots:
             workers->setRecNo(3);
             through<WorkerEditorDialog>(workerListPage(list).add(), [&](WorkerEditorDialog *e) {
                 QCOMPARE(e->windowTitle(), QStringLiteral("Заведение данных нового работника"));
-                QCOMPARE(e->Tag, 1);
+                QCOMPARE(e->tag(), 1);
                 QVERIFY(editorPage(e).name()->text().isEmpty());
                 QCOMPARE(e->focusWidget(), editorPage(e).name());
                 typeText(editorPage(e).name(), QStringLiteral("Гусев Г.Г."));
@@ -182,7 +182,7 @@ private slots:
             const int borisov = workers->integer(QStringLiteral("id"));
             through<WorkerEditorDialog>(workerListPage(list).change(), [&](WorkerEditorDialog *e) {
                 QCOMPARE(e->windowTitle(), QStringLiteral("Изменение данных работника"));
-                QCOMPARE(e->Tag, 2);
+                QCOMPARE(e->tag(), 2);
                 QCOMPARE(editorPage(e).name()->text(), QStringLiteral("Борисов Б.Б."));
                 // The department shows the last choice, not the worker's.
                 QCOMPARE(editorPage(e).department()->currentText(), QStringLiteral("Цех №1"));
@@ -500,7 +500,7 @@ private slots:
         asPicker(
             t, tag,
             [&](WorkerListDialog *l) {
-                QCOMPARE(l->Tag, tag);
+                QCOMPARE(l->tag(), tag);
                 QCOMPARE(workerListPage(l).change()->text(), QStringLiteral("Выбрать"));
                 QVERIFY(workerListPage(l).change()->isDefault());
                 QVERIFY(!workerListPage(l).add()->isVisible());
@@ -633,7 +633,7 @@ private slots:
             &picked);
         QVERIFY(picked);
         fromMenu(t, [&](WorkerListDialog *list) {
-            QCOMPARE(list->Tag, 0);
+            QCOMPARE(list->tag(), 0);
             QCOMPARE(workerListPage(list).change()->text(), QStringLiteral("Изменить"));
             QVERIFY(!workerListPage(list).change()->isDefault());
             QVERIFY(workerListPage(list).add()->isDefault()); // "Добавить" is the default again

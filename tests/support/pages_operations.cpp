@@ -62,7 +62,7 @@ QCheckBox *OperationListPage::prices() const
 
 int OperationListPage::tag() const
 {
-    return static_cast<widgets::Form *>(window)->Tag;
+    return static_cast<widgets::Form *>(window)->tag();
 }
 
 OperationEditorPage::OperationEditorPage(QWidget *window) : window(window) {}
@@ -99,7 +99,7 @@ QPushButton *OperationEditorPage::save() const
 
 int OperationEditorPage::tag() const
 {
-    return static_cast<widgets::Form *>(window)->Tag;
+    return static_cast<widgets::Form *>(window)->tag();
 }
 
 PriceGridPage::PriceGridPage(QWidget *window) : window(window) {}

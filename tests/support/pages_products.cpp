@@ -57,7 +57,7 @@ QPushButton *ProductListPage::remove() const
 
 int ProductListPage::tag() const
 {
-    return static_cast<widgets::Form *>(window)->Tag;
+    return static_cast<widgets::Form *>(window)->tag();
 }
 
 ProductEditorPage::ProductEditorPage(QWidget *window) : window(window) {}
@@ -90,7 +90,7 @@ db::Dataset *ProductEditorPage::groups() const
 
 int ProductEditorPage::tag() const
 {
-    return static_cast<widgets::Form *>(window)->Tag;
+    return static_cast<widgets::Form *>(window)->tag();
 }
 
 void ProductEditorPage::chooseGroup(const QString &caption) const

@@ -200,7 +200,7 @@ private slots:
             ->setText(QStringLiteral("Excel (3 из 3)"));
         fromMenu(t, QDate(2024, 3, 15), [](const ShiftTimesheetPage &w) {
             QCOMPARE(w.window->windowTitle(), QStringLiteral("Табель по времени"));
-            QCOMPARE(qobject_cast<widgets::Form *>(w.window)->Tag, 0);
+            QCOMPARE(qobject_cast<widgets::Form *>(w.window)->tag(), 0);
             QCOMPARE(w.monthBox()->currentText(), QStringLiteral("Март"));
             QCOMPARE(w.yearBox()->currentText(), QStringLiteral("2024"));
             // The years run from 2007 to next year.

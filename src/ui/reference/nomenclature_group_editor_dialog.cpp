@@ -57,7 +57,7 @@ bool NomenclatureGroupEditorDialog::showForChange(int id, const QString &name, b
 void NomenclatureGroupEditorDialog::setMode(Mode mode)
 {
     m_mode = mode;
-    Tag = int(mode);
+    setTag(int(mode));
 }
 
 void NomenclatureGroupEditorDialog::save()

@@ -51,7 +51,7 @@ void NomenclatureGroupListDialog::showForMaintenance()
 std::optional<PickedGroup> NomenclatureGroupListDialog::pick()
 {
     m_picked.reset();
-    Tag = int(Mode::PickForHourWork);
+    setTag(int(Mode::PickForHourWork));
     m_groups->setFilter(QStringLiteral("b_excluded=0"));
     m_groups->setFiltered(true);
     changeButton()->setText(QStringLiteral("Выбрать"));
@@ -85,14 +85,14 @@ void NomenclatureGroupListDialog::changeOrPickGroup()
     if (m_groups->isEmpty())
         return;
     const int rec = currentRecNo();
-    if (Tag == int(Mode::Maintenance)) {
+    if (tag() == int(Mode::Maintenance)) {
         if (m_editor->showForChange(m_groups->integer(QStringLiteral("id")),
                                     m_groups->text(QStringLiteral("s_caption")).trimmed(),
                                     m_groups->integer(QStringLiteral("b_excluded")) != 0)) {
             m_groups->close();
             m_groups->open();
         }
-    } else if (Tag == int(Mode::PickForHourWork)) {
+    } else if (tag() == int(Mode::PickForHourWork)) {
         // As stored, untrimmed.
         m_picked = PickedGroup{m_groups->integer(QStringLiteral("id")),
                                m_groups->field(QStringLiteral("s_caption")).toString()};

@@ -56,7 +56,7 @@ OperationEditorDialog::OperationEditorDialog(db::OperationStore &store, ProductL
 void OperationEditorDialog::setMode(Mode mode)
 {
     m_mode = mode;
-    Tag = static_cast<int>(mode);
+    setTag(static_cast<int>(mode));
 }
 
 std::optional<int> OperationEditorDialog::showForNew()

@@ -53,7 +53,7 @@ bool OperationKindEditorDialog::showForChange(int id, const QString &name)
 void OperationKindEditorDialog::setMode(Mode mode)
 {
     m_mode = mode;
-    Tag = int(mode);
+    setTag(int(mode));
 }
 
 void OperationKindEditorDialog::save()

@@ -78,7 +78,7 @@ void OperationKindListDialog::changeOrPickKind()
 {
     if (m_kinds->isEmpty() || currentIsReserved())
         return;
-    if (Tag == int(Mode::Maintenance)) {
+    if (tag() == int(Mode::Maintenance)) {
         if (m_editor->showForChange(m_kinds->integer(QStringLiteral("ID")),
                                     m_kinds->text(QStringLiteral("VID"))))
             reopenList();

@@ -67,7 +67,7 @@ private:
         PickForRecord = 1,
     };
 
-    Mode mode() const { return static_cast<Mode>(Tag); }
+    Mode mode() const { return static_cast<Mode>(tag()); }
     // The list has a current operation that may be changed, picked or deleted.
     bool currentIsOrdinary() const;
     void pickCurrent();

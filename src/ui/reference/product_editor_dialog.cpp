@@ -97,7 +97,7 @@ ProductEditorDialog::ProductEditorDialog(db::ProductStore &store, QWidget *paren
 void ProductEditorDialog::setMode(Mode mode)
 {
     m_mode = mode;
-    Tag = static_cast<int>(mode);
+    setTag(static_cast<int>(mode));
 }
 
 bool ProductEditorDialog::showForNew()

@@ -59,7 +59,7 @@ private:
         PickForOperation = 1,
     };
 
-    Mode mode() const { return static_cast<Mode>(Tag); }
+    Mode mode() const { return static_cast<Mode>(tag()); }
     // The current product is a reserved one (utility work, average piece rate).
     bool currentIsReserved() const;
 

@@ -174,7 +174,7 @@ void ReferenceList::applySearch(const QString &text)
 
 void ReferenceList::prepareMaintenance()
 {
-    Tag = kMaintenance;
+    setTag(kMaintenance);
     m_change->setText(QStringLiteral("Изменить"));
     m_change->setDefault(false);
     if (m_ownDefault)
@@ -185,7 +185,7 @@ void ReferenceList::prepareMaintenance()
 
 void ReferenceList::preparePick(int tag, bool keepAdd)
 {
-    Tag = tag;
+    setTag(tag);
     m_change->setText(QStringLiteral("Выбрать"));
     m_change->setDefault(true);
     m_change->setVisible(true);

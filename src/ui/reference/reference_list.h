@@ -56,7 +56,7 @@ enum class SearchPlace {
     StretchedBeforeExit, // in the button row, taking its free space, before "Выход"
 };
 
-// The given names of a list's buttons and how its controls are laid out. The
+// The object names of a list's buttons and how its controls are laid out. The
 // grid is always "DBGrid1", the search box "Edit1" and "Выход" "Button4".
 struct ListLayout
 {

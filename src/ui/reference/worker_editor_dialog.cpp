@@ -85,7 +85,7 @@ bool WorkerEditorDialog::showForChange(int id, const QString &fio)
 void WorkerEditorDialog::setMode(Mode mode)
 {
     m_mode = mode;
-    Tag = int(mode);
+    setTag(int(mode));
 }
 
 void WorkerEditorDialog::reopenLookups()

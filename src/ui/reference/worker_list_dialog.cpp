@@ -72,7 +72,7 @@ void WorkerListDialog::changeOrPickWorker()
         return;
     const QString fio = m_workers->field(QStringLiteral("fio")).toString();
     const int id = m_workers->integer(QStringLiteral("id"));
-    switch (Tag) {
+    switch (tag()) {
         case reference::kMaintenance:
             // A change keeps the list open, back on the same row number.
             changeCurrent();
