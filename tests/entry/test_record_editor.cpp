@@ -1073,6 +1073,20 @@ private slots:
         QVERIFY(t.messages.boxes.isEmpty());
     }
 
+    void newRecordStartsWithoutTheLastWrittenId()
+    {
+        TestProgram t;
+        const Plant p(t.db);
+        openSheet(t, kMonday, 1);
+        newRecord(t, [&](RecordEditorDialog *e) {
+            fill(e, QStringLiteral("Петров П.П."), p.cut, QStringLiteral("1"), QStringLiteral("8"));
+            RecordEditorPage(e).write()->click();
+        });
+        QCOMPARE(RecordEditorPage().window->writtenRecordId(),
+                 onlyId(t.db, QStringLiteral("w_id=?"), {p.petrov}));
+        newRecord(t, [](RecordEditorDialog *e) { QCOMPARE(e->writtenRecordId(), 0); });
+    }
+
     void changedRecordKeysItsHelpersApart()
     {
         TestProgram t;
