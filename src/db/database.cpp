@@ -117,6 +117,23 @@ db::Dataset *db::Database::dataset(const QString &name, QObject *owner) const
     return ds;
 }
 
+db::Dataset *db::Database::dataset(const QString &name, QObject *owner, const QString &sql) const
+{
+    db::Dataset *ds = dataset(name, owner);
+    ds->setSql(sql);
+    return ds;
+}
+
+std::unique_ptr<db::Dataset> db::Database::query(const QString &sql,
+                                                 const QVariantMap &params) const
+{
+    std::unique_ptr<db::Dataset> ds(dataset(QStringLiteral("query"), nullptr, sql));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParam(it.key(), it.value());
+    ds->open();
+    return ds;
+}
+
 db::Command db::Database::command(const QString &sql) const
 {
     return db::Command(ADO_DB, sql);

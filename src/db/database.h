@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <array>
+#include <memory>
 
 // The data module: the one connection and the datasets and commands that
 // every window shares.
@@ -29,6 +30,10 @@ public:
 
     // A dataset of a window, on the one connection, owned by `owner`.
     Dataset *dataset(const QString &name, QObject *owner) const;
+    // The same with its statement.
+    Dataset *dataset(const QString &name, QObject *owner, const QString &sql) const;
+    // A statement run at once with its parameters, handed over open.
+    std::unique_ptr<Dataset> query(const QString &sql, const QVariantMap &params = {}) const;
     // A statement on the one connection.
     Command command(const QString &sql = {}) const;
 

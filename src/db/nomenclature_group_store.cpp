@@ -24,11 +24,10 @@ NomenclatureGroupStore::NomenclatureGroupStore(Database &db)
 
 Dataset *NomenclatureGroupStore::makeGroupList(QObject *owner) const
 {
-    Dataset *groups = m_db.dataset(QStringLiteral("item"), owner);
-    groups->setSql(
+    return m_db.dataset(
+        QStringLiteral("item"), owner,
         QStringLiteral("select *, case when b_excluded=1  then 'V' else '' end as s_excl "
                        "from cmn_classifier.item where id_level=2 order by s_caption"));
-    return groups;
 }
 
 namespace {

@@ -12,16 +12,6 @@ namespace db {
 
 namespace {
 
-std::unique_ptr<Dataset> opened(Database &database, const QString &sql, const QVariantMap &params)
-{
-    std::unique_ptr<Dataset> query(database.dataset(QStringLiteral("query"), nullptr));
-    query->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query->setParam(it.key(), it.value());
-    query->open();
-    return query;
-}
-
 QVariantMap paramsOf(const OperationValues &values)
 {
     return {{QStringLiteral("vid"), values.kindId},
@@ -40,15 +30,15 @@ Dataset *OperationStore::operations() const
 
 Dataset *OperationStore::createExportList(QObject *owner) const
 {
-    Dataset *list = m_database.dataset(QStringLiteral("XLS_Rep"), owner);
-    list->setSql(QStringLiteral(
-        "select izdel.MARKA, vid_oper.VID, oper.NAIMEN, "
-        "(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, "
-        "oper.CENA_new as cena, oper.id, oper.i_id, oper.VID as oper_vid "
-        "from accounts_dep.OPER, accounts_dep.IZDEL, accounts_dep.VID_OPER "
-        "where OPER.i_id=IZDEL.id and oper.vid=vid_oper.id "
-        "order by izdel.marka, vid_oper.vid, oper.naimen"));
-    return list;
+    return m_database.dataset(
+        QStringLiteral("XLS_Rep"), owner,
+        QStringLiteral(
+            "select izdel.MARKA, vid_oper.VID, oper.NAIMEN, "
+            "(SELECT (CASE naimen WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, "
+            "oper.CENA_new as cena, oper.id, oper.i_id, oper.VID as oper_vid "
+            "from accounts_dep.OPER, accounts_dep.IZDEL, accounts_dep.VID_OPER "
+            "where OPER.i_id=IZDEL.id and oper.vid=vid_oper.id "
+            "order by izdel.marka, vid_oper.vid, oper.naimen"));
 }
 
 namespace {
@@ -59,7 +49,7 @@ const QString kMark = QStringLiteral("select marka from accounts_dep.izdel where
 
 QString OperationStore::currentMark(int productId)
 {
-    return opened(m_database, kMark, {{QStringLiteral("id"), productId}})
+    return m_database.query(kMark, {{QStringLiteral("id"), productId}})
         ->text(QStringLiteral("marka"));
 }
 
@@ -83,14 +73,14 @@ OperationStore::Saved OperationStore::add(const OperationValues &values)
 {
     const QVariantMap params = paramsOf(values);
     Transaction transaction(m_database.ADO_DB);
-    if (opened(m_database, kPricedTwin, params)->integer(QStringLiteral("cnt")) > 0)
+    if (m_database.query(kPricedTwin, params)->integer(QStringLiteral("cnt")) > 0)
         return {Outcome::Duplicate, 0};
     // An unpriced twin is not listed, so this is the only way back to it.
     int id = 0;
-    if (const auto twin = opened(m_database, kUnpricedTwin, params); !twin->isEmpty())
+    if (const auto twin = m_database.query(kUnpricedTwin, params); !twin->isEmpty())
         id = twin->integer(QStringLiteral("id"));
     else
-        id = opened(m_database, kInsertOperation, params)->integer(QStringLiteral("id"));
+        id = m_database.query(kInsertOperation, params)->integer(QStringLiteral("id"));
     transaction.commit();
     return {Outcome::Written, id};
 }
@@ -112,7 +102,7 @@ OperationStore::Outcome OperationStore::change(int id, const OperationValues &va
     QVariantMap params = paramsOf(values);
     params.insert(QStringLiteral("id"), id);
     Transaction transaction(m_database.ADO_DB);
-    if (opened(m_database, kTwin, params)->integer(QStringLiteral("cnt")) > 0)
+    if (m_database.query(kTwin, params)->integer(QStringLiteral("cnt")) > 0)
         return Outcome::Duplicate;
     Command update = m_database.command(kUpdateOperation);
     for (auto it = params.cbegin(); it != params.cend(); ++it)

@@ -11,11 +11,11 @@ PriceStore::PriceStore(Database &database) : m_database(database) {}
 
 Dataset *PriceStore::createPriceRows(QObject *owner) const
 {
-    Dataset *rows = m_database.dataset(QStringLiteral("norm"), owner);
-    rows->setSql(QStringLiteral(
-        "select id, o_id, norma, price, prize from accounts_dep.norm where o_id=:o_id "
-        "order by norma, id"));
-    return rows;
+    return m_database.dataset(
+        QStringLiteral("norm"), owner,
+        QStringLiteral(
+            "select id, o_id, norma, price, prize from accounts_dep.norm where o_id=:o_id "
+            "order by norma, id"));
 }
 
 namespace {

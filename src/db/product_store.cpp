@@ -11,12 +11,7 @@ namespace {
 
 qint64 countOf(Database &database, const QString &sql, const QVariantMap &params)
 {
-    std::unique_ptr<Dataset> count(database.dataset(QStringLiteral("count"), nullptr));
-    count->setSql(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        count->setParam(it.key(), it.value());
-    count->open();
-    return count->field(QStringLiteral("cnt")).toLongLong();
+    return database.query(sql, params)->field(QStringLiteral("cnt")).toLongLong();
 }
 
 void runWithId(Database &database, const QString &sql, int id)

@@ -332,9 +332,7 @@ int RecordStore::insertRecord(const NewRecordRow &row)
 
 Dataset *RecordStore::pendingHelpers(QObject *owner) const
 {
-    Dataset *helpers = m_database.dataset(QStringLiteral("person"), owner);
-    helpers->setSql(kPendingHelpers);
-    return helpers;
+    return m_database.dataset(QStringLiteral("person"), owner, kPendingHelpers);
 }
 
 void RecordStore::addPendingHelper(int pendingKey, int workerId, double rate, double hours)
@@ -397,9 +395,7 @@ void RecordStore::removeAbandonedHelpers()
 
 Dataset *RecordStore::recordsWithHours(QObject *owner) const
 {
-    Dataset *records = m_database.dataset(QStringLiteral("painting"), owner);
-    records->setSql(kRecordsWithHours);
-    return records;
+    return m_database.dataset(QStringLiteral("painting"), owner, kRecordsWithHours);
 }
 
 void RecordStore::addPendingShare(const PendingShare &share)

@@ -211,9 +211,7 @@ const QString kProductExportSql = QStringLiteral(
 
 Dataset *ReportStore::productExport(QObject *owner) const
 {
-    Dataset *dataset = m_database.dataset(QStringLiteral("XLS_Rep"), owner);
-    dataset->setSql(kProductExportSql);
-    return dataset;
+    return m_database.dataset(QStringLiteral("XLS_Rep"), owner, kProductExportSql);
 }
 
 void ReportStore::setPeriod(Dataset &dataset, const QDate &from, const QDate &to)

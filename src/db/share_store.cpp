@@ -22,9 +22,8 @@ const char *const kPendingList =
 
 Dataset *ShareStore::createPendingList(QObject *owner) const
 {
-    Dataset *list = m_database.dataset(QStringLiteral("painting_temp"), owner);
-    list->setSql(QString::fromUtf8(kPendingList));
-    return list;
+    return m_database.dataset(QStringLiteral("painting_temp"), owner,
+                              QString::fromUtf8(kPendingList));
 }
 
 const char *const kPendingTotals =
@@ -37,9 +36,8 @@ const char *const kPendingTotals =
 
 Dataset *ShareStore::createPendingTotals(QObject *owner) const
 {
-    Dataset *totals = m_database.dataset(QStringLiteral("painting_temp_sum"), owner);
-    totals->setSql(QString::fromUtf8(kPendingTotals));
-    return totals;
+    return m_database.dataset(QStringLiteral("painting_temp_sum"), owner,
+                              QString::fromUtf8(kPendingTotals));
 }
 
 void ShareStore::removeAbandoned()
