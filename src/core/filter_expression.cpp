@@ -10,6 +10,13 @@
 
 namespace core {
 
+QString likeFilter(const QString &field, const QString &pattern)
+{
+    QString literal = pattern;
+    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return field + QStringLiteral(" like '") + literal + QLatin1Char('\'');
+}
+
 namespace {
 
 // Three-valued, as in SQL: a comparison with a null field is unknown, so that

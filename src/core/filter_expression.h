@@ -8,6 +8,10 @@
 
 namespace core {
 
+// "field like 'pattern'" with the pattern's quotes doubled, so that any text
+// typed reads back as itself.
+QString likeFilter(const QString &field, const QString &pattern);
+
 // The client-side filter of a dataset: comparisons of a field with a literal
 // (=, <>, !=, <, <=, >, >=), `like` with % wildcards, joined by `and`, `or`,
 // `not` and parentheses. Examples: "fio like 'Ив%'", "naimen=0",

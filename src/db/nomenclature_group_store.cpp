@@ -22,6 +22,13 @@ NomenclatureGroupStore::NomenclatureGroupStore(Database &db)
     m_usage->setSql(kUsage);
 }
 
+void NomenclatureGroupStore::keepIncluded(Dataset &groups, bool on)
+{
+    if (on)
+        groups.setFilter(QStringLiteral("b_excluded=0"));
+    groups.setFiltered(on);
+}
+
 Dataset *NomenclatureGroupStore::makeGroupList(QObject *owner) const
 {
     return m_db.dataset(

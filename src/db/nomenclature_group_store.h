@@ -27,6 +27,8 @@ public:
     // The list's rows in name order with their not-in-use mark `s_excl`
     // ('V' or ''), owned by `owner`, closed.
     Dataset *makeGroupList(QObject *owner) const;
+    // Keeps that list to the groups not excluded (on) or lists every group.
+    static void keepIncluded(Dataset &groups, bool on);
 
     // `excluded` is the not-in-use mark.
     void add(const QString &name, bool excluded);

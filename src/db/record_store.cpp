@@ -398,6 +398,13 @@ Dataset *RecordStore::recordsWithHours(QObject *owner) const
     return m_database.dataset(QStringLiteral("painting"), owner, kRecordsWithHours);
 }
 
+void RecordStore::keepPaintingKinds(Dataset &records, bool on)
+{
+    if (on)
+        records.setFilter(QStringLiteral("v_id=2 or v_id=3"));
+    records.setFiltered(on);
+}
+
 void RecordStore::addPendingShare(const PendingShare &share)
 {
     // The worker's pending rows are alive while this session holds the key.

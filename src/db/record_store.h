@@ -170,6 +170,8 @@ public:
     // The day's records of one shift with hours above 0, for a share
     // (parameters i_smena, d_date), owned by `owner`.
     Dataset *recordsWithHours(QObject *owner) const;
+    // Keeps those records to the painting kinds (on) or lists every kind.
+    static void keepPaintingKinds(Dataset &records, bool on);
     // Adds a pending share row; the session holds the worker's key.
     void addPendingShare(const PendingShare &share);
 

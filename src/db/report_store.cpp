@@ -224,4 +224,14 @@ void ReportStore::setPeriod(Dataset &dataset, const QDate &from, const QDate &to
     }
 }
 
+void ReportStore::keepProductKind(Dataset &dataset, std::optional<int> productKind)
+{
+    if (productKind) {
+        dataset.setFilter(QStringLiteral("naimen=%1").arg(*productKind));
+        dataset.setFiltered(true);
+    } else {
+        dataset.setFiltered(false);
+    }
+}
+
 } // namespace db

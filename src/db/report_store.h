@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 class QDate;
 class QObject;
@@ -37,6 +38,8 @@ public:
     // made here: odd-numbered ones are lower bounds and get `from`,
     // even-numbered ones upper bounds (not included) and get `to`.
     static void setPeriod(Dataset &dataset, const QDate &from, const QDate &to);
+    // Keeps a product report to finished products (0) or blanks (1); none: all.
+    static void keepProductKind(Dataset &dataset, std::optional<int> productKind);
 
 private:
     Database &m_database;

@@ -68,12 +68,7 @@ void OperationChooserDialog::showForShift(int shift, const QDate &date, const Sh
 
 void OperationChooserDialog::keepPaintingKinds(bool on)
 {
-    if (on) {
-        m_shiftRecords->setFilter(QStringLiteral("v_id=2 or v_id=3"));
-        m_shiftRecords->setFiltered(true);
-    } else {
-        m_shiftRecords->setFiltered(false);
-    }
+    db::RecordStore::keepPaintingKinds(*m_shiftRecords, on);
 }
 
 void OperationChooserDialog::chooseRecord()

@@ -52,8 +52,7 @@ std::optional<PickedGroup> NomenclatureGroupListDialog::pick()
 {
     m_picked.reset();
     setTag(int(Mode::PickForHourWork));
-    m_groups->setFilter(QStringLiteral("b_excluded=0"));
-    m_groups->setFiltered(true);
+    db::NomenclatureGroupStore::keepIncluded(*m_groups, true);
     changeButton()->setText(QStringLiteral("Выбрать"));
     removeButton()->setVisible(false);
     addButton()->setVisible(false);
@@ -66,7 +65,7 @@ std::optional<PickedGroup> NomenclatureGroupListDialog::pick()
     m_groups->close();
     grid()->setColumnShown(QStringLiteral("s_excl"), true);
     setFixedWidth(kWidth);
-    m_groups->setFiltered(false);
+    db::NomenclatureGroupStore::keepIncluded(*m_groups, false);
     return m_picked;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/reference/reference_list.h"
 
+#include "core/filter_expression.h"
+
 #include "db/dataset.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/data_grid.h"
@@ -19,12 +21,10 @@ QString searchFilter(const SearchRules &rules, const QString &text)
 {
     if (text.isEmpty() || (rules.blankIsEmpty && text.trimmed().isEmpty()))
         return {};
-    QString literal = text;
-    literal.replace(QLatin1Char('\''), QStringLiteral("''"));
     const QString pattern = rules.match == SearchMatch::Contains
-                                ? QStringLiteral("%") + literal + QStringLiteral("%")
-                                : literal + QStringLiteral("%");
-    return rules.field + QStringLiteral(" like '") + pattern + QStringLiteral("'");
+                                ? QStringLiteral("%") + text + QStringLiteral("%")
+                                : text + QStringLiteral("%");
+    return core::likeFilter(rules.field, pattern);
 }
 
 namespace {

@@ -156,16 +156,14 @@ void ReportsWindow::applyProductKind(db::Dataset *dataset) const
 {
     switch (ProductKind(m_productKindGroup->itemIndex())) {
         case ProductKind::Finished:
-            dataset->setFilter(QStringLiteral("naimen=0"));
-            dataset->setFiltered(true);
+            db::ReportStore::keepProductKind(*dataset, 0);
             break;
         case ProductKind::Blanks:
-            dataset->setFilter(QStringLiteral("naimen=1"));
-            dataset->setFiltered(true);
+            db::ReportStore::keepProductKind(*dataset, 1);
             break;
         case ProductKind::All:
         default:
-            dataset->setFiltered(false);
+            db::ReportStore::keepProductKind(*dataset, std::nullopt);
             break;
     }
 }
