@@ -150,9 +150,8 @@ const QString kInsertPendingShare = QStringLiteral(
     "insert into accounts_dep.painting_temp(id_i, id_p, id_o, f_count, f_time, color) "
     "values(:id_i, :id_p, :id_o, :f_count, :f_time, :color)");
 
-// The columns a new record and a change both write: the same values; an update keeps `ok`.
-template <typename Statement>
-void bindRecord(Statement &statement, const ProductionRecord &r)
+// A change's columns; the update keeps `ok`.
+void bindRecord(Command &statement, const ProductionRecord &r)
 {
     statement.setParam(QStringLiteral("w_id"), r.workerId);
     statement.setParam(QStringLiteral("i_id"), r.productId);
@@ -279,13 +278,11 @@ RecordStore::WriteResult RecordStore::write(const ProductionRecord &record,
         update.exec();
         result.pendingKey = drawPendingKey(db);
     } else {
-        Dataset insert;
-        insert.setDatabase(db);
-        insert.setSql(kInsertRecord);
-        bindRecord(insert, record);
-        insert.setParam(QStringLiteral("ok"), QStringLiteral("no"));
-        insert.open();
-        result.recordId = insert.integer(QStringLiteral("cur_id"));
+        result.recordId =
+            insertRecord({record.workerId, record.productId, record.operationId,
+                          QString::number(core::roundHalfEven(record.price, 4), 'f', 4),
+                          record.quantity, record.rejects, record.date, record.shift, record.colour,
+                          record.hours, QDate::currentDate()});
         result.pendingKey = result.recordId;
     }
     recomputeDays(db, days);
