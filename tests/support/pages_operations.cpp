@@ -17,38 +17,7 @@ OperationListDialog *operationList()
     return findWindow<OperationListDialog>("TForm4");
 }
 
-OperationListPage::OperationListPage(QWidget *window) : window(window) {}
-OperationListPage::OperationListPage() : window(operationList()) {}
-
-widgets::DataGrid *OperationListPage::grid() const
-{
-    return findControl<widgets::DataGrid>(window, "DBGrid1");
-}
-
-db::Dataset *OperationListPage::rows() const
-{
-    return grid()->dataset();
-}
-
-QLineEdit *OperationListPage::search() const
-{
-    return findControl<QLineEdit>(window, "Edit1");
-}
-
-QPushButton *OperationListPage::add() const
-{
-    return findControl<QPushButton>(window, "Button1");
-}
-
-QPushButton *OperationListPage::change() const
-{
-    return findControl<QPushButton>(window, "Button2");
-}
-
-QPushButton *OperationListPage::remove() const
-{
-    return findControl<QPushButton>(window, "Button3");
-}
+OperationListPage::OperationListPage() : ReferenceListPage{operationList()} {}
 
 QPushButton *OperationListPage::exportButton() const
 {
@@ -58,11 +27,6 @@ QPushButton *OperationListPage::exportButton() const
 QCheckBox *OperationListPage::prices() const
 {
     return findControl<QCheckBox>(window, "CheckBox1");
-}
-
-int OperationListPage::tag() const
-{
-    return static_cast<widgets::Form *>(window)->tag();
 }
 
 OperationEditorPage::OperationEditorPage(QWidget *window) : window(window) {}

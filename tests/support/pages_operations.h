@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/pages_reference.h"
+
 // The operations list, the operation editor and the price grid as a user
 // sees them, reached by object name.
 
@@ -21,22 +23,13 @@ class EditableGrid;
 OperationListDialog *operationList();
 
 // Operations list "TForm4".
-struct OperationListPage
+struct OperationListPage : ReferenceListPage
 {
-    explicit OperationListPage(QWidget *window);
+    explicit OperationListPage(const QWidget *window) : ReferenceListPage{window} {}
     OperationListPage();
 
-    widgets::DataGrid *grid() const;   // DBGrid1
-    db::Dataset *rows() const;         // what the grid shows
-    QLineEdit *search() const;         // Edit1
-    QPushButton *add() const;          // Button1
-    QPushButton *change() const;       // Button2: "Изменить", "Выбрать" in a pick
-    QPushButton *remove() const;       // Button3
     QPushButton *exportButton() const; // Button5 "Excel"
     QCheckBox *prices() const;         // CheckBox1 "Цены"
-    int tag() const;
-
-    QWidget *window;
 };
 
 // Operation editor "TForm10".

@@ -17,47 +17,11 @@ ProductListDialog *productList()
     return findWindow<ProductListDialog>("TForm3");
 }
 
+ProductListPage::ProductListPage() : ReferenceListPage{productList()} {}
+
 ProductEditorDialog *productEditor()
 {
     return findWindow<ProductEditorDialog>("TForm7");
-}
-
-ProductListPage::ProductListPage(QWidget *window) : window(window) {}
-ProductListPage::ProductListPage() : window(productList()) {}
-
-widgets::DataGrid *ProductListPage::grid() const
-{
-    return findControl<widgets::DataGrid>(window, "DBGrid1");
-}
-
-db::Dataset *ProductListPage::rows() const
-{
-    return grid()->dataset();
-}
-
-QLineEdit *ProductListPage::search() const
-{
-    return findControl<QLineEdit>(window, "Edit1");
-}
-
-QPushButton *ProductListPage::add() const
-{
-    return findControl<QPushButton>(window, "Button1");
-}
-
-QPushButton *ProductListPage::change() const
-{
-    return findControl<QPushButton>(window, "Button2");
-}
-
-QPushButton *ProductListPage::remove() const
-{
-    return findControl<QPushButton>(window, "Button3");
-}
-
-int ProductListPage::tag() const
-{
-    return static_cast<widgets::Form *>(window)->tag();
 }
 
 ProductEditorPage::ProductEditorPage(QWidget *window) : window(window) {}

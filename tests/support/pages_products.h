@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/pages_reference.h"
+
 #include <functional>
 
 // The products list and the product editor as a user sees them, reached by
@@ -25,20 +27,10 @@ ProductListDialog *productList();
 ProductEditorDialog *productEditor();
 
 // Products list "TForm3".
-struct ProductListPage
+struct ProductListPage : ReferenceListPage
 {
-    explicit ProductListPage(QWidget *window);
+    explicit ProductListPage(const QWidget *window) : ReferenceListPage{window} {}
     ProductListPage();
-
-    widgets::DataGrid *grid() const; // DBGrid1
-    db::Dataset *rows() const;       // what the grid shows
-    QLineEdit *search() const;       // Edit1
-    QPushButton *add() const;        // Button1
-    QPushButton *change() const;     // Button2: "Изменить", "Выбрать" in a pick
-    QPushButton *remove() const;     // Button3
-    int tag() const;
-
-    QWidget *window;
 };
 
 // Product editor "TForm7".

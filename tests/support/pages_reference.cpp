@@ -1,5 +1,7 @@
 #include "support/pages_reference.h"
 
+#include "ui/widgets/form.h"
+
 #include "ui/reference/hours_dialog.h"
 #include "ui/reference/nomenclature_group_editor_dialog.h"
 #include "ui/reference/nomenclature_group_list_dialog.h"
@@ -41,4 +43,9 @@ NomenclatureGroupEditorDialog *nomenclatureGroupEditor()
 HoursDialog *hoursDialog()
 {
     return findWindow<HoursDialog>("TForm132");
+}
+
+int ReferenceListPage::tag() const
+{
+    return static_cast<const widgets::Form *>(window)->tag();
 }

@@ -28,8 +28,8 @@ NomenclatureGroupListDialog *nomenclatureGroupList();
 NomenclatureGroupEditorDialog *nomenclatureGroupEditor();
 HoursDialog *hoursDialog();
 
-// A reference list: "TForm5", "TForm8" and "TForm26" share the grid, the
-// search box and "Выход"; their other buttons' names differ.
+// A reference list: "TForm3", "TForm4", "TForm5", "TForm8" and "TForm26"
+// share the grid, the search box and "Выход"; their other buttons' names differ.
 struct ReferenceListPage
 {
     const QWidget *window;
@@ -44,6 +44,8 @@ struct ReferenceListPage
     QPushButton *change() const { return findControl<QPushButton>(window, changeName); }
     QPushButton *remove() const { return findControl<QPushButton>(window, removeName); }
     QPushButton *exit() const { return findControl<QPushButton>(window, "Button4"); }
+    db::Dataset *rows() const { return grid()->dataset(); } // what the grid shows
+    int tag() const;
 };
 
 inline ReferenceListPage workerListPage(const QWidget *list)
